@@ -1,0 +1,1003 @@
+#!/usr/bin/env python3
+"""Writes the game's SVG sprites into assets/sprites/.
+
+Python 3 standard library only.  Run from anywhere:
+
+    python3 tools/make_sprites.py [OUTPUT_DIR]
+
+The art is flat cartoon: bright fills, one darker outline colour per object,
+a lighter highlight band and a darker shade band.  Every file keeps to the
+SVG subset that SDL2_image's rasteriser (nanosvg) draws: path, rect, circle,
+ellipse, line, polyline, polygon, linear and radial gradients, fill, stroke,
+opacity and transforms.  No <text>, <style>, <use>, filters, masks or clips.
+World sprites are drawn at 100 pixels per world unit; UI sprites in pixels of
+the 1080 x 1920 canvas.  The viewBox always equals the pixel size.
+"""
+
+import math
+import os
+import random
+import sys
+
+OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+
+# ---------------------------------------------------------------- palette
+
+FROG = "#6dd43f"
+FROG_SHADE = "#4fb02f"
+FROG_LIGHT = "#9cea6a"
+FROG_LINE = "#1f5f2a"
+BELLY = "#e3f7a4"
+EYE_WHITE = "#ffffff"
+PUPIL = "#22313f"
+CHEEK = "#ff8fa3"
+MOUTH = "#d9435a"
+
+BOT = "#f2f7fc"
+BOT_SHADE = "#c5d5e6"
+BOT_BAND = "#3fa9f5"
+BOT_LINE = "#2b4663"
+VISOR = "#213247"
+BOT_EYE = "#5cf4ff"
+ANTENNA = "#ff8a3d"
+WING = "#c9f1ff"
+WING_LINE = "#3c9fe6"
+
+GRASS = "#7ddb4f"
+GRASS_LIGHT = "#b2f277"
+GRASS_DARK = "#4eab35"
+SOIL = "#cf8f50"
+SOIL_DARK = "#ae713b"
+SOIL_PEBBLE = "#e5b27a"
+EARTH_LINE = "#5b3a1f"
+
+STONE = "#b9c3dc"
+STONE_LIGHT = "#d3dbee"
+STONE_DARK = "#939fbf"
+STONE_LINE = "#5f6b8c"
+MOSS = "#8fd45a"
+
+BAMBOO = "#a4dc4e"
+BAMBOO_LIGHT = "#d4f591"
+BAMBOO_DARK = "#74b73a"
+BAMBOO_LINE = "#3f6e22"
+
+GOLD = "#ffc93c"
+GOLD_LIGHT = "#ffe584"
+GOLD_LINE = "#b0701a"
+RED = "#ff5a5f"
+RED_LINE = "#a3303e"
+SKY_TOP = "#3fb8f5"
+SKY_MID = "#8ad9ff"
+SKY_BOTTOM = "#dff7ff"
+WHITE = "#ffffff"
+
+
+# ---------------------------------------------------------------- helpers
+
+def f(v):
+    """Formats a number compactly."""
+    s = f"{v:.2f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def attrs(**kw):
+    out = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        k = k.rstrip("_").replace("_", "-")
+        if isinstance(v, float):
+            v = f(v)
+        out.append(f'{k}="{v}"')
+    return " ".join(out)
+
+
+def svg(w, h, body, comment):
+    return (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f"<!-- frogclimb: {comment} -->\n"
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(w)}" height="{f(h)}" '
+        f'viewBox="0 0 {f(w)} {f(h)}">\n' + "".join("  " + line + "\n" for line in body) + "</svg>\n"
+    )
+
+
+def circle(cx, cy, r, fill="none", stroke=None, sw=None, opacity=None):
+    return f"<circle {attrs(cx=float(cx), cy=float(cy), r=float(r), fill=fill, stroke=stroke, stroke_width=sw, opacity=opacity)}/>"
+
+
+def ellipse(cx, cy, rx, ry, fill="none", stroke=None, sw=None, opacity=None, rot=None):
+    tr = None if rot is None else f"rotate({f(rot)} {f(cx)} {f(cy)})"
+    return f"<ellipse {attrs(cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), fill=fill, stroke=stroke, stroke_width=sw, opacity=opacity, transform=tr)}/>"
+
+
+def rect(x, y, w, h, fill="none", stroke=None, sw=None, rx=None, opacity=None, rot=None):
+    tr = None if rot is None else f"rotate({f(rot)} {f(x + w / 2)} {f(y + h / 2)})"
+    return f"<rect {attrs(x=float(x), y=float(y), width=float(w), height=float(h), rx=None if rx is None else float(rx), fill=fill, stroke=stroke, stroke_width=sw, opacity=opacity, transform=tr)}/>"
+
+
+def path(d, fill="none", stroke=None, sw=None, opacity=None, cap="round", join="round", transform=None):
+    return f"<path {attrs(d=d, fill=fill, stroke=stroke, stroke_width=sw, stroke_linecap=cap if stroke else None, stroke_linejoin=join if stroke else None, opacity=opacity, transform=transform)}/>"
+
+
+def pts(points):
+    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
+
+
+def polygon(points, fill="none", stroke=None, sw=None, opacity=None, transform=None):
+    return f"<polygon {attrs(points=pts(points), fill=fill, stroke=stroke, stroke_width=sw, stroke_linejoin='round' if stroke else None, opacity=opacity, transform=transform)}/>"
+
+
+def polyline(points, stroke, sw, opacity=None, cap="round"):
+    return f"<polyline {attrs(points=pts(points), fill='none', stroke=stroke, stroke_width=sw, stroke_linecap=cap, stroke_linejoin='round', opacity=opacity)}/>"
+
+
+def line(x1, y1, x2, y2, stroke, sw, opacity=None, cap="round"):
+    return f"<line {attrs(x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), stroke=stroke, stroke_width=sw, stroke_linecap=cap, opacity=opacity)}/>"
+
+
+def group(items, transform):
+    return [f'<g transform="{transform}">'] + ["  " + i for i in items] + ["</g>"]
+
+
+def linear_gradient(gid, stops, x1=0, y1=0, x2=0, y2=1):
+    # percentages: nanosvg reads plain numbers as pixels even in bounding-box units
+    out = [f'<linearGradient id="{gid}" x1="{f(x1 * 100)}%" y1="{f(y1 * 100)}%" x2="{f(x2 * 100)}%" y2="{f(y2 * 100)}%">']
+    for off, col, *op in stops:
+        extra = f' stop-opacity="{f(op[0])}"' if op else ""
+        out.append(f'  <stop offset="{f(off)}" stop-color="{col}"{extra}/>')
+    out.append("</linearGradient>")
+    return out
+
+
+def radial_gradient(gid, stops, cx=0.5, cy=0.5, r=0.5):
+    out = [f'<radialGradient id="{gid}" cx="{f(cx * 100)}%" cy="{f(cy * 100)}%" r="{f(r * 100)}%">']
+    for off, col, *op in stops:
+        extra = f' stop-opacity="{f(op[0])}"' if op else ""
+        out.append(f'  <stop offset="{f(off)}" stop-color="{col}"{extra}/>')
+    out.append("</radialGradient>")
+    return out
+
+
+def defs(*grads):
+    out = ["<defs>"]
+    for g in grads:
+        out += ["  " + x for x in g]
+    out.append("</defs>")
+    return out
+
+
+def quad(p0, p1, p2, n=10):
+    """Samples a quadratic Bezier curve (without its first point)."""
+    out = []
+    for i in range(1, n + 1):
+        t = i / n
+        a, b, c = (1 - t) ** 2, 2 * t * (1 - t), t * t
+        out.append((a * p0[0] + b * p1[0] + c * p2[0], a * p0[1] + b * p1[1] + c * p2[1]))
+    return out
+
+
+def clip_y(poly, y0, y1):
+    """Clips a polygon to the horizontal band y0 <= y <= y1 (Sutherland-Hodgman)."""
+
+    def clip(points, inside, cross):
+        out = []
+        for i, cur in enumerate(points):
+            prev = points[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cross(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cross(prev, cur))
+        return out
+
+    def at_y(y):
+        def cross(a, b):
+            t = (y - a[1]) / (b[1] - a[1])
+            return (a[0] + t * (b[0] - a[0]), y)
+        return cross
+
+    p = clip(poly, lambda q: q[1] >= y0, at_y(y0))
+    if p:
+        p = clip(p, lambda q: q[1] <= y1, at_y(y1))
+    return p
+
+
+def star_points(cx, cy, r_out, r_in, n, rot=-90.0, jitter=0.0, rng=None):
+    out = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        if jitter and rng:
+            r *= 1 + rng.uniform(-jitter, jitter)
+        a = math.radians(rot + i * 180.0 / n)
+        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return out
+
+
+def outlined_limb(points, width, fill, line_col, ow=2.5):
+    """A thick rounded limb with an outline: a wide dark stroke under a fill stroke."""
+    return [polyline(points, line_col, width + 2 * ow), polyline(points, fill, width)]
+
+
+# ---------------------------------------------------------------- frog (80 x 70)
+
+FW, FH = 80, 70
+FSW = 2.5  # frog outline width
+
+
+def frog_eye(cx, cy, r, kind="open", look=(0.0, 0.0)):
+    out = [circle(cx, cy, r, FROG, FROG_LINE, FSW)]
+    ir = r * 0.74
+    if kind == "happy":
+        out.append(path(f"M{f(cx - ir * 0.7)},{f(cy + 1.5)} Q{f(cx)},{f(cy - ir * 0.9)} {f(cx + ir * 0.7)},{f(cy + 1.5)}",
+                        stroke=FROG_LINE, sw=2.6))
+        return out
+    out.append(circle(cx, cy, ir, EYE_WHITE, FROG_LINE, 1.6))
+    if kind == "open":
+        px, py = cx + look[0], cy + look[1]
+        out.append(circle(px, py, ir * 0.5, PUPIL))
+        out.append(circle(px - ir * 0.2, py - ir * 0.22, ir * 0.17, WHITE))
+    elif kind == "scared":
+        px, py = cx + look[0], cy + look[1]
+        out.append(circle(px, py, ir * 0.26, PUPIL))
+    elif kind == "spiral":
+        sp = []
+        turns = 2.3
+        n = 60
+        for i in range(n + 1):
+            t = i / n
+            a = t * turns * 2 * math.pi
+            rr = ir * 0.8 * t
+            sp.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        out.append(polyline(sp, PUPIL, 1.5))
+    return out
+
+
+def frog_idle():
+    b = []
+    b += [ellipse(11, 64.5, 9, 4, FROG_SHADE, FROG_LINE, FSW), ellipse(69, 64.5, 9, 4, FROG_SHADE, FROG_LINE, FSW)]
+    b += [ellipse(17, 53, 12, 11, FROG_SHADE, FROG_LINE, FSW), ellipse(63, 53, 12, 11, FROG_SHADE, FROG_LINE, FSW)]
+    b += [ellipse(40, 45, 26, 21.5, FROG, FROG_LINE, FSW)]
+    b += [ellipse(34, 30, 10, 4, FROG_LIGHT, opacity=0.7, rot=-12)]
+    b += [ellipse(40, 53, 15, 11, BELLY)]
+    b += [ellipse(31, 65.5, 6.5, 3, FROG_SHADE, FROG_LINE, FSW), ellipse(49, 65.5, 6.5, 3, FROG_SHADE, FROG_LINE, FSW)]
+    b += frog_eye(27, 21, 12, "open", (1.2, 1.0)) + frog_eye(53, 21, 12, "open", (-1.2, 1.0))
+    b += [circle(37, 32.5, 0.9, FROG_LINE), circle(43, 32.5, 0.9, FROG_LINE)]
+    b += [path("M30,37 Q40,45 50,37", stroke=FROG_LINE, sw=FSW)]
+    b += [ellipse(21, 38, 4, 2.4, CHEEK, opacity=0.8), ellipse(59, 38, 4, 2.4, CHEEK, opacity=0.8)]
+    return svg(FW, FH, b, "frog sitting, 0.8 x 0.7 world units")
+
+
+def frog_jump():
+    b = []
+    # legs stretched down and out
+    for s in (-1, 1):
+        legs = [(40 + s * 8, 43), (40 + s * 14, 55), (40 + s * 18, 63)]
+        b += outlined_limb(legs, 7, FROG_SHADE, FROG_LINE)
+        b += [ellipse(40 + s * 20, 65.5, 7, 3, FROG_SHADE, FROG_LINE, FSW, rot=s * 15)]
+    # arms thrown up
+    for s in (-1, 1):
+        arms = [(40 + s * 16, 30), (40 + s * 26, 20), (40 + s * 30, 12)]
+        b += outlined_limb(arms, 5.5, FROG, FROG_LINE)
+        b += [circle(40 + s * 31, 10, 4, FROG, FROG_LINE, FSW)]
+    b += [ellipse(40, 32, 20, 18, FROG, FROG_LINE, FSW)]
+    b += [ellipse(35, 22, 7, 3, FROG_LIGHT, opacity=0.7, rot=-15)]
+    b += [ellipse(40, 39, 12, 9, BELLY)]
+    b += frog_eye(30, 14, 10.5, "open", (0.6, -1.2)) + frog_eye(50, 14, 10.5, "open", (-0.6, -1.2))
+    b += [path("M33,28 Q40,38 47,28 Z", fill=MOUTH, stroke=FROG_LINE, sw=2.2)]
+    b += [ellipse(26, 29, 3, 2, CHEEK, opacity=0.8), ellipse(54, 29, 3, 2, CHEEK, opacity=0.8)]
+    return svg(FW, FH, b, "frog jumping, legs stretched, 0.8 x 0.7 world units")
+
+
+def frog_fall():
+    b = []
+    # legs dangling loosely
+    for s in (-1, 1):
+        legs = [(40 + s * 8, 44), (40 + s * 11, 55), (40 + s * 8, 63)]
+        b += outlined_limb(legs, 6.5, FROG_SHADE, FROG_LINE)
+        b += [ellipse(40 + s * 8, 65.5, 4, 3.2, FROG_SHADE, FROG_LINE, FSW)]
+    # arms flailing up
+    for s in (-1, 1):
+        arms = [(40 + s * 17, 28), (40 + s * 28, 24), (40 + s * 32, 13)]
+        b += outlined_limb(arms, 5.5, FROG, FROG_LINE)
+        b += [circle(40 + s * 32, 11, 4, FROG, FROG_LINE, FSW)]
+    b += [ellipse(40, 31, 20.5, 18, FROG, FROG_LINE, FSW)]
+    b += [ellipse(35, 21, 7, 3, FROG_LIGHT, opacity=0.7, rot=-15)]
+    b += [ellipse(40, 38, 12, 9, BELLY)]
+    b += frog_eye(30, 14, 10.5, "open", (0.5, 2.6)) + frog_eye(50, 14, 10.5, "open", (-0.5, 2.6))
+    b += [ellipse(40, 31.5, 3, 3.6, MOUTH, FROG_LINE, 2.0)]
+    b += [ellipse(26, 28, 3, 2, CHEEK, opacity=0.8), ellipse(54, 28, 3, 2, CHEEK, opacity=0.8)]
+    return svg(FW, FH, b, "frog falling, legs dangling, 0.8 x 0.7 world units")
+
+
+def frog_land():
+    b = []
+    b += [ellipse(7, 66, 7, 3, FROG_SHADE, FROG_LINE, FSW), ellipse(73, 66, 7, 3, FROG_SHADE, FROG_LINE, FSW)]
+    b += [ellipse(13, 58, 12, 8.5, FROG_SHADE, FROG_LINE, FSW), ellipse(67, 58, 12, 8.5, FROG_SHADE, FROG_LINE, FSW)]
+    b += [ellipse(40, 54, 32, 14.5, FROG, FROG_LINE, FSW)]
+    b += [ellipse(31, 44.5, 10, 2.6, FROG_LIGHT, opacity=0.7, rot=-6)]
+    b += [ellipse(40, 60.5, 19, 7.5, BELLY)]
+    b += [ellipse(29, 67, 7.5, 2.6, FROG_SHADE, FROG_LINE, FSW), ellipse(51, 67, 7.5, 2.6, FROG_SHADE, FROG_LINE, FSW)]
+    b += frog_eye(26, 40, 11, "happy") + frog_eye(54, 40, 11, "happy")
+    b += [path("M29,51.5 Q40,60 51,51.5", stroke=FROG_LINE, sw=FSW)]
+    b += [ellipse(18, 52, 4.5, 2.4, CHEEK, opacity=0.85), ellipse(62, 52, 4.5, 2.4, CHEEK, opacity=0.85)]
+    # little squash lines
+    b += [line(2, 50, 5, 53, FROG_LINE, 1.8, opacity=0.6), line(78, 50, 75, 53, FROG_LINE, 1.8, opacity=0.6)]
+    return svg(FW, FH, b, "frog landing, squashed, 0.8 x 0.7 world units")
+
+
+def small_star(cx, cy, r, rot=0.0):
+    return polygon(star_points(cx, cy, r, r * 0.45, 5, rot=-90 + rot), GOLD, GOLD_LINE, 1.2)
+
+
+def frog_fail():
+    b = []
+    inner = []
+    inner += [ellipse(11, 64.5, 9, 4, FROG_SHADE, FROG_LINE, FSW), ellipse(69, 64.5, 9, 4, FROG_SHADE, FROG_LINE, FSW)]
+    inner += [ellipse(17, 53, 12, 11, FROG_SHADE, FROG_LINE, FSW), ellipse(63, 53, 12, 11, FROG_SHADE, FROG_LINE, FSW)]
+    # hands up by the cheeks in fright
+    for s in (-1, 1):
+        inner += outlined_limb([(40 + s * 20, 50), (40 + s * 29, 42), (40 + s * 30, 34)], 5.5, FROG, FROG_LINE)
+    inner += [ellipse(40, 45, 26, 21.5, FROG, FROG_LINE, FSW)]
+    inner += [ellipse(34, 30, 10, 4, FROG_LIGHT, opacity=0.7, rot=-12)]
+    inner += [ellipse(40, 53, 15, 11, BELLY)]
+    for s in (-1, 1):
+        inner += [circle(40 + s * 30, 33, 4, FROG, FROG_LINE, FSW)]
+    inner += [ellipse(31, 65.5, 6.5, 3, FROG_SHADE, FROG_LINE, FSW), ellipse(49, 65.5, 6.5, 3, FROG_SHADE, FROG_LINE, FSW)]
+    inner += frog_eye(27, 21, 12, "spiral") + frog_eye(53, 21, 12, "spiral")
+    # wobbly open mouth
+    inner += [path("M31,42 Q34,38.5 37,42 Q40,45.5 43,42 Q46,38.5 49,42", stroke=FROG_LINE, sw=2.4)]
+    b += group(inner, "rotate(-4 40 45) translate(0 -2)")
+    # sweat drop and dizzy stars
+    b += [path("M70,4 Q75,12 73,15 Q70,18 67,15 Q65,12 70,4 Z", fill="#a9e6ff", stroke="#1f6fb0", sw=1.8)]
+    b += [ellipse(69, 12.5, 1.2, 2, WHITE)]
+    b += [small_star(8, 9, 5.5, 10), small_star(40, 4.5, 4, -8), small_star(76, 30, 3.5, 20)]
+    return svg(FW, FH, b, "frog missed: dizzy and scared, 0.8 x 0.7 world units")
+
+
+# ---------------------------------------------------------------- Vevevod (90 x 60)
+
+VW, VH = 90, 60
+VCX, VCY, VR = 45, 33, 17
+MOUNT_L, MOUNT_R = (VCX - 18, 31), (VCX + 18, 31)
+
+
+def vevevod_body():
+    b = defs(radial_gradient("glow", [(0, "#fff2a8", 1.0), (0.5, "#ffb347", 0.8), (1, "#ff8a3d", 0.0)]))
+    # thruster glow and nozzle
+    b += [ellipse(VCX, 54, 9, 5.5, "url(#glow)")]
+    b += [path(f"M{VCX - 4},51 Q{VCX},{60} {VCX + 4},51 Z", fill="#ffd166")]
+    b += [path(f"M{VCX - 7},45 L{VCX + 7},45 L{VCX + 5},51.5 L{VCX - 5},51.5 Z", fill=BOT_SHADE, stroke=BOT_LINE, sw=2.2)]
+    # antenna
+    b += [line(VCX, 17, VCX + 2, 7, BOT_LINE, 2.2)]
+    b += [circle(VCX + 2, 5.5, 3.6, ANTENNA, BOT_LINE, 1.8)]
+    # wing mounts (the wing sprites are drawn over these)
+    b += [circle(*MOUNT_L, 5, BOT_SHADE, BOT_LINE, 2.2), circle(*MOUNT_R, 5, BOT_SHADE, BOT_LINE, 2.2)]
+    # round body with a lower shade and a blue band
+    b += [circle(VCX, VCY, VR, BOT)]
+    chord_y = VCY + 5
+    dx = math.sqrt(VR ** 2 - 5 ** 2)
+    b += [path(f"M{f(VCX - dx)},{f(chord_y)} A{VR},{VR} 0 0 0 {f(VCX + dx)},{f(chord_y)} Z", fill=BOT_SHADE)]
+    band_y = VCY + 8
+    bdx = math.sqrt(VR ** 2 - 8 ** 2)
+    bdx2 = math.sqrt(VR ** 2 - 11 ** 2)
+    b += [path(f"M{f(VCX - bdx)},{f(band_y)} L{f(VCX + bdx)},{f(band_y)} L{f(VCX + bdx2)},{f(VCY + 11)} "
+               f"L{f(VCX - bdx2)},{f(VCY + 11)} Z", fill=BOT_BAND)]
+    b += [circle(VCX, VCY, VR, "none", BOT_LINE, 2.4)]
+    b += [ellipse(VCX - 8, VCY - 10, 4.5, 2.4, WHITE, opacity=0.9, rot=-35)]
+    # visor with two friendly eyes and a smile
+    b += [rect(VCX - 12.5, VCY - 10, 25, 15, VISOR, BOT_LINE, 1.6, rx=7)]
+    b += [ellipse(VCX - 5, VCY - 3, 3, 3.6, BOT_EYE), ellipse(VCX + 5, VCY - 3, 3, 3.6, BOT_EYE)]
+    b += [circle(VCX - 6, VCY - 4.3, 1, WHITE), circle(VCX + 4, VCY - 4.3, 1, WHITE)]
+    b += [path(f"M{VCX - 3},{VCY + 1.5} Q{VCX},{VCY + 3.5} {VCX + 3},{VCY + 1.5}", stroke=BOT_EYE, sw=1.4)]
+    # rivets
+    b += [circle(VCX - 10, VCY + 9.5, 1, WHITE), circle(VCX, VCY + 9.5, 1, WHITE), circle(VCX + 10, VCY + 9.5, 1, WHITE)]
+    return svg(VW, VH, b, "Vevevod flying robot, body; wings are separate sprites over it; 0.9 x 0.6 world units")
+
+
+def wing(mount, tip_dir_deg, length=15.0, width=6.5):
+    """One wing: an ellipse leaving the mount in the given direction."""
+    a = math.radians(tip_dir_deg)
+    cx = mount[0] + math.cos(a) * (length - 2)
+    cy = mount[1] + math.sin(a) * (length - 2)
+    tip = (mount[0] + math.cos(a) * (2 * length - 4), mount[1] + math.sin(a) * (2 * length - 4))
+    out = [ellipse(cx, cy, length, width, WING, WING_LINE, 2.0, opacity=0.9, rot=tip_dir_deg)]
+    # veins
+    out.append(line(mount[0], mount[1], tip[0] * 0.85 + mount[0] * 0.15, tip[1] * 0.85 + mount[1] * 0.15, WING_LINE, 1.2, opacity=0.8))
+    n = (-math.sin(a), math.cos(a))
+    mid = (mount[0] + math.cos(a) * length * 0.9, mount[1] + math.sin(a) * length * 0.9)
+    out.append(line(mid[0], mid[1], mid[0] + math.cos(a) * 7 + n[0] * 3.5, mid[1] + math.sin(a) * 7 + n[1] * 3.5, WING_LINE, 1.0, opacity=0.7))
+    out.append(line(mid[0], mid[1], mid[0] + math.cos(a) * 7 - n[0] * 3.5, mid[1] + math.sin(a) * 7 - n[1] * 3.5, WING_LINE, 1.0, opacity=0.7))
+    out.append(ellipse(cx - math.cos(a) * 2 + n[0] * -2, cy - math.sin(a) * 2 + n[1] * -2, length * 0.45, width * 0.3, WHITE, opacity=0.7, rot=tip_dir_deg))
+    out.append(circle(mount[0], mount[1], 3.2, BOT_BAND, BOT_LINE, 1.8))
+    return out
+
+
+def vevevod_wings(up):
+    b = []
+    if up:
+        b += wing(MOUNT_L, -140) + wing(MOUNT_R, -40)
+    else:
+        b += wing(MOUNT_L, 150) + wing(MOUNT_R, 30)
+    pose = "up" if up else "down"
+    return svg(VW, VH, b, f"Vevevod wings {pose}; drawn over vevevod_body.svg at the same place; 0.9 x 0.6 world units")
+
+
+def crosshair():
+    c = 32
+    b = []
+    ticks = []
+    for k in range(4):
+        a = math.radians(k * 90)
+        ticks.append((c + 21 * math.cos(a), c + 21 * math.sin(a), c + 27.5 * math.cos(a), c + 27.5 * math.sin(a)))
+    # soft dark rim so the white ring reads on bright sky; colour modulation keeps it dark
+    b += [circle(c, c, 17, "none", "#1b2a3a", 7.5, opacity=0.3)]
+    b += [line(*t, "#1b2a3a", 7.5, opacity=0.3) for t in ticks]
+    b += [circle(c, c, 3.2, "none", "#1b2a3a", 3, opacity=0.3)]
+    b += [circle(c, c, 17, "none", WHITE, 4.5)]
+    b += [line(*t, WHITE, 4.5) for t in ticks]
+    b += [circle(c, c, 3.2, WHITE)]
+    return svg(64, 64, b, "crosshair, white for tinting, 0.64 x 0.64 world units")
+
+
+# ---------------------------------------------------------------- platforms (50 tall)
+
+PH = 50.0
+P_TOP, P_BOT = 1.5, 48.5
+P_GRASS_END = 17.0
+P_SW = 3.0
+
+
+def band_layers(poly, bands):
+    """Fills horizontal bands of a polygon: bands = [(y0, y1, colour)]."""
+    out = []
+    for y0, y1, col in bands:
+        p = clip_y(poly, y0, y1)
+        if len(p) >= 3:
+            out.append(polygon(p, col))
+    return out
+
+
+PLATFORM_BANDS = [
+    (P_TOP, P_GRASS_END, GRASS),
+    (4.5, 7.5, GRASS_LIGHT),
+    (P_GRASS_END - 3.5, P_GRASS_END, GRASS_DARK),
+    (P_GRASS_END, P_BOT, SOIL),
+    (37.0, P_BOT, SOIL_DARK),
+]
+
+
+def left_profile(x_right, corner_top=11.0, corner_bottom=14.0):
+    """Outline of a rounded left end, from the top right to the bottom right."""
+    p = [(x_right, P_TOP), (P_TOP + corner_top, P_TOP)]
+    p += quad((P_TOP + corner_top, P_TOP), (P_TOP, P_TOP), (P_TOP, P_TOP + corner_top), 8)
+    p.append((P_TOP, 30.0))
+    p += quad((P_TOP, 30.0), (P_TOP, P_BOT), (P_TOP + corner_bottom, P_BOT), 10)
+    p.append((x_right, P_BOT))
+    return p
+
+
+def grass_drip(x, w, depth=6.5, yoff=0.0):
+    top, bot = P_GRASS_END - 2 + yoff, P_GRASS_END + depth + yoff
+    return path(f"M{f(x)},{f(top)} Q{f(x)},{f(bot)} {f(x + w / 2)},{f(bot)} "
+                f"Q{f(x + w)},{f(bot)} {f(x + w)},{f(top)} Z", fill=GRASS_DARK, stroke=EARTH_LINE, sw=2.2)
+
+
+def platform_left_cap_items(x_right=30.0):
+    prof = left_profile(x_right)
+    out = band_layers(prof, PLATFORM_BANDS[3:])
+    out += [ellipse(13, 32, 3.5, 2.2, SOIL_PEBBLE), ellipse(21, 42, 2.5, 1.6, SOIL_DARK)]
+    out.append(grass_drip(4, 11))
+    out += band_layers(prof, PLATFORM_BANDS[:3])
+    out.append(polyline(prof, EARTH_LINE, P_SW))
+    return out
+
+
+def platform_left_cap():
+    return svg(30, PH, platform_left_cap_items(), "platform left end, 0.3 x 0.5 world units")
+
+
+def platform_right_cap():
+    b = group(platform_left_cap_items(), "matrix(-1 0 0 1 30 0)")
+    return svg(30, PH, b, "platform right end, 0.3 x 0.5 world units")
+
+
+def platform_middle_items(x0, w):
+    out = []
+    for y0, y1, col in PLATFORM_BANDS:
+        out.append(rect(x0, y0, w, y1 - y0, col))
+    out.append(line(x0, P_TOP, x0 + w, P_TOP, EARTH_LINE, P_SW, cap="butt"))
+    out.append(line(x0, P_BOT, x0 + w, P_BOT, EARTH_LINE, P_SW, cap="butt"))
+    return out
+
+
+def platform_middle():
+    return svg(100, PH, platform_middle_items(0, 100),
+               "platform middle band, 1.0 x 0.5 world units, stretched or tiled horizontally")
+
+
+def full_platform_items(w, yoff, bands=PLATFORM_BANDS, pebbles=True):
+    """A whole platform of width w as one rounded island, shifted down by yoff."""
+    prof = left_profile(w / 2)
+    right = [(w - x, y) for (x, y) in reversed(prof)]
+    poly = prof[:-1] + right[1:]
+    poly = [(x, y + yoff) for x, y in poly]
+    shifted = [(y0 + yoff, y1 + yoff, c) for y0, y1, c in bands]
+    out = band_layers(poly, shifted[3:])
+    if pebbles:
+        for px, py, rx, ry, col in [(0.12, 31, 3.5, 2.2, SOIL_PEBBLE), (0.3, 41, 2.5, 1.6, SOIL_DARK), (0.55, 30, 3, 1.8, SOIL_PEBBLE),
+                                    (0.78, 40, 3.5, 2, SOIL_DARK), (0.9, 30, 2.5, 1.6, SOIL_PEBBLE)]:
+            out.append(ellipse(px * w, py + yoff, rx, ry, col))
+    return poly, shifted, out
+
+
+def platform_checkpoint():
+    w, h, yoff = 330.0, 120.0, 70.0
+    checker_y0, checker_y1 = 20.5, 28.5
+    poly, shifted, b = full_platform_items(w, yoff)
+    # a checkered finish band across the soil
+    band = clip_y(poly, checker_y0 + yoff - 1.5, checker_y1 + yoff + 1.5)
+    b.append(polygon(band, EARTH_LINE))
+    sq = 10.0
+    x = 0.0
+    k = 0
+    while x < w:
+        for row in range(2):
+            y = checker_y0 + yoff + row * 4
+            col = WHITE if (k + row) % 2 == 0 else "#3a3a55"
+            b.append(rect(x, y, sq, 4, col))
+        x += sq
+        k += 1
+    # cover the checker outside the rounded ends again with the outline shape
+    b.append(grass_drip(4, 12, yoff=yoff))
+    b.append(grass_drip(w - 16, 12, yoff=yoff))
+    b += band_layers(poly, shifted[:3])
+    b.append(polygon(poly, "none", EARTH_LINE, P_SW))
+
+    # poles
+    pole_line = "#3a3a55"
+    lx, rx = 30.0, 300.0
+    b += [line(lx, 74, lx, 8, pole_line, 7), line(lx, 74, lx, 8, "#eef2f8", 3.5)]
+    b += [line(rx, 74, rx, 34, pole_line, 7), line(rx, 74, rx, 34, "#eef2f8", 3.5)]
+    # pennant string from pole to post, with little flags
+    p0, p1, p2 = (lx, 16.0), ((lx + rx) / 2, 58.0), (rx, 36.0)
+    string = [p0] + quad(p0, p1, p2, 30)
+    b.append(polyline(string, pole_line, 1.8))
+    colours = [GOLD, "#4fc3f7", "#ff8fc1", "#8ee05a", "#b58cff"]
+    n = 9
+    for i in range(n):
+        t0 = (i + 0.6) / (n + 0.6)
+        t1 = t0 + 0.7 / (n + 0.6)
+
+        def bez(t):
+            return ((1 - t) ** 2 * p0[0] + 2 * t * (1 - t) * p1[0] + t * t * p2[0],
+                    (1 - t) ** 2 * p0[1] + 2 * t * (1 - t) * p1[1] + t * t * p2[1])
+
+        a, c = bez(t0), bez(t1)
+        tip = ((a[0] + c[0]) / 2, (a[1] + c[1]) / 2 + 14)
+        b.append(polygon([a, c, tip], colours[i % len(colours)], pole_line, 1.6))
+    # the flag
+    b.append(path(f"M{lx},9 Q{lx + 18},2 {lx + 34},10 Q{lx + 50},18 {lx + 66},10 L{lx + 66},38 "
+                  f"Q{lx + 50},46 {lx + 34},38 Q{lx + 18},30 {lx},37 Z", fill=RED, stroke=RED_LINE, sw=2.6))
+    b.append(path(f"M{lx + 4},13 Q{lx + 18},8 {lx + 32},14", stroke="#ff9a9d", sw=3))
+    b.append(polygon(star_points(lx + 34, 24, 9, 4, 5), GOLD, GOLD_LINE, 1.6))
+    b += [circle(lx, 7, 4.5, GOLD, GOLD_LINE, 2), circle(rx, 33, 4, GOLD, GOLD_LINE, 2)]
+    return svg(w, h, b, "last platform of a level: platform band (bottom 0.5 units) with flag and pennants, 3.3 x 1.2 world units")
+
+
+def platform_ground():
+    w, h = 600.0, 160.0
+    grass_end = 22.0
+    b = []
+    b.append(rect(0, grass_end, w, h - grass_end, SOIL))
+    b.append(rect(0, 70, w, 45, SOIL_DARK))
+    b.append(rect(0, 115, w, 45, "#94602f"))
+    # wavy layer edges
+    b.append(path("M0,70 " + " ".join(f"Q{f(x + 25)},{f(64 if (x // 50) % 2 == 0 else 76)} {f(x + 50)},70" for x in range(0, 600, 50)) + " Z",
+                  fill=SOIL_DARK))
+    b.append(path("M0,115 " + " ".join(f"Q{f(x + 30)},{f(109 if (x // 60) % 2 == 0 else 121)} {f(x + 60)},115" for x in range(0, 600, 60)) + " Z",
+                  fill="#94602f"))
+    rng = random.Random(7)
+    for _ in range(26):
+        x = rng.uniform(10, w - 10)
+        y = rng.uniform(34, h - 10)
+        rx = rng.uniform(3, 7)
+        col = SOIL_PEBBLE if y < 70 else (SOIL if y < 115 else SOIL_DARK)
+        b.append(ellipse(x, y, rx, rx * 0.6, col))
+    # roots
+    b.append(path("M120,22 Q116,40 126,52 Q132,60 128,72", stroke="#7a4c24", sw=2.4, opacity=0.8))
+    b.append(path("M430,22 Q436,36 428,48", stroke="#7a4c24", sw=2.4, opacity=0.8))
+    # grass with drips
+    for x in range(18, 600, 64):
+        b.append(path(f"M{x},{grass_end - 2} Q{x},{grass_end + 8} {x + 7},{grass_end + 8} Q{x + 14},{grass_end + 8} {x + 14},{grass_end - 2} Z",
+                      fill=GRASS_DARK, stroke=EARTH_LINE, sw=2.2))
+    b.append(rect(0, P_TOP, w, grass_end - P_TOP, GRASS))
+    b.append(rect(0, 5, w, 4, GRASS_LIGHT))
+    b.append(rect(0, grass_end - 4, w, 4, GRASS_DARK))
+    # grass blades and tiny flowers inside the band
+    for x in range(10, 600, 37):
+        b.append(path(f"M{x},{grass_end - 4} L{x + 3},{grass_end - 11} L{x + 6},{grass_end - 4}", stroke=GRASS_DARK, sw=1.6, cap="round"))
+    for x, col in [(70, WHITE), (250, GOLD), (380, "#ff8fc1"), (520, WHITE)]:
+        b += [circle(x, 10, 3.2, col, EARTH_LINE, 1), circle(x, 10, 1.2, GOLD_LINE)]
+    b.append(line(0, P_TOP, w, P_TOP, EARTH_LINE, P_SW, cap="butt"))
+    return svg(w, h, b, "starting ground: grass over deep soil, 6.0 x 1.6 world units, flat sides")
+
+
+# ---------------------------------------------------------------- borders and walls
+
+def side_border():
+    w, h = 40.0, 400.0
+    b = []
+    b.append(rect(6, -2, 28, h + 4, BAMBOO))
+    b.append(rect(10, -2, 5, h + 4, BAMBOO_LIGHT))
+    b.append(rect(27, -2, 7, h + 4, BAMBOO_DARK))
+    b.append(line(6, -2, 6, h + 2, BAMBOO_LINE, 2.5, cap="butt"))
+    b.append(line(34, -2, 34, h + 2, BAMBOO_LINE, 2.5, cap="butt"))
+    for y in range(0, 401, 100):
+        b.append(rect(3.5, y - 3.5, 33, 7, BAMBOO_DARK, BAMBOO_LINE, 2.2, rx=3.5))
+        b.append(line(7, y - 1, 33, y - 1, BAMBOO_LIGHT, 1.4, opacity=0.8))
+    # small leaves
+    for y, side in [(150, 1), (340, -1)]:
+        x = 20
+        b.append(path(f"M{x},{y} Q{x + side * 14},{y - 16} {x + side * 18},{y - 4} Q{x + side * 8},{y + 4} {x},{y} Z",
+                      fill="#5fcf4a", stroke=BAMBOO_LINE, sw=1.6))
+        b.append(line(x, y, x + side * 13, y - 5, BAMBOO_LINE, 1.0))
+    return svg(w, h, b, "side border: bamboo pole, 0.4 x 4.0 world units, tiles vertically")
+
+
+def brick_wall_items(w, h, row_h, brick_w, rng, moss=()):
+    out = [rect(0, 0, w, h, STONE_DARK)]
+    rows = int(round(h / row_h))
+    for r in range(rows):
+        y = r * row_h
+        off = 0 if r % 2 == 0 else -brick_w / 2
+        x = off
+        while x < w:
+            jitter = rng.uniform(-0.5, 0.5)
+            out.append(rect(x + 2.5, y + 2.5, brick_w - 5, row_h - 5, STONE, STONE_LINE, 2.2, rx=6))
+            out.append(rect(x + 6, y + 5.5, brick_w - 16 + jitter * 4, 4, STONE_LIGHT, rx=2))
+            if rng.random() < 0.25:
+                cx = x + rng.uniform(12, brick_w - 12)
+                out.append(path(f"M{f(cx)},{f(y + 8)} l3,6 l-3,5 l4,6", stroke=STONE_LINE, sw=1.4))
+            x += brick_w
+    for mx, my, mr in moss:
+        out.append(ellipse(mx, my, mr, mr * 0.55, MOSS, "#4f9a33", 1.8))
+        out.append(ellipse(mx - mr * 0.3, my - mr * 0.15, mr * 0.4, mr * 0.18, "#b8ee86"))
+    return out
+
+
+def wall():
+    w, h = 100.0, 960.0
+    rng = random.Random(3)
+    b = brick_wall_items(w, h, 40.0, 50.0, rng, moss=[(30, 202, 14), (72, 520, 12), (40, 801, 16)])
+    return svg(w, h, b, "rising side wall: stone bricks, 1.0 x 9.6 world units, tiles vertically and horizontally")
+
+
+def bottom_wall():
+    w, h = 600.0, 120.0
+    rng = random.Random(5)
+    b = brick_wall_items(w, h, 40.0, 60.0, rng)
+    # a row of rounded boulders along the top edge (period 100, so the ends meet)
+    for x in range(0, 601, 100):
+        b.append(ellipse(x, 17, 34, 15.5, STONE, STONE_LINE, 2.5))
+        b.append(ellipse(x - 8, 10, 14, 4, STONE_LIGHT))
+    for x in range(50, 600, 100):
+        b.append(ellipse(x, 21, 22, 12, STONE_DARK, STONE_LINE, 2.5))
+        b.append(ellipse(x - 5, 16, 9, 3, STONE))
+    return svg(w, h, b, "bottom wall: stone base, 6.0 x 1.2 world units, tiles horizontally")
+
+
+# ---------------------------------------------------------------- effects
+
+def puff(w, h, circles, rim, shade, fill, comment):
+    b = []
+    b += [circle(x, y, r + 1.6, rim) for x, y, r in circles]
+    b += [circle(x, y, r, shade) for x, y, r in circles]
+    b += [circle(x - r * 0.12, y - r * 0.2, r * 0.8, fill) for x, y, r in circles]
+    return svg(w, h, b, comment)
+
+
+def poof():
+    c = [(16, 29, 10), (30, 29, 11), (24, 19, 10), (37, 36, 7), (11, 36, 6.5), (24, 36, 8)]
+    return puff(48, 48, c, "#b9c6d4", "#dde5ee", WHITE, "poof: white-grey cloud puff particle, 0.48 x 0.48 world units")
+
+
+def smoke():
+    c = [(14, 24, 8.5), (26, 23, 9.5), (20, 15, 8), (31, 29, 6), (10, 30, 5.5), (20, 30, 7)]
+    return puff(40, 40, c, "#b59c72", "#dcc69e", "#f5ead2", "smoke: dust puff particle, 0.4 x 0.4 world units")
+
+
+def spark():
+    b = defs(radial_gradient("g", [(0, WHITE, 1.0), (0.45, WHITE, 0.55), (1, WHITE, 0.0)]))
+    b.append(circle(8, 8, 8, "url(#g)"))
+    b.append(polygon(star_points(8, 8, 7.5, 2.0, 4), WHITE))
+    return svg(16, 16, b, "spark: white explosion particle for tinting, 0.16 x 0.16 world units")
+
+
+def explosion():
+    rng = random.Random(11)
+    c = 80
+    b = []
+    b.append(polygon(star_points(c, c, 78, 50, 14, rot=-90, jitter=0.08, rng=rng), "#ff6a3d", "#b2361c", 3.5))
+    b.append(polygon(star_points(c, c, 58, 38, 11, rot=-75, jitter=0.08, rng=rng), "#ffa53d", "#c8641c", 2.5))
+    b.append(polygon(star_points(c, c, 38, 25, 9, rot=-90, jitter=0.08, rng=rng), "#ffe66d"))
+    b.append(circle(c, c, 15, WHITE))
+    b.append(circle(c - 22, c - 30, 6, WHITE, opacity=0.8))
+    b.append(circle(c + 30, c + 20, 4, WHITE, opacity=0.8))
+    return svg(160, 160, b, "explosion burst star, 1.6 x 1.6 world units")
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def cloud(cx, cy, s, opacity=0.9):
+    parts = [(-0.55, 0.1, 0.42), (0.0, -0.15, 0.55), (0.5, 0.05, 0.45), (0.95, 0.2, 0.3), (-0.95, 0.25, 0.28)]
+    out = [ellipse(cx, cy + s * 0.28, s * 1.2, s * 0.25, WHITE, opacity=opacity)]
+    out += [circle(cx + dx * s, cy + dy * s, r * s, WHITE, opacity=opacity) for dx, dy, r in parts]
+    return out
+
+
+def bg_sky():
+    w, h = 1080.0, 1920.0
+    b = defs(linear_gradient("sky", [(0, SKY_TOP), (0.55, SKY_MID), (1, SKY_BOTTOM)]),
+             radial_gradient("sun", [(0, "#fffbe0", 0.9), (0.4, "#fff5b8", 0.45), (1, "#fff5b8", 0.0)]))
+    b.append(rect(0, 0, w, h, "url(#sky)"))
+    b.append(circle(860, 300, 260, "url(#sun)"))
+    for cx, cy, s, o in [(200, 330, 95, 0.6), (780, 720, 110, 0.55), (300, 1180, 100, 0.55),
+                         (900, 1500, 90, 0.5), (140, 1720, 80, 0.5), (640, 120, 70, 0.5)]:
+        b += cloud(cx, cy, s, o)
+    return svg(w, h, b, "sky backdrop, 1080 x 1920 (10.8 x 19.2 world units)")
+
+
+def hill_path(w, base, amp, period, phase, bottom):
+    pts_ = []
+    n = 60
+    for i in range(n + 1):
+        x = w * i / n
+        y = base - amp * (0.6 * math.sin(2 * math.pi * x / period + phase) + 0.4 * math.sin(2 * math.pi * x / (period * 0.47) + phase * 1.7))
+        pts_.append((x, y))
+    return [(0, bottom)] + pts_ + [(w, bottom)]
+
+
+def bg_hills():
+    w, h = 1080.0, 600.0
+    b = []
+    b.append(polygon(hill_path(w, 250, 80, 900, 0.6, h), "#b4e89a"))
+    b.append(polygon(hill_path(w, 330, 60, 700, 2.4, h), "#8fdb6e"))
+    # round trees on the middle hills
+    for x, y, r in [(160, 300, 34), (210, 318, 24), (700, 292, 30), (905, 330, 26)]:
+        b.append(rect(x - 5, y, 10, 40, "#8a5a32", rx=3))
+        b.append(circle(x, y, r, "#5cc443"))
+        b.append(circle(x - r * 0.3, y - r * 0.3, r * 0.4, "#86dc63"))
+    b.append(polygon(hill_path(w, 430, 50, 600, 4.1, h), "#6fcb4e"))
+    for x in range(40, 1080, 140):
+        b.append(ellipse(x, 470 + 20 * math.sin(x), 26, 14, "#5bb93d"))
+    return svg(w, h, b, "hills backdrop layer, 1080 x 600, transparent above the hills")
+
+
+# ---------------------------------------------------------------- UI (canvas pixels)
+
+def title():
+    w, h = 1000.0, 460.0
+    band_top, band_bot = 200.0, 380.0
+    g = defs(linear_gradient("band", [(0, "#7fe35c"), (1, "#36a839")]),
+             linear_gradient("tail", [(0, "#3daa3a"), (1, "#27842c")]))
+    b = list(g)
+    line_col = FROG_LINE
+    # ribbon tails
+    for s in (-1, 1):
+        x_in = 500 + s * 330
+        x_out = 500 + s * 490
+        tail = [(x_in, band_top + 60), (x_out, band_top + 60), (500 + s * 430, band_top + 150), (x_out, band_bot + 60), (x_in, band_bot + 60)]
+        b.append(polygon(tail, "url(#tail)", line_col, 10))
+        fold = [(500 + s * 400, band_bot), (500 + s * 400, band_bot + 60), (x_in, band_bot + 60)]
+        b.append(polygon(fold, "#1f6b2a", line_col, 8))
+    # frog peeking over the ribbon
+    b.append(ellipse(500, 205, 180, 125, FROG, line_col, 10))
+    b.append(ellipse(420, 118, 40, 16, FROG_LIGHT, opacity=0.8, rot=-20))
+    for s in (-1, 1):
+        ex = 500 + s * 95
+        b.append(circle(ex, 95, 62, FROG, line_col, 10))
+        b.append(circle(ex, 95, 45, WHITE, line_col, 6))
+        b.append(circle(ex - s * 6, 103, 22, PUPIL))
+        b.append(circle(ex - s * 6 - 8, 94, 7, WHITE))
+    b.append(ellipse(355, 160, 26, 13, CHEEK, opacity=0.85))
+    b.append(ellipse(645, 160, 26, 13, CHEEK, opacity=0.85))
+    b.append(path("M455,160 Q500,185 545,160", stroke=line_col, sw=9))
+    # main band (text goes here)
+    b.append(path(f"M140,{band_top} Q500,{band_top - 34} 860,{band_top} L860,{band_bot} Q500,{band_bot - 34} 140,{band_bot} Z",
+                  fill="url(#band)", stroke=line_col, sw=10))
+    b.append(path(f"M170,{band_top + 22} Q500,{band_top - 8} 830,{band_top + 22}", stroke="#b8f59a", sw=8, opacity=0.9))
+    b.append(path(f"M170,{band_bot - 18} Q500,{band_bot - 50} 830,{band_bot - 18}", stroke="#1f7a2c", sw=6, opacity=0.5))
+    # hands gripping the band
+    for s in (-1, 1):
+        hx = 500 + s * 250
+        b.append(ellipse(hx, band_top - 6, 36, 24, FROG, line_col, 9))
+        b.append(line(hx - 12, band_top - 8, hx - 12, band_top + 6, line_col, 6))
+        b.append(line(hx + 12, band_top - 8, hx + 12, band_top + 6, line_col, 6))
+    # sparkles
+    for x, y, r in [(120, 90, 24), (900, 120, 30), (60, 300, 16), (950, 330, 18)]:
+        b.append(polygon(star_points(x, y, r, r * 0.32, 4), GOLD_LIGHT, GOLD_LINE, 4))
+    return svg(w, h, b, "title badge: frog holding a ribbon; the game title is written on the ribbon "
+                        "(about x 180-820, y 205-350) with a font; 1000 x 460 canvas pixels")
+
+
+def round_button(size, grad_id, top, bottom, rim, icon):
+    c = size / 2
+    r = size / 2 - 14
+    b = defs(linear_gradient(grad_id, [(0, top), (1, bottom)]))
+    b.append(circle(c, c + 9, r + 4, rim))
+    b.append(circle(c, c - 2, r, f"url(#{grad_id})", rim, size * 0.03))
+    b.append(ellipse(c, c - r * 0.52, r * 0.62, r * 0.28, WHITE, opacity=0.28))
+    b += icon
+    return b
+
+
+def play_button():
+    s = 360.0
+    tri = [(148, 112), (148, 236), (258, 174)]
+    icon = [polygon([(x + 3, y + 6) for x, y in tri], "#1f6b2a", "#1f6b2a", 26, opacity=0.35),
+            polygon(tri, WHITE, WHITE, 26)]
+    b = round_button(s, "btn", "#86e65e", "#33a83a", FROG_LINE, icon)
+    return svg(s, s, b, "play button, 360 x 360 canvas pixels")
+
+
+def new_game_button():
+    s = 300.0
+    cx, cy, r = 150.0, 146.0, 60.0
+    a0, sweep = -75.0, 285.0
+    arc = []
+    for i in range(41):
+        a = math.radians(a0 + sweep * i / 40)
+        arc.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    end_a = math.radians(a0 + sweep)
+    d = (-math.sin(end_a), math.cos(end_a))
+    n = (math.cos(end_a), math.sin(end_a))
+    e = arc[-1]
+    tip = (e[0] + d[0] * 34, e[1] + d[1] * 34)
+    base1 = (e[0] + n[0] * 32 - d[0] * 4, e[1] + n[1] * 32 - d[1] * 4)
+    base2 = (e[0] - n[0] * 32 - d[0] * 4, e[1] - n[1] * 32 - d[1] * 4)
+    head = [tip, base1, base2]
+    sh = [(x + 3, y + 6) for x, y in arc]
+    icon = [polyline(sh, "#1f6b2a", 28, opacity=0.35),
+            polygon([(x + 3, y + 6) for x, y in head], "#1f6b2a", "#1f6b2a", 10, opacity=0.35),
+            polyline(arc[:-1], WHITE, 28, cap="round"),
+            polygon(head, WHITE, WHITE, 10)]
+    b = round_button(s, "btn", "#86e65e", "#33a83a", FROG_LINE, icon)
+    return svg(s, s, b, "new game button: circular arrow, 300 x 300 canvas pixels")
+
+
+def rays(cx, cy, r, n, colour, opacity, rot=0.0):
+    out = []
+    for i in range(n):
+        a0 = math.radians(rot + i * 360.0 / n)
+        a1 = math.radians(rot + (i + 0.5) * 360.0 / n)
+        out.append(polygon([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)), (cx + r * math.cos(a1), cy + r * math.sin(a1))],
+                           colour, opacity=opacity))
+    return out
+
+
+def win():
+    s = 600.0
+    c = 300.0
+    b = defs(radial_gradient("halo", [(0, "#fffbe3", 1.0), (0.7, "#fff0a6", 0.9), (1, "#fff0a6", 0.0)]),
+             linear_gradient("cup", [(0, GOLD_LIGHT), (0.5, GOLD), (1, "#f2a724")], 0, 0, 1, 0))
+    b.append(circle(c, c, 295, "url(#halo)"))
+    b += rays(c, c, 290, 16, "#ffe066", 0.55, rot=-90)
+    # trophy
+    line_col = GOLD_LINE
+    for s_ in (-1, 1):
+        b.append(path(f"M{c + s_ * 95},{190} Q{c + s_ * 175},{190} {c + s_ * 165},{262} Q{c + s_ * 155},{320} {c + s_ * 80},{330}",
+                      stroke=line_col, sw=34))
+        b.append(path(f"M{c + s_ * 95},{190} Q{c + s_ * 175},{190} {c + s_ * 165},{262} Q{c + s_ * 155},{320} {c + s_ * 80},{330}",
+                      stroke=GOLD, sw=18))
+    b.append(path(f"M{c - 120},150 L{c + 120},150 Q{c + 118},320 {c + 30},360 L{c - 30},360 Q{c - 118},320 {c - 120},150 Z",
+                  fill="url(#cup)", stroke=line_col, sw=10))
+    b.append(ellipse(c, 150, 120, 20, GOLD_LIGHT, line_col, 10))
+    b.append(path(f"M{c - 85},190 Q{c - 80},290 {c - 40},330", stroke=WHITE, sw=14, opacity=0.55))
+    b.append(rect(c - 22, 355, 44, 60, GOLD, line_col, 10))
+    b.append(rect(c - 80, 410, 160, 30, GOLD, line_col, 10, rx=10))
+    b.append(rect(c - 110, 436, 220, 56, "#8b5a2b", "#5b3a1f", 10, rx=14))
+    b.append(rect(c - 60, 451, 120, 26, GOLD_LIGHT, line_col, 5, rx=6))
+    b.append(polygon(star_points(c, 248, 50, 21, 5), WHITE, line_col, 6))
+    # confetti
+    rng = random.Random(21)
+    cols = [RED, "#4fc3f7", "#8ee05a", "#b58cff", "#ff8fc1", GOLD]
+    for i in range(22):
+        a = rng.uniform(0, 2 * math.pi)
+        rr = rng.uniform(215, 280)
+        x, y = c + rr * math.cos(a), c + rr * math.sin(a)
+        b.append(rect(x - 9, y - 5, 18, 10, cols[i % len(cols)], rx=3, rot=rng.uniform(0, 180)))
+    for x, y, r in [(110, 130, 28), (490, 110, 34), (520, 400, 22), (80, 430, 20)]:
+        b.append(polygon(star_points(x, y, r, r * 0.45, 5), GOLD, line_col, 5))
+    return svg(s, s, b, "win picture: trophy in a star burst, 600 x 600 canvas pixels")
+
+
+def fail():
+    s = 600.0
+    c = 300.0
+    b = defs(radial_gradient("halo", [(0, "#f3f7ff", 1.0), (0.7, "#d9e6f7", 0.9), (1, "#d9e6f7", 0.0)]))
+    b.append(circle(c, c, 295, "url(#halo)"))
+    b += rays(c, c, 285, 12, "#c5d6ee", 0.5, rot=-90)
+    crack = [(300, 232), (284, 272), (314, 306), (286, 346), (310, 388), (300, 440)]
+    crack_rev = list(reversed(crack))
+    left = (f"M300,440 C160,350 140,225 215,192 C258,174 290,200 300,232 "
+            + " ".join(f"L{f(x)},{f(y)}" for x, y in crack[1:-1]) + " Z")
+    right = (f"M300,232 C310,200 342,174 385,192 C460,225 440,350 300,440 "
+             + " ".join(f"L{f(x)},{f(y)}" for x, y in crack_rev[1:-1]) + " Z")
+    lt = "translate(-26 6) rotate(-9 300 440)"
+    rt = "translate(26 -2) rotate(8 300 440)"
+    for d, t in [(left, lt), (right, rt)]:
+        b.append(path(d, fill="#ff6b7a", stroke=RED_LINE, sw=12, transform=t))
+    b.append(path("M196,230 Q205,205 232,202", stroke=WHITE, sw=14, opacity=0.6, transform=lt))
+    b.append(path("M372,214 Q395,222 402,246", stroke="#ffc2c8", sw=10, opacity=0.7, transform=rt))
+    # little shards falling
+    for x, y, rot in [(262, 482, 20), (330, 500, -30), (298, 530, 50)]:
+        b.append(polygon([(x - 12, y - 6), (x + 10, y - 10), (x + 2, y + 10)], "#ff6b7a", RED_LINE, 5,
+                         transform=f"rotate({rot} {x} {y})"))
+    # a small rain cloud
+    b += [ellipse(300, 118, 120, 34, "#9fb1c9"), circle(250, 100, 44, "#9fb1c9"), circle(320, 84, 54, "#9fb1c9"), circle(375, 108, 36, "#9fb1c9")]
+    b += [ellipse(300, 112, 110, 28, "#b7c6da"), circle(252, 96, 36, "#b7c6da"), circle(320, 80, 46, "#b7c6da"), circle(372, 104, 28, "#b7c6da")]
+    for x, y in [(240, 170), (300, 180), (360, 168)]:
+        b.append(path(f"M{x},{y} Q{x + 9},{y + 16} {x},{y + 22} Q{x - 9},{y + 16} {x},{y} Z", fill="#6fc3f2", stroke="#3c8fc6", sw=3))
+    return svg(s, s, b, "fail picture: broken heart under a rain cloud, 600 x 600 canvas pixels")
+
+
+def panel():
+    w, h = 900.0, 1100.0
+    b = []
+    b.append(rect(10, 26, w - 20, h - 36, "#000000", rx=64, opacity=0.18))
+    b.append(rect(10, 10, w - 20, h - 36, "#fff9ec", "#f0b94a", 14, rx=64))
+    b.append(rect(40, 40, w - 80, h - 96, "none", "#ffe3a3", 6, rx=44))
+    return svg(w, h, b, "panel background, 900 x 1100 canvas pixels")
+
+
+def white_pixel():
+    return svg(4, 4, [rect(0, 0, 4, 4, WHITE)], "4 x 4 white square for tinted rectangles")
+
+
+SPRITES = {
+    "frog_idle.svg": frog_idle,
+    "frog_jump.svg": frog_jump,
+    "frog_fall.svg": frog_fall,
+    "frog_land.svg": frog_land,
+    "frog_fail.svg": frog_fail,
+    "vevevod_body.svg": vevevod_body,
+    "vevevod_wing_up.svg": lambda: vevevod_wings(True),
+    "vevevod_wing_down.svg": lambda: vevevod_wings(False),
+    "crosshair.svg": crosshair,
+    "platform_left_cap.svg": platform_left_cap,
+    "platform_middle.svg": platform_middle,
+    "platform_right_cap.svg": platform_right_cap,
+    "platform_checkpoint.svg": platform_checkpoint,
+    "platform_ground.svg": platform_ground,
+    "side_border.svg": side_border,
+    "wall.svg": wall,
+    "bottom_wall.svg": bottom_wall,
+    "poof.svg": poof,
+    "smoke.svg": smoke,
+    "spark.svg": spark,
+    "explosion.svg": explosion,
+    "bg_sky.svg": bg_sky,
+    "bg_hills.svg": bg_hills,
+    "title.svg": title,
+    "play_button.svg": play_button,
+    "win.svg": win,
+    "fail.svg": fail,
+    "panel.svg": panel,
+    "new_game_button.svg": new_game_button,
+    "white_pixel.svg": white_pixel,
+}
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else OUT_DIR
+    os.makedirs(out, exist_ok=True)
+    for name, make in SPRITES.items():
+        with open(os.path.join(out, name), "w", encoding="utf-8") as fh:
+            fh.write(make())
+    print(f"wrote {len(SPRITES)} sprites to {os.path.normpath(out)}")
+
+
+if __name__ == "__main__":
+    main()
