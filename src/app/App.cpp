@@ -1,0 +1,10 @@
+#include "app/App.h"
+
+#include <cstdio>
+
+namespace app {
+int Main(int, char**) {
+    std::puts("frogclimb");
+    return 0;
+}
+}  // namespace app

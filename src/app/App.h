@@ -1,0 +1,5 @@
+#pragma once
+
+namespace app {
+int Main(int argc, char** argv);
+}

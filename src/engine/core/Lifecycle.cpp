@@ -1,0 +1,19 @@
+#include "engine/core/Lifecycle.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void Lifecycle::Refresh(Component& c) {
+    const bool shouldLive = c._created && !c._gone && c._enabled && c._owner->ActiveInHierarchy();
+    if (shouldLive == c._live) return;
+    c._live = shouldLive;
+    if (shouldLive) {
+        if (!c._started && Engine::HasCurrent()) Engine::Current().QueueFirstFrame(c);
+        Guard([&] { c.WhenEnabled(); });
+    } else {
+        Guard([&] { c.WhenDisabled(); });
+    }
+}
+
+}  // namespace engine

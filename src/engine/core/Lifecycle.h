@@ -1,0 +1,68 @@
+#pragma once
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+// The frame's error boundary and the rules that move a component between its steps.
+class Lifecycle {
+public:
+    // Calls one step; a throw becomes one error line in the log.
+    template <class F>
+    static bool Guard(F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        } catch (...) {
+            Log::Error("unknown error in a component step");
+        }
+        return false;
+    }
+
+    static void Create(Component& c) {
+        if (c._created) return;
+        c._created = true;
+        Guard([&] { c.AtCreation(); });
+    }
+
+    // Runs the enabled or disabled step when the component's live state must change.
+    static void Refresh(Component& c);
+
+    static void RefreshTree(SceneObject& o, bool stopRoutines) {
+        for (auto& c : o._components) {
+            if (stopRoutines) c->StopAllRoutines();
+            Refresh(*c);
+        }
+        for (Transform* child : o._transform.Children()) RefreshTree(child->Owner(), stopRoutines);
+    }
+
+    static void FirstFrame(Component& c) {
+        if (c._started || !c._live) return;
+        c._started = true;
+        Guard([&] { c.OnFirstFrame(); });
+    }
+
+    // Disabled and destroyed steps, then the component is marked gone.
+    static void Finish(Component& c) {
+        if (c._gone) return;
+        c.StopAllRoutines();
+        if (c._live) {
+            c._live = false;
+            Guard([&] { c.WhenDisabled(); });
+        }
+        c._gone = true;
+        if (c._created) Guard([&] { c.WhenDestroyed(); });
+    }
+
+    static void MarkStarted(Component& c) { c._started = true; }
+    static bool Started(const Component& c) { return c._started; }
+    static bool Live(const Component& c) { return c._live; }
+    static bool Gone(const Component& c) { return c._gone; }
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/core/Registry.h"
+
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+namespace {
+struct Tables {
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    std::unordered_map<std::type_index, ComponentType*> byType;
+};
+Tables& Get() {
+    static Tables tables;
+    return tables;
+}
+}  // namespace
+
+const FieldInfo* ComponentType::FindField(std::string_view field) const {
+    for (const auto& f : fields)
+        if (f.name == field) return &f;
+    if (base)
+        if (const ComponentType* b = Registry::Find(*base); b && b != this) return b->FindField(field);
+    return nullptr;
+}
+
+const std::function<void(Component&)>* ComponentType::FindOperation(std::string_view operation) const {
+    if (auto it = operations.find(operation); it != operations.end()) return &it->second;
+    if (base)
+        if (const ComponentType* b = Registry::Find(*base); b && b != this) return b->FindOperation(operation);
+    return nullptr;
+}
+
+const ComponentType* Registry::Find(std::string_view name) {
+    auto& t = Get();
+    auto it = t.byName.find(name);
+    return it == t.byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* Registry::Find(std::type_index type) {
+    auto& t = Get();
+    auto it = t.byType.find(type);
+    return it == t.byType.end() ? nullptr : it->second;
+}
+
+ComponentType& Registry::Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make) {
+    auto& t = Get();
+    auto entry = std::make_unique<ComponentType>(ComponentType{name, type, std::move(make), {}, {}, std::nullopt});
+    ComponentType& ref = *entry;
+    t.byName[name] = std::move(entry);
+    t.byType[type] = &ref;
+    return ref;
+}
+
+std::vector<const ComponentType*> Registry::All() {
+    std::vector<const ComponentType*> out;
+    for (auto& [name, type] : Get().byName) out.push_back(type.get());
+    return out;
+}
+
+}  // namespace engine

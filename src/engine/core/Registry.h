@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+struct LoadContext;
+
+// One editor-set field of a component, read from a scene file.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+};
+
+// What the scene loader knows of a component class: its name, its fields and its named operations
+// (the targets of delayed calls and of UI controls).
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+    std::optional<std::type_index> base;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const std::function<void(Component&)>* FindOperation(std::string_view operation) const;
+};
+
+class Registry {
+public:
+    static const ComponentType* Find(std::string_view name);
+    static const ComponentType* Find(const std::type_info& type) { return Find(std::type_index(type)); }
+    static const ComponentType* Find(std::type_index type);
+    static ComponentType& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make);
+    static std::vector<const ComponentType*> All();
+};
+
+template <class T>
+struct FieldCodec;  // specialised per field type in SceneData.h and by the modules
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : _type(type) {}
+
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member) {
+        _type.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+                                }});
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& Operation(std::string name, void (C::*fn)()) {
+        _type.operations[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    // Fields and operations of a registered base class are found through it.
+    template <class Base>
+    TypeBuilder& Inherits() {
+        _type.base = std::type_index(typeid(Base));
+        return *this;
+    }
+
+private:
+    ComponentType& _type;
+};
+
+// Registers a component class under a name, at program start:
+//   static engine::Registration<FrogMover> reg("FrogMover", [](auto& t) { t.Field("ExtraForce", &FrogMover::ExtraForce); });
+template <class T>
+struct Registration {
+    template <class Describe>
+    Registration(std::string name, Describe describe) {
+        ComponentType& type = Registry::Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        TypeBuilder<T> builder(type);
+        describe(builder);
+    }
+    explicit Registration(std::string name) : Registration(std::move(name), [](TypeBuilder<T>&) {}) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Lifecycle.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+
+Scene::~Scene() {
+    // Components may still reach their modules while they go.
+    for (auto& o : _objects)
+        for (SceneModule* m : _moduleOrder) m->OnObjectRemoved(*o);
+    _components.clear();
+    _objects.clear();
+    _moduleOrder.clear();
+    _modules.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *o;
+    _objects.push_back(std::move(o));
+    if (parent) ref.GetTransform().SetParent(&parent->GetTransform(), false);
+    return ref;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    SceneObject* found = nullptr;
+    for (auto& o : _objects)
+        if (!o->GetTransform().Parent() && o->Name() == first && !o->IsDestroyPending()) {
+            found = o.get();
+            break;
+        }
+    if (!found) return nullptr;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    while (found && !rest.empty()) {
+        const auto s = rest.find('/');
+        Transform* child = found->GetTransform().Find(rest.substr(0, s));
+        found = child ? &child->Owner() : nullptr;
+        rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : _objects)
+        if (!o->GetTransform().Parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::RemoveGone() {
+    std::erase_if(_components, [](Component* c) { return Lifecycle::Gone(*c); });
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object) {
+    SceneObject& ref = *object;
+    ref._scene = this;
+    for (auto& c : ref._components) _components.push_back(c.get());
+    _objects.push_back(std::move(object));
+    return ref;
+}
+
+std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
+    std::erase_if(_components, [&](Component* c) { return &c->Owner() == &object; });
+    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& o) { return o.get() == &object; });
+    if (it == _objects.end()) return nullptr;
+    auto out = std::move(*it);
+    _objects.erase(it);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Scene;
+
+// Per-scene machinery (the physics world, render lists). Created on first use.
+class SceneModule {
+public:
+    virtual ~SceneModule() = default;
+    // After the components' fixed steps: simulate, then report contacts and triggers.
+    virtual void AfterFixedStep(float /*dt*/) {}
+    // Before an object's memory goes (deferred destruction or scene unload).
+    virtual void OnObjectRemoved(SceneObject& /*object*/) {}
+};
+
+// The scene objects of one loaded scene, in creation order.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+
+    // A new, active, empty object; no step runs.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // By path from the root: "Canvas/Panel/Button".
+    SceneObject* Find(std::string_view path) const;
+    std::vector<SceneObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return _objects; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : _objects) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : _objects) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    template <class M>
+    M& Module() {
+        auto it = _modules.find(typeid(M));
+        if (it == _modules.end()) {
+            auto m = std::make_unique<M>(*this);
+            M& ref = *m;
+            _moduleOrder.push_back(m.get());
+            _modules.emplace(typeid(M), std::move(m));
+            return ref;
+        }
+        return static_cast<M&>(*it->second);
+    }
+    template <class M>
+    M* FindModule() const {
+        auto it = _modules.find(typeid(M));
+        return it == _modules.end() ? nullptr : static_cast<M*>(it->second.get());
+    }
+    const std::vector<SceneModule*>& Modules() const { return _moduleOrder; }
+
+    // Components in the order they were attached.
+    const std::vector<Component*>& ComponentList() const { return _components; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class Lifecycle;
+    friend class SceneFile;
+
+    void Register(Component& c) { _components.push_back(&c); }
+    void RemoveGone();
+    SceneObject& Adopt(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> Release(SceneObject& object);
+
+    std::string _name;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneModule>> _modules;
+    std::vector<SceneModule*> _moduleOrder;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class SceneFile;
+class Template;
+
+// Where the loader is, for messages and for resolving references.
+struct LoadContext {
+    std::string file;
+    std::string object;     // path of the object being read
+    std::string component;  // type name of the component being read
+    std::string field;
+    Scene* scene = nullptr;               // scene that paths resolve in
+    const SceneFile* sceneFile = nullptr;  // templates resolve here
+    std::string templateName;             // set while a template is being copied
+    SceneObject* instanceRoot = nullptr;  // the copy's root, for "$Name/..." paths
+    std::vector<std::function<void()>>* deferred = nullptr;
+
+    [[noreturn]] void Fail(const std::string& message) const;
+    std::string Where() const;
+    // Resolve after every object exists.
+    void Defer(std::function<void()> fn) const { deferred->push_back(std::move(fn)); }
+    SceneObject& ResolveObject(const std::string& path) const;
+    Template ResolveTemplate(const std::string& path) const;
+};
+
+// A template object of a scene file; copies are made with Instantiate.
+class Template {
+public:
+    Template() = default;
+    Template(std::shared_ptr<const SceneFile> file, std::string name) : _file(std::move(file)), _name(std::move(name)) {}
+    explicit operator bool() const { return static_cast<bool>(_file); }
+    const std::string& Name() const { return _name; }
+
+    // A copy in the active scene (or the parent's); its components run their creation and
+    // enabled steps inside this call.
+    SceneObject& Instantiate(Transform* parent = nullptr) const;
+    SceneObject& Instantiate(Vector3 position, float rotation = 0.0f, Transform* parent = nullptr) const;
+
+private:
+    std::shared_ptr<const SceneFile> _file;
+    std::string _name;
+};
+
+inline SceneObject& Instantiate(const Template& t, Vector3 position, float rotation = 0.0f, Transform* parent = nullptr) {
+    return t.Instantiate(position, rotation, parent);
+}
+
+// ---- field codecs ----
+
+template <>
+struct FieldCodec<float> {
+    static void Read(float& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        out = j.get<float>();
+    }
+};
+template <>
+struct FieldCodec<double> {
+    static void Read(double& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        out = j.get<double>();
+    }
+};
+template <>
+struct FieldCodec<int> {
+    static void Read(int& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number_integer()) ctx.Fail("expected an integer");
+        out = j.get<int>();
+    }
+};
+template <>
+struct FieldCodec<bool> {
+    static void Read(bool& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.Fail("expected true or false");
+        out = j.get<bool>();
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.clear();
+            return;
+        }
+        if (!j.is_string()) ctx.Fail("expected a text");
+        out = j.get<std::string>();
+    }
+};
+template <>
+struct FieldCodec<Vector2> {
+    static void Read(Vector2& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) ctx.Fail("expected [x, y]");
+        out = {j[0].get<float>(), j[1].get<float>()};
+    }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void Read(Vector3& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expected [x, y] or [x, y, z]");
+        for (const auto& v : j)
+            if (!v.is_number()) ctx.Fail("expected [x, y] or [x, y, z]");
+        out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    }
+};
+template <>
+struct FieldCodec<Color> {
+    // [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+    static void Read(Color& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+// Names for an enum's values in scene files; specialise with a list of {name, value}.
+template <class E>
+struct EnumNames {
+    static constexpr std::pair<const char*, int> values[] = {{nullptr, 0}};
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static void Read(E& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_number_integer()) {
+            out = static_cast<E>(j.get<int>());
+            return;
+        }
+        if (j.is_string()) {
+            for (const auto& [name, value] : EnumNames<E>::values)
+                if (name && j.get<std::string>() == name) {
+                    out = static_cast<E>(value);
+                    return;
+                }
+            ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
+        }
+        ctx.Fail("expected an enumeration value");
+    }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    // An object path ("Canvas/Panel"), "$Template/Child" inside a template, or null.
+    static void Read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) ctx.Fail("expected an object path or null");
+        const std::string path = j.get<std::string>();
+        LoadContext at = ctx;
+        ctx.Defer([&out, path, at] {
+            SceneObject& o = at.ResolveObject(path);
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                out = &o;
+            } else {
+                T* c = o.GetComponent<T>();
+                if (!c) at.Fail("object '" + path + "' has no " + ComponentName());
+                out = c;
+            }
+        });
+    }
+    static std::string ComponentName() {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (const ComponentType* t = Registry::Find(typeid(T))) return t->name;
+        }
+        return "component of the needed type";
+    }
+};
+
+template <>
+struct FieldCodec<Template> {
+    static void Read(Template& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = Template();
+            return;
+        }
+        if (!j.is_string()) ctx.Fail("expected a template name \"$Name\" or null");
+        out = ctx.ResolveTemplate(j.get<std::string>());
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail("expected a list");
+        out.clear();
+        out.resize(j.size());  // sized once: deferred references write into these slots
+        const std::string field = ctx.field;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::Read(out[i], j[i], ctx);
+        }
+        ctx.field = field;
+    }
+};
+
+// ---- scene files ----
+
+// A parsed scene file: objects, templates, and sections read by the modules ("layers", ...).
+class SceneFile : public std::enable_shared_from_this<SceneFile> {
+public:
+    // Throws SceneFileError naming the file when it cannot be read or parsed.
+    static std::shared_ptr<SceneFile> Load(const std::string& path);
+    static std::shared_ptr<SceneFile> Parse(const std::string& text, const std::string& displayName);
+
+    const std::string& DisplayName() const { return _name; }
+    const std::string& SceneName() const { return _sceneName; }
+    const nlohmann::json& Document() const { return _doc; }
+    const nlohmann::json* FindTemplate(const std::string& name) const;
+    Template GetTemplate(const std::string& name) const;
+
+    // Builds every object and component into scene (no lifecycle step runs) and checks every
+    // template. Throws SceneFileError; the scene is then to be thrown away.
+    void Build(Scene& scene) const;
+
+    // Builds one template copy into scene; no lifecycle step runs. Returns its root.
+    SceneObject& BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const;
+
+private:
+    std::string _name;
+    std::string _sceneName;
+    nlohmann::json _doc;
+};
+
+// Handlers for further top-level sections of a scene file.
+using SceneSection = std::function<void(const nlohmann::json&, Scene&, LoadContext&)>;
+void RegisterSceneSection(std::string key, SceneSection handler);
+
+// Registers the file's scene with the engine under the name the file gives.
+std::shared_ptr<SceneFile> RegisterSceneFile(class Engine& engine, const std::string& path);
+
+}  // namespace engine

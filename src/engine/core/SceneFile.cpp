@@ -1,0 +1,386 @@
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+std::map<std::string, SceneSection, std::less<>>& Sections() {
+    static std::map<std::string, SceneSection, std::less<>> sections;
+    return sections;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+const std::string& TemplatePrefix() {
+    static const std::string prefix = "$";
+    return prefix;
+}
+
+struct Builder {
+    const SceneFile& file;
+    Scene& target;
+    LoadContext ctx;
+    std::vector<SceneObject*> built;
+
+    SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath) {
+        ctx.object = parentPath;
+        ctx.component.clear();
+        ctx.field.clear();
+        if (!spec.is_object()) ctx.Fail("expected an object description");
+        auto nameIt = spec.find("name");
+        if (nameIt == spec.end() || !nameIt->is_string()) {
+            ctx.field = "name";
+            ctx.Fail("every object needs a \"name\" text");
+        }
+        const std::string name = nameIt->get<std::string>();
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        ctx.object = path;
+        SceneObject& o = target.CreateObject(name, parent);
+        built.push_back(&o);
+        if (!parent && ctx.templateName.size() && !ctx.instanceRoot) ctx.instanceRoot = &o;
+
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            ctx.field = key;
+            const json& v = it.value();
+            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "active") {
+                bool active = true;
+                FieldCodec<bool>::Read(active, v, ctx);
+                o.SetActive(active);
+            } else if (key == "layer") {
+                int layer = 0;
+                if (v.is_string()) {
+                    layer = Layers::NameToLayer(v.get<std::string>());
+                    if (layer < 0) ctx.Fail("unknown layer \"" + v.get<std::string>() + "\"");
+                } else {
+                    FieldCodec<int>::Read(layer, v, ctx);
+                    if (layer < 0 || layer >= Layers::Count) ctx.Fail("layer out of range");
+                }
+                o.SetLayer(layer);
+            } else if (key == "position") {
+                Vector3 p;
+                FieldCodec<Vector3>::Read(p, v, ctx);
+                o.GetTransform().SetLocalPosition(p);
+            } else if (key == "rotation") {
+                float r = 0.0f;
+                FieldCodec<float>::Read(r, v, ctx);
+                o.GetTransform().SetLocalRotation(r);
+            } else if (key == "scale") {
+                Vector3 s;
+                if (v.is_array() && v.size() == 2) {
+                    Vector2 s2;
+                    FieldCodec<Vector2>::Read(s2, v, ctx);
+                    s = {s2.x, s2.y, 1.0f};
+                } else {
+                    FieldCodec<Vector3>::Read(s, v, ctx);
+                }
+                o.GetTransform().SetLocalScale(s);
+            } else {
+                ctx.Fail("unknown object field");
+            }
+        }
+
+        if (auto comps = spec.find("components"); comps != spec.end()) {
+            ctx.field = "components";
+            if (!comps->is_array()) ctx.Fail("expected a list of components");
+            for (const json& c : *comps) Component(o, c, path);
+        }
+        if (auto children = spec.find("children"); children != spec.end()) {
+            ctx.object = path;
+            ctx.component.clear();
+            ctx.field = "children";
+            if (!children->is_array()) ctx.Fail("expected a list of objects");
+            for (const json& child : *children) Object(child, &o, path);
+        }
+        return o;
+    }
+
+    void Component(SceneObject& o, const json& spec, const std::string& path) {
+        ctx.object = path;
+        ctx.component.clear();
+        ctx.field = "components";
+        if (!spec.is_object()) ctx.Fail("expected a component description");
+        auto typeIt = spec.find("type");
+        if (typeIt == spec.end() || !typeIt->is_string()) {
+            ctx.field = "type";
+            ctx.Fail("every component needs a \"type\"");
+        }
+        const std::string typeName = typeIt->get<std::string>();
+        ctx.component = typeName;
+        const ComponentType* type = Registry::Find(typeName);
+        if (!type) {
+            ctx.field = "type";
+            ctx.Fail("unknown component \"" + typeName + "\"");
+        }
+        engine::Component& c = o.Attach(type->make(), false);
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            ctx.object = path;
+            ctx.component = typeName;
+            ctx.field = key;
+            if (key == "type") continue;
+            if (key == "enabled") {
+                bool enabled = true;
+                FieldCodec<bool>::Read(enabled, it.value(), ctx);
+                c.SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = type->FindField(key);
+            if (!field) ctx.Fail("unknown field");
+            field->read(c, it.value(), ctx);
+        }
+    }
+
+    void Finish() {
+        for (auto& fn : *ctx.deferred) fn();
+        ctx.deferred->clear();
+    }
+};
+}  // namespace
+
+std::string LoadContext::Where() const {
+    std::string w = file;
+    if (!templateName.empty() && object.empty()) w += ": template '" + templateName + "'";
+    if (!object.empty()) w += ": object '" + object + "'";
+    if (!component.empty()) w += ", component '" + component + "'";
+    if (!field.empty()) w += ", field '" + field + "'";
+    return w;
+}
+
+void LoadContext::Fail(const std::string& message) const { throw SceneFileError(Where() + ": " + message); }
+
+SceneObject& LoadContext::ResolveObject(const std::string& path) const {
+    if (path.rfind(TemplatePrefix(), 0) == 0) {
+        const std::string rest = path.substr(TemplatePrefix().size());
+        const auto slash = rest.find('/');
+        const std::string name = rest.substr(0, slash);
+        if (!instanceRoot || name != templateName)
+            Fail("\"" + path + "\" names a template, not an object" +
+                 (instanceRoot ? std::string() : std::string(" (use a template field)")));
+        SceneObject* o = instanceRoot;
+        std::string sub = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        while (o && !sub.empty()) {
+            const auto s = sub.find('/');
+            Transform* child = o->GetTransform().Find(sub.substr(0, s));
+            o = child ? &child->Owner() : nullptr;
+            sub = s == std::string::npos ? std::string() : sub.substr(s + 1);
+        }
+        if (!o) Fail("no object \"" + path + "\" in the template");
+        return *o;
+    }
+    SceneObject* o = scene ? scene->Find(path) : nullptr;
+    if (!o) Fail("no object \"" + path + "\" in the scene");
+    return *o;
+}
+
+Template LoadContext::ResolveTemplate(const std::string& path) const {
+    if (path.rfind(TemplatePrefix(), 0) != 0 || path.find('/') != std::string::npos)
+        Fail("expected a template name \"$Name\"");
+    const std::string name = path.substr(TemplatePrefix().size());
+    if (!sceneFile || !sceneFile->FindTemplate(name)) Fail("no template \"" + name + "\"");
+    return sceneFile->GetTemplate(name);
+}
+
+void FieldCodec<Color>::Read(Color& out, const json& j, LoadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {1, 1, 1, 1};
+            bool ok = true;
+            for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+                const int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+                if (hi < 0 || lo < 0) ok = false;
+                c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                out = {c[0], c[1], c[2], c[3]};
+                return;
+            }
+        }
+        ctx.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+    for (const auto& v : j)
+        if (!v.is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+std::shared_ptr<SceneFile> SceneFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneFileError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::string& displayName) {
+    auto file = std::make_shared<SceneFile>();
+    file->_name = displayName;
+    try {
+        file->_doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw SceneFileError(displayName + ": malformed JSON: " + e.what());
+    }
+    LoadContext ctx;
+    ctx.file = displayName;
+    if (!file->_doc.is_object()) ctx.Fail("expected a JSON object at the top");
+    for (auto it = file->_doc.begin(); it != file->_doc.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "scene" || key == "objects" || key == "templates") continue;
+        if (Sections().find(key) == Sections().end()) {
+            ctx.field = key;
+            ctx.Fail("unknown section");
+        }
+    }
+    auto scene = file->_doc.find("scene");
+    if (scene == file->_doc.end() || !scene->is_string()) {
+        ctx.field = "scene";
+        ctx.Fail("the file needs a \"scene\" name");
+    }
+    file->_sceneName = scene->get<std::string>();
+    for (const char* list : {"objects", "templates"}) {
+        auto l = file->_doc.find(list);
+        if (l != file->_doc.end() && !l->is_array()) {
+            ctx.field = list;
+            ctx.Fail("expected a list of objects");
+        }
+    }
+    if (auto t = file->_doc.find("templates"); t != file->_doc.end()) {
+        std::map<std::string, int> seen;
+        for (const json& spec : *t) {
+            if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
+                ctx.field = "templates";
+                ctx.Fail("every template needs a \"name\" text");
+            }
+            if (seen[spec["name"].get<std::string>()]++) {
+                ctx.field = "templates";
+                ctx.Fail("two templates are named \"" + spec["name"].get<std::string>() + "\"");
+            }
+        }
+    }
+    return file;
+}
+
+const json* SceneFile::FindTemplate(const std::string& name) const {
+    auto t = _doc.find("templates");
+    if (t == _doc.end()) return nullptr;
+    for (const json& spec : *t)
+        if (spec["name"].get<std::string>() == name) return &spec;
+    return nullptr;
+}
+
+Template SceneFile::GetTemplate(const std::string& name) const { return Template(shared_from_this(), name); }
+
+void SceneFile::Build(Scene& scene) const {
+    std::vector<std::function<void()>> deferred;
+    LoadContext ctx;
+    ctx.file = _name;
+    ctx.scene = &scene;
+    ctx.sceneFile = this;
+    ctx.deferred = &deferred;
+    for (auto it = _doc.begin(); it != _doc.end(); ++it) {
+        auto s = Sections().find(it.key());
+        if (s == Sections().end()) continue;
+        ctx.field = it.key();
+        s->second(it.value(), scene, ctx);
+    }
+    ctx.field.clear();
+    Builder b{*this, scene, ctx, {}};
+    if (auto objects = _doc.find("objects"); objects != _doc.end())
+        for (const json& spec : *objects) b.Object(spec, nullptr, "");
+    b.Finish();
+    // Every template must copy cleanly against this scene, so no copy fails mid-game.
+    if (auto t = _doc.find("templates"); t != _doc.end()) {
+        Scene scratch("template check");
+        for (const json& spec : *t) BuildTemplate(spec["name"].get<std::string>(), scratch, scene);
+    }
+}
+
+SceneObject& SceneFile::BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const {
+    const json* spec = FindTemplate(name);
+    if (!spec) throw SceneFileError(_name + ": no template \"" + name + "\"");
+    std::vector<std::function<void()>> deferred;
+    LoadContext ctx;
+    ctx.file = _name;
+    ctx.scene = &resolveIn;
+    ctx.sceneFile = this;
+    ctx.templateName = name;
+    ctx.deferred = &deferred;
+    Builder b{*this, scene, ctx, {}};
+    try {
+        SceneObject& root = b.Object(*spec, nullptr, "");
+        b.ctx.instanceRoot = &root;
+        b.Finish();
+        return root;
+    } catch (...) {
+        for (auto it = b.built.rbegin(); it != b.built.rend(); ++it) scene.Release(**it).reset();
+        throw;
+    }
+}
+
+SceneObject& Template::Instantiate(Transform* parent) const {
+    if (!_file) throw NullReferenceError("The template to copy is not set");
+    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
+    const std::size_t first = scene.ComponentList().size();
+    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
+    if (parent) root.GetTransform().SetParent(parent, false);
+    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
+                                          scene.ComponentList().end());
+    for (Component* c : created) Lifecycle::Create(*c);
+    for (Component* c : created) Lifecycle::Refresh(*c);
+    return root;
+}
+
+SceneObject& Template::Instantiate(Vector3 position, float rotation, Transform* parent) const {
+    if (!_file) throw NullReferenceError("The template to copy is not set");
+    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
+    const std::size_t first = scene.ComponentList().size();
+    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
+    if (parent) root.GetTransform().SetParent(parent, false);
+    root.GetTransform().SetPosition(position);
+    root.GetTransform().SetRotation(rotation);
+    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
+                                          scene.ComponentList().end());
+    for (Component* c : created) Lifecycle::Create(*c);
+    for (Component* c : created) Lifecycle::Refresh(*c);
+    return root;
+}
+
+void RegisterSceneSection(std::string key, SceneSection handler) { Sections()[std::move(key)] = std::move(handler); }
+
+std::shared_ptr<SceneFile> RegisterSceneFile(Engine& engine, const std::string& path) {
+    auto file = SceneFile::Load(path);
+    engine.RegisterScene(file->SceneName(), [file](Scene& scene) { file->Build(scene); });
+    return file;
+}
+
+namespace {
+// "layers": {"bg": 8, ...} names the scene's layers.
+const bool g_layersSection = [] {
+    RegisterSceneSection("layers", [](const json& j, Scene&, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail("expected {\"name\": index, ...}");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() >= Layers::Count)
+                ctx.Fail("layer \"" + it.key() + "\" needs an index from 0 to 31");
+            Layers::Define(it.value().get<int>(), it.key());
+        }
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

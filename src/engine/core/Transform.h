@@ -1,0 +1,52 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation (degrees about the view axis) and scale, relative to the parent.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return *_owner; }
+    Transform* Parent() const { return _parent; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    Transform* Find(std::string_view childName) const;
+
+    // Keeps the world placement when asked; otherwise keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    float Rotation() const;
+    void SetRotation(float degrees);
+    // World scale, ignoring rotation.
+    Vector3 LossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+private:
+    SceneObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{};
+    float _localRotation = 0.0f;
+    Vector3 _localScale{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+namespace detail {
+// Lists replaced while a raise may still walk them are kept until no raise runs.
+struct RaiseScope {
+    RaiseScope() noexcept { ++Depth(); }
+    ~RaiseScope() {
+        if (--Depth() == 0 && HasRetired()) FreeRetired();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+    static int& Depth() noexcept {
+        static int depth = 0;
+        return depth;
+    }
+    static bool HasRetired() noexcept;
+    static void FreeRetired();
+    static void Retire(void* list, void (*deleter)(void*));
+};
+}  // namespace detail
+
+// A class-wide event: one list of registrations (receiver, handler) shared by every publisher instance.
+// Subscribing appends, unsubscribing removes the last equal entry, a raise walks the list it found at
+// its start. The list is immutable; changes build a new one and swap it in with a compare-and-swap.
+template <class... Args>
+class Event {
+public:
+    using Thunk = void (*)(void*, const Args&...);
+
+    struct Registration {
+        void* receiver = nullptr;
+        Thunk thunk = nullptr;
+        bool operator==(const Registration&) const = default;
+    };
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() { delete _list.load(std::memory_order_acquire); }
+
+    // A member function bound to its receiver, without allocation.
+    template <auto Method, class C>
+    static Registration Bind(C* receiver) {
+        return {static_cast<void*>(receiver), &MemberThunk<Method, C>};
+    }
+    // A class-level handler: no receiver.
+    template <auto Fn>
+    static Registration Bind() {
+        return {nullptr, &FreeThunk<Fn>};
+    }
+
+    template <auto Method, class C>
+    void Subscribe(C* receiver) { Subscribe(Bind<Method>(receiver)); }
+    template <auto Method, class C>
+    void Unsubscribe(C* receiver) { Unsubscribe(Bind<Method>(receiver)); }
+    template <auto Fn>
+    void Subscribe() { Subscribe(Bind<Fn>()); }
+    template <auto Fn>
+    void Unsubscribe() { Unsubscribe(Bind<Fn>()); }
+
+    void Subscribe(Registration r) {
+        Swap([&](const List* old) {
+            const std::size_t n = old ? old->size : 0;
+            List* next = List::Make(n + 1);
+            for (std::size_t i = 0; i < n; ++i) next->items()[i] = old->items()[i];
+            next->items()[n] = r;
+            return next;
+        });
+    }
+
+    void Unsubscribe(Registration r) {
+        Swap([&](const List* old) -> List* {
+            if (!old) return nullptr;
+            std::size_t found = old->size;
+            for (std::size_t i = old->size; i-- > 0;)
+                if (old->items()[i] == r) { found = i; break; }
+            if (found == old->size) return const_cast<List*>(old);  // nothing equal: no change
+            if (old->size == 1) return nullptr;
+            List* next = List::Make(old->size - 1);
+            for (std::size_t i = 0, j = 0; i < old->size; ++i)
+                if (i != found) next->items()[j++] = old->items()[i];
+            return next;
+        });
+    }
+
+    // Cheap: lets a publisher skip computing arguments that exist only for the raise.
+    bool HasSubscribers() const noexcept { return _list.load(std::memory_order_acquire) != nullptr; }
+    explicit operator bool() const noexcept { return HasSubscribers(); }
+    std::size_t Count() const noexcept {
+        const List* l = _list.load(std::memory_order_acquire);
+        return l ? l->size : 0;
+    }
+
+    // Calls every handler of the snapshot in order. A throwing handler stops the raise and the
+    // exception goes on to the raiser's caller.
+    void Raise(const Args&... args) const {
+        const List* l = _list.load(std::memory_order_acquire);
+        if (!l) return;
+        detail::RaiseScope scope;
+        const Registration* it = l->items();
+        const Registration* end = it + l->size;
+        for (; it != end; ++it) it->thunk(it->receiver, args...);
+    }
+
+    // Test and tool support: drops every registration.
+    void Clear() {
+        Swap([](const List*) -> List* { return nullptr; });
+    }
+
+private:
+    struct List {
+        std::size_t size;
+        Registration* items() noexcept { return reinterpret_cast<Registration*>(this + 1); }
+        const Registration* items() const noexcept { return reinterpret_cast<const Registration*>(this + 1); }
+        static List* Make(std::size_t n) {
+            void* mem = ::operator new(sizeof(List) + n * sizeof(Registration));
+            List* l = new (mem) List{n};
+            for (std::size_t i = 0; i < n; ++i) new (l->items() + i) Registration{};
+            return l;
+        }
+        static void Free(void* p) { ::operator delete(p); }
+        void operator delete(void* p) { ::operator delete(p); }
+    };
+    static_assert(std::is_trivially_destructible_v<Registration>);
+    static_assert(alignof(Registration) <= alignof(List));
+
+    template <class Build>
+    void Swap(Build build) {
+        const List* old = _list.load(std::memory_order_acquire);
+        for (;;) {
+            List* next = build(old);
+            if (next == old) return;
+            if (_list.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_acquire)) break;
+            if (next) List::Free(next);
+        }
+        if (old) {
+            if (detail::RaiseScope::Depth() > 0)
+                detail::RaiseScope::Retire(const_cast<List*>(old), &List::Free);
+            else
+                List::Free(const_cast<List*>(old));
+        }
+    }
+
+    template <auto Method, class C>
+    static void MemberThunk(void* receiver, const Args&... args) {
+        (static_cast<C*>(receiver)->*Method)(args...);
+    }
+    template <auto Fn>
+    static void FreeThunk(void*, const Args&... args) {
+        Fn(args...);
+    }
+
+    std::atomic<const List*> _list{nullptr};
+};
+
+// A handler held by value (a lambda), for tools and tests; subscribed while alive.
+template <class... Args>
+class Listener {
+public:
+    Listener(Event<Args...>& event, std::function<void(const Args&...)> fn) : _event(&event), _fn(std::move(fn)) {
+        _event->Subscribe(Registration());
+    }
+    ~Listener() { _event->Unsubscribe(Registration()); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+private:
+    typename Event<Args...>::Registration Registration() {
+        return {this, [](void* self, const Args&... a) { static_cast<Listener*>(self)->_fn(a...); }};
+    }
+    Event<Args...>* _event;
+    std::function<void(const Args&...)> _fn;
+};
+
+}  // namespace engine

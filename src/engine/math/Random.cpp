@@ -1,0 +1,46 @@
+#include "engine/math/Random.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_seed = 0x5eedULL;
+}
+
+std::mt19937_64& Random::Engine() {
+    static std::mt19937_64 engine(g_seed);
+    return engine;
+}
+
+void Random::Seed(std::uint64_t seed) {
+    g_seed = seed;
+    Engine().seed(seed);
+}
+
+std::uint64_t Random::CurrentSeed() { return g_seed; }
+
+float Random::Value() {
+    // 24 bits over [0, 2^24 - 1] so that 0 and 1 are both reachable exactly.
+    const std::uint64_t bits = Engine()() >> 40;
+    return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
+}
+
+float Random::Range(float min, float max) {
+    const float v = min + (max - min) * Value();
+    // Guard float rounding at the top end.
+    if (min <= max) return v < min ? min : (v > max ? max : v);
+    return v;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Rejection keeps the draw uniform.
+    const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    std::uint64_t r;
+    do {
+        r = Engine()();
+    } while (r >= limit);
+    return static_cast<int>(min + static_cast<std::int64_t>(r % span));
+}
+
+}  // namespace engine

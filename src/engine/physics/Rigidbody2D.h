@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+class b2Body;
+
+namespace engine {
+
+enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+// A Box2D body that follows its scene object's transform. Kinematic bodies are moved by the game,
+// dynamic ones by gravity and forces. The transform and the body agree after every step and set.
+class Rigidbody2D : public Component {
+public:
+    // Editor-set.
+    BodyType Type = BodyType::Dynamic;  // body kind at creation
+    float GravityScale = 1.0f;          // multiplies the world's gravity
+    float Mass = 1.0f;                  // kilograms; the collider's density is chosen to give it
+    bool FreezeRotation = false;        // keeps the body upright under contacts
+
+    BodyType GetBodyType() const;
+    void SetBodyType(BodyType type);
+    bool IsKinematic() const { return GetBodyType() == BodyType::Kinematic; }
+    void SetKinematic(bool kinematic) { SetBodyType(kinematic ? BodyType::Kinematic : BodyType::Dynamic); }
+
+    float GetGravityScale() const;
+    void SetGravityScale(float scale);
+    float GetMass() const;
+
+    // World position of the body (world units).
+    Vector2 Position() const;
+    // Puts the body there at once, without passing through the space between.
+    void SetPosition(Vector2 position);
+    // Moves the body there during the next physics step, colliding on the way (kinematic).
+    void MovePosition(Vector2 position);
+
+    // Degrees counter-clockwise.
+    float Rotation() const;
+    void SetRotation(float degrees);
+
+    Vector2 Velocity() const;
+    void SetVelocity(Vector2 velocity);
+    float AngularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+
+    // An impulse at the centre of mass: the velocity changes by impulse / mass at once.
+    void AddImpulse(Vector2 impulse);
+    void AddForce(Vector2 force);
+
+    bool IsAwake() const;
+    void WakeUp();
+
+    b2Body* Body() const { return _body; }
+
+    void AtCreation() override;
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+    void WhenDestroyed() override;
+    ~Rigidbody2D() override;
+
+private:
+    friend class PhysicsWorld2D;
+    friend class Collider2D;
+    b2Body* _body = nullptr;
+    bool _hasMoveTarget = false;
+    Vector2 _moveTarget{};
+};
+
+}  // namespace engine
