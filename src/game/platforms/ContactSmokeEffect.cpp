@@ -1,0 +1,22 @@
+#include "game/platforms/ContactSmokeEffect.h"
+
+#include "engine/core/Registry.h"
+
+static engine::Registration<ContactSmokeEffect> reg("ContactSmokeEffect",
+                                                    [](auto& t) { t.Field("Smoke", &ContactSmokeEffect::Smoke); });
+
+void ContactSmokeEffect::AtCreation() {
+    if (!Smoke) throw engine::NullReferenceError("Smoke not set!");
+}
+
+void ContactSmokeEffect::WhenEnabled() {
+    FrogLandDetectorEvents::OnContact.Subscribe<&ContactSmokeEffect::ShowSmoke>(this);
+}
+
+void ContactSmokeEffect::WhenDisabled() {
+    FrogLandDetectorEvents::OnContact.Unsubscribe<&ContactSmokeEffect::ShowSmoke>(this);
+}
+
+void ContactSmokeEffect::ShowSmoke(engine::Vector2 froglandpos, engine::SceneObject*, bool) {
+    Smoke.Instantiate(engine::Vector3(froglandpos.x, froglandpos.y, 0.0f), 0.0f, &GetTransform());
+}
