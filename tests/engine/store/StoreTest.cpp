@@ -1,0 +1,303 @@
+#include "engine/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Store;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "frogstore-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::permissions(_path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(Store, ValuesSurviveAReopenOnlyAfterSave) {
+    TempFolder dir;
+    // Keys are plain text: none of these may reach the file system as a name.
+    const std::vector<std::pair<std::string, std::int32_t>> values = {
+        {"LevelKey", 7},
+        {"", -1},
+        {"../../etc/passwd", 3},
+        {"a/b\\c", INT32_MIN},
+        {"quote \" and \\ backslash", INT32_MAX},
+        {"line\nbreak\ttab", 0},
+        {"gr\xc3\xbc\xc3\x9f" "e", 42},
+    };
+    {
+        LogCapture log;
+        Store store(dir.Path());
+        EXPECT_TRUE(log.Lines().empty()) << "a missing file is a first run, not a fault";
+        for (const auto& [key, value] : values) store.SetInt(key, value);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("unsaved", 5);
+    }
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{Store::FileName});
+    {
+        Store store(dir.Path());
+        for (const auto& [key, value] : values) {
+            EXPECT_TRUE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetInt(key, 99), value) << key;
+        }
+        EXPECT_FALSE(store.HasKey("unsaved"));
+        EXPECT_EQ(store.GetInt("unsaved", 99), 99);
+
+        store.DeleteKey("LevelKey");
+        store.DeleteKey("never there");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        Store store(dir.Path());
+        EXPECT_FALSE(store.HasKey("LevelKey"));
+        EXPECT_EQ(store.GetInt("", 99), -1);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName)), nlohmann::json::object());
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+    bool asFolder = false;  // settings.json is a folder: it cannot be read at all
+};
+
+class StoreCorruptFile : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(StoreCorruptFile, IsSetAsideWithOneWarningAndDefaultsApply) {
+    TempFolder dir;
+    const fs::path file = dir.Path() / Store::FileName;
+    if (GetParam().asFolder)
+        fs::create_directory(file);
+    else
+        WriteFile(file, GetParam().bytes);
+
+    LogCapture log;
+    Store store(dir.Path());
+    EXPECT_FALSE(store.HasKey("LevelKey"));
+    EXPECT_EQ(store.GetInt("LevelKey", 1), 1);
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos) << log.Lines()[0].text;
+
+    const auto names = Entries(dir.Path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("settings.json.corrupt-", 0), 0u) << names[0];
+    EXPECT_NE(log.Lines()[0].text.find(names[0]), std::string::npos) << "the warning names where it went";
+    if (!GetParam().asFolder) {
+        EXPECT_EQ(ReadFile(dir.Path() / names[0]), GetParam().bytes);
+    }
+
+    // Play goes on: the next save writes a sound file beside the one set aside.
+    store.SetInt("LevelKey", 2);
+    ASSERT_TRUE(store.Save());
+    log.Clear();
+    Store again(dir.Path());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(again.GetInt("LevelKey", 1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreCorruptFile,
+    ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Truncated", "{\"LevelKey\": 3, \"Sou"},
+                      CorruptCase{"NotJson", "LevelKey=3\n"}, CorruptCase{"Array", "[1, 2]"},
+                      CorruptCase{"Number", "3"}, CorruptCase{"Null", "null"},
+                      CorruptCase{"TextValue", "{\"LevelKey\": \"3\"}"},
+                      CorruptCase{"FractionValue", "{\"LevelKey\": 3.5}"},
+                      CorruptCase{"BoolValue", "{\"LevelKey\": true}"},
+                      CorruptCase{"NestedValue", "{\"LevelKey\": {\"v\": 3}}"},
+                      CorruptCase{"TooLarge", "{\"LevelKey\": 2147483648}"},
+                      CorruptCase{"TooSmall", "{\"LevelKey\": -2147483649}"},
+                      CorruptCase{"BadUtf8", "{\"Level\xff\": 3}"},
+                      CorruptCase{"Unreadable", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnwritableCase {
+    const char* name;
+    // Makes saving into folder fail; returns the folder to open. Empty: the case does not apply here.
+    fs::path (*prepare)(const fs::path& root);
+};
+
+class StoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(StoreUnwritable, SaveReportsTheFailureAndKeepsTheValues) {
+    TempFolder dir;
+    const fs::path folder = GetParam().prepare(dir.Path());
+    if (folder.empty()) GTEST_SKIP() << "cannot be set up for this user";
+    const bool hadFile = fs::exists(folder / Store::FileName);
+
+    Store store(folder);
+    const std::int32_t before = store.GetInt("LevelKey", -1);
+    store.SetInt("LevelKey", 9);
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find((folder / Store::FileName).string()), std::string::npos)
+        << log.Texts(LogLevel::Error)[0];
+    EXPECT_EQ(store.GetInt("LevelKey", -1), 9);
+    if (hadFile) {
+        EXPECT_EQ(Store(folder).GetInt("LevelKey", -1), before) << "the old settings stay as they were";
+        EXPECT_FALSE(fs::is_regular_file(folder / "settings.json.tmp")) << "no half-made file is left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreUnwritable,
+    ::testing::Values(
+        UnwritableCase{"FolderUnderAFile",
+                       [](const fs::path& root) {
+                           WriteFile(root / "plain", "x");
+                           return root / "plain" / "store";
+                       }},
+        UnwritableCase{"NewFileBlocked",
+                       [](const fs::path& root) {
+                           Store old(root);
+                           old.SetInt("LevelKey", 4);
+                           old.Save();
+                           fs::create_directory(root / "settings.json.tmp");
+                           fs::create_directory(root / "settings.json.tmp" / "keep");
+                           return root;
+                       }},
+        UnwritableCase{"ReadOnlyFolder",
+                       [](const fs::path& root) {
+                           if (geteuid() == 0) return fs::path{};  // root writes anyway
+                           fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+                           return root;
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Store, KeyThatIsNotTextCannotBeSaved) {
+    TempFolder dir;
+    Store store(dir.Path());
+    store.SetInt("LevelKey", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("bad\xff", 1);
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(store.GetInt("bad\xff", 0), 1);
+    EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 3);
+}
+
+// A child saves a consistent set of values as fast as it can and is killed at random moments;
+// the file must always hold one whole set, the one before or the one after.
+TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
+    TempFolder dir;
+    constexpr int Keys = 64;
+    auto key = [](int k) { return "setting number " + std::to_string(k) + " with a longer name"; };
+    {
+        Store store(dir.Path());
+        for (int k = 0; k < Keys; ++k) store.SetInt(key(k), 0);
+        ASSERT_TRUE(store.Save());
+    }
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    std::int32_t last = 0;
+    for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            alarm(30);  // never outlive a test run that lost track of it
+            Store store(dir.Path());
+            std::int32_t v = store.GetInt(key(0), 0);
+            if (write(ready[1], "r", 1) != 1) _exit(2);
+            for (;;) {
+                ++v;
+                for (int k = 0; k < Keys; ++k) store.SetInt(key(k), v);
+                store.Save();
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(delayMicros(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child died by itself";
+
+        LogCapture log;
+        Store store(dir.Path());
+        ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0].text;
+        const std::int32_t v = store.GetInt(key(0), -1);
+        for (int k = 0; k < Keys; ++k) ASSERT_EQ(store.GetInt(key(k), -1), v) << "round " << round << ", key " << k;
+        ASSERT_GE(v, last);
+        last = v;
+    }
+    EXPECT_GT(last, 0) << "no save ever completed: the kills proved nothing";
+}
+
+TEST(Store, DefaultFolderIsTheUsersDataFolder) {
+    TempFolder dir;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    const fs::path folder = Store::DefaultFolder();
+    Store& shared = Store::Open();
+    shared.SetInt("LevelKey", 5);
+    const bool saved_ok = shared.Save();
+    Store::OpenInMemory();
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::equivalent(folder, dir.Path() / "tavlo" / "frogclimb"));
+    EXPECT_TRUE(saved_ok);
+    EXPECT_EQ(Store(folder).GetInt("LevelKey", 0), 5);
+}
