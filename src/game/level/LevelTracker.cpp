@@ -1,0 +1,84 @@
+#include "game/level/LevelTracker.h"
+
+#include <string>
+
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+#include "engine/store/Store.h"
+
+using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
+
+static engine::Registration<LevelTracker> reg("LevelTracker",
+                                              [](auto& t) { t.Field("TestLevel", &LevelTracker::TestLevel); });
+
+namespace {
+int SizeOf(int level) { return LevelTracker::StartSize + (level - 1) * LevelTracker::DeltaSize; }
+}  // namespace
+
+int LevelTracker::ReadLevel() {
+    if (TestLevel != 0) {
+        engine::Log::Error("Forcing level: " + std::to_string(TestLevel) + ". Set TestLevel == 0 before building!");
+        return TestLevel;
+    }
+    const int stored = engine::Store::Shared().GetInt(LevelKey, 0);
+    if (stored == 0) return 1;
+    // A stored level with no platforms could never be completed, and the stored level only moves
+    // on completion: the player would be stuck for good. Such a value is played as level 1.
+    if (SizeOf(stored) < 1) {
+        engine::Log::Warning("Stored level " + std::to_string(stored) + " has no platforms; playing level 1");
+        return 1;
+    }
+    return stored;
+}
+
+void LevelTracker::WriteLevel(int level) {
+    engine::Store::Shared().SetInt(LevelKey, level);
+    engine::Store::Shared().Save();
+}
+
+void LevelTracker::AtCreation() {
+    _level = ReadLevel();
+    _platforms = 0;
+    _size = SizeOf(_level);
+}
+
+void LevelTracker::WhenEnabled() {
+    FrogLandDetectorEvents::OnLand.Subscribe<&LevelTracker::HandleLand>(this);
+    PlatformCreatorEvents::OnCreate.Subscribe<&LevelTracker::IncrementPlatformCount>(this);
+    StartMenuEvents::OnShow.Subscribe<&LevelTracker::Init>(this);
+    StartMenuEvents::OnHide.Subscribe<&LevelTracker::AfterInit>(this);
+}
+
+void LevelTracker::WhenDisabled() {
+    FrogLandDetectorEvents::OnLand.Unsubscribe<&LevelTracker::HandleLand>(this);
+    PlatformCreatorEvents::OnCreate.Unsubscribe<&LevelTracker::IncrementPlatformCount>(this);
+    StartMenuEvents::OnShow.Unsubscribe<&LevelTracker::Init>(this);
+    StartMenuEvents::OnHide.Unsubscribe<&LevelTracker::AfterInit>(this);
+}
+
+void LevelTracker::Init() {
+    if (_didInit) return;
+    _didInit = true;
+    if (OnNewLevel) OnNewLevel.Raise(_level, _size);
+}
+
+void LevelTracker::AfterInit() {
+    Init();
+    if (OnAfterInit) OnAfterInit.Raise();
+}
+
+void LevelTracker::IncrementPlatformCount(engine::SceneObject* platform) {
+    _platforms = _platforms + 1;
+    if (_platforms == _size && OnLastPlatform) OnLastPlatform.Raise(platform);
+}
+
+void LevelTracker::HandleLand(engine::Vector2, engine::SceneObject*, bool isLastPlatform) {
+    if (!isLastPlatform) return;
+    IncrementLevel();
+}
+
+void LevelTracker::IncrementLevel() {
+    _level = _level + 1;
+    WriteLevel(_level);
+    if (OnLevelComplete) OnLevelComplete.Raise();
+}
