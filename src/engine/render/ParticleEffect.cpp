@@ -1,0 +1,128 @@
+#include "engine/render/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+Registration<ParticleEffect> reg("ParticleEffect", [](auto& t) {
+    t.Field("Sprite", &ParticleEffect::Sprite)
+        .Field("Count", &ParticleEffect::Count)
+        .Field("Delay", &ParticleEffect::Delay)
+        .Field("Lifetime", &ParticleEffect::Lifetime)
+        .Field("LifetimeSpread", &ParticleEffect::LifetimeSpread)
+        .Field("MinSpeed", &ParticleEffect::MinSpeed)
+        .Field("MaxSpeed", &ParticleEffect::MaxSpeed)
+        .Field("Direction", &ParticleEffect::Direction)
+        .Field("Spread", &ParticleEffect::Spread)
+        .Field("Gravity", &ParticleEffect::Gravity)
+        .Field("Drag", &ParticleEffect::Drag)
+        .Field("StartSize", &ParticleEffect::StartSize)
+        .Field("EndSize", &ParticleEffect::EndSize)
+        .Field("MaxSpin", &ParticleEffect::MaxSpin)
+        .Field("StartColor", &ParticleEffect::StartColor)
+        .Field("Fade", &ParticleEffect::Fade)
+        .Field("SortingOrder", &ParticleEffect::SortingOrder)
+        .Field("PlayOnEnable", &ParticleEffect::PlayOnEnable)
+        .Field("DestroyWhenDone", &ParticleEffect::DestroyWhenDone)
+        .Operation("Play", &ParticleEffect::Play)
+        .Operation("Stop", &ParticleEffect::Stop);
+});
+}  // namespace
+
+void ParticleEffect::WhenEnabled() {
+    LiveList<ParticleEffect>::Add(this);
+    if (PlayOnEnable) Play();
+}
+
+void ParticleEffect::WhenDisabled() {
+    LiveList<ParticleEffect>::Remove(this);
+    _particles.clear();
+    _pending = false;
+}
+
+void ParticleEffect::Play() {
+    _particles.clear();
+    // Its own stream, so effects never shift the game's shared random sequence.
+    _random.seed(static_cast<std::uint32_t>(_sequence * 2654435761u + ++_plays));
+    _played = true;
+    _pending = true;
+    _wait = std::max(0.0f, Delay);
+    if (_wait <= 0.0f) Emit();
+}
+
+void ParticleEffect::Stop() {
+    _particles.clear();
+    _pending = false;
+}
+
+void ParticleEffect::Emit() {
+    _pending = false;
+    const Vector3 origin = GetTransform().Position();
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float deg = std::numbers::pi_v<float> / 180.0f;
+    const int n = std::max(0, Count);
+    _particles.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Particle p;
+        p.position = origin.XY();
+        p.z = origin.z;
+        const float angle = (Direction + (unit(_random) - 0.5f) * Spread) * deg;
+        const float speed = MinSpeed + (MaxSpeed - MinSpeed) * unit(_random);
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.life = std::max(1e-3f, Lifetime * (1.0f - std::clamp(LifetimeSpread, 0.0f, 1.0f) * unit(_random)));
+        p.rotation = MaxSpin != 0.0f ? unit(_random) * 360.0f : 0.0f;
+        p.spin = (unit(_random) * 2.0f - 1.0f) * MaxSpin;
+        _particles.push_back(p);
+    }
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    if (_pending) {
+        _wait -= dt;
+        if (_wait > 0.0f) return;
+        Emit();
+        dt = -_wait;  // the part of the frame after the burst
+    }
+    const float keep = std::max(0.0f, 1.0f - Drag * dt);
+    for (Particle& p : _particles) {
+        p.age += dt;
+        p.velocity.y -= Gravity * dt;
+        p.velocity *= keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.life; });
+}
+
+void ParticleEffect::EveryFrame() {
+    Simulate(Time::DeltaTime());
+    if (DestroyWhenDone && _played && !IsPlaying() && !Owner().IsDestroyPending() && SubtreeDone())
+        engine::Destroy(Owner());
+}
+
+bool ParticleEffect::SubtreeDone() const {
+    for (ParticleEffect* e : Owner().GetComponentsInChildren<ParticleEffect>())
+        if (e->IsPlaying()) return false;
+    return true;
+}
+
+engine::Color ParticleEffect::ColorOf(const Particle& p) const {
+    engine::Color c = StartColor;
+    if (Fade) c.a *= std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f);
+    return c;
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return StartSize + (EndSize - StartSize) * t;
+}
+
+}  // namespace engine

@@ -1,0 +1,428 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/LiveList.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+Renderer* g_current = nullptr;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const Color& c, float alpha = 1.0f) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
+
+void Modulate(SDL_Texture* t, const Color& c, float alpha = 1.0f) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a * alpha));
+}
+
+// Destruction waits for the end of the frame, but what is being destroyed is no longer drawn.
+bool Pending(const SceneObject& o) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (t->Owner().IsDestroyPending()) return true;
+    return false;
+}
+
+bool OffView(Vector2 centre, float radius, const PixelRect& v) {
+    return centre.x + radius < v.x || centre.y + radius < v.y || centre.x - radius > v.x + v.w ||
+           centre.y - radius > v.y + v.h;
+}
+
+struct WorldItem {
+    int order;
+    std::uint64_t sequence;
+    int kind;  // 0 sprite, 1 line, 2 particles
+    Component* item;
+};
+
+Vector2 Rotate(Vector2 v, float degrees) {
+    const float r = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+class WorldPainter {
+public:
+    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view)
+        : _r(r), _cache(cache), _cam(cam), _view(view), _ppu(cam.PixelsPerUnit(view)) {}
+
+    void Sprite(const SpriteRenderer& s) {
+        const SpriteSource* src = s.Sprite.Source();
+        if (!src || s.Color.a <= 0.0f) return;
+        const Transform& t = s.GetTransform();
+        const Vector3 pos = t.Position();
+        const Vector3 sc = t.LossyScale();
+        const float rot = t.Rotation();
+        const Vector2 local = s.LocalSize();
+        const float w = local.x * std::fabs(sc.x) * _ppu, h = local.y * std::fabs(sc.y) * _ppu;
+        if (w <= 0.0f || h <= 0.0f) return;
+        const Vector2 centre = _cam.WorldToPixel(pos, _view);
+        if (OffView(centre, 0.5f * std::hypot(w, h), _view)) return;
+        int flip = SDL_FLIP_NONE;
+        if (s.FlipX != (sc.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
+        if (s.FlipY != (sc.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
+
+        if (s.Mode == SpriteRenderer::DrawMode::Tiled) {
+            Tiled(s, *src, pos, sc, rot, local, flip);
+            return;
+        }
+        const TextureView tex = _cache.Sprite(*src, w, h);
+        if (!tex.texture) return;
+        Modulate(tex.texture, s.Color);
+        const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
+        if (rot == 0.0f && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(_r, tex.texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(_r, tex.texture, nullptr, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    void Line(const LineRenderer& l) {
+        if (l.Color.a <= 0.0f || l.Width <= 0.0f) return;
+        std::vector<Vector2> pts;
+        for (const Vector3& p : l.WorldPositions()) {
+            const Vector2 px = _cam.WorldToPixel(p, _view);
+            if (pts.empty() || (px - pts.back()).SqrMagnitude() > 1e-4f) pts.push_back(px);
+        }
+        if (pts.size() < 2) return;
+        const float half = std::max(0.5f, l.Width * _ppu / 2.0f);
+        const SDL_Color col = ToSdl(l.Color);
+        std::vector<SDL_Vertex> verts;
+        verts.reserve(pts.size() * 2);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vector2 in = i > 0 ? (pts[i] - pts[i - 1]).Normalized() : (pts[1] - pts[0]).Normalized();
+            const Vector2 out = i + 1 < pts.size() ? (pts[i + 1] - pts[i]).Normalized() : in;
+            const Vector2 nIn{-in.y, in.x};
+            Vector2 miter = Vector2{-(in.y + out.y), in.x + out.x}.Normalized();
+            if (miter.SqrMagnitude() == 0.0f) miter = nIn;  // a full turn back
+            const float cosHalf = std::max(0.5f, miter.x * nIn.x + miter.y * nIn.y);  // at most twice the width
+            const Vector2 off = miter * (half / cosHalf);
+            verts.push_back({{pts[i].x + off.x, pts[i].y + off.y}, col, {0, 0}});
+            verts.push_back({{pts[i].x - off.x, pts[i].y - off.y}, col, {0, 0}});
+        }
+        std::vector<int> idx;
+        idx.reserve((pts.size() - 1) * 6);
+        for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+            const int a = 2 * i;
+            idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+        SDL_RenderGeometry(_r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+
+    void Particles(const ParticleEffect& e) {
+        const auto& ps = e.Particles();
+        if (ps.empty()) return;
+        SDL_Texture* tex = nullptr;
+        if (const SpriteSource* src = e.Sprite.Source()) {
+            const float px = std::max(e.StartSize, e.EndSize) * _ppu;
+            tex = _cache.Sprite(*src, px, px).texture;
+            if (tex) Modulate(tex, Color::White());
+        }
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        verts.reserve(ps.size() * 4);
+        idx.reserve(ps.size() * 6);
+        for (const auto& p : ps) {
+            const Color c = e.ColorOf(p);
+            const float size = e.SizeOf(p) * _ppu;
+            if (c.a <= 0.0f || size <= 0.0f) continue;
+            const Vector2 centre = _cam.WorldToPixel({p.position.x, p.position.y, p.z}, _view);
+            if (OffView(centre, size, _view)) continue;
+            const SDL_Color col = ToSdl(c);
+            const int base = static_cast<int>(verts.size());
+            const Vector2 corners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                Vector2 q = corners[k] * size;
+                if (p.rotation != 0.0f) q = Rotate(q, p.rotation);
+                verts.push_back({{centre.x + q.x, centre.y - q.y}, col, uv[k]});
+            }
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        if (!idx.empty())
+            SDL_RenderGeometry(_r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+
+private:
+    void Tiled(const SpriteRenderer& s, const SpriteSource& src, Vector3 pos, Vector3 sc, float rot, Vector2 local, int flip) {
+        const float tileW = static_cast<float>(src.width) / engine::Sprite::PixelsPerUnit;
+        const float tileH = static_cast<float>(src.height) / engine::Sprite::PixelsPerUnit;
+        if (tileW <= 0.0f || tileH <= 0.0f) return;
+        const float pxW = tileW * std::fabs(sc.x) * _ppu, pxH = tileH * std::fabs(sc.y) * _ppu;
+        const TextureView tex = _cache.Sprite(src, pxW, pxH);
+        if (!tex.texture) return;
+        Modulate(tex.texture, s.Color);
+        const int nx = static_cast<int>(std::ceil(local.x / tileW - 1e-4f));
+        const int ny = static_cast<int>(std::ceil(local.y / tileH - 1e-4f));
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const float x0 = -local.x / 2.0f + static_cast<float>(i) * tileW;
+                const float y0 = -local.y / 2.0f + static_cast<float>(j) * tileH;
+                const float fw = std::min(tileW, local.x / 2.0f - x0) / tileW;  // part of the tile shown
+                const float fh = std::min(tileH, local.y / 2.0f - y0) / tileH;
+                const Vector2 c{(x0 + fw * tileW / 2.0f) * sc.x, (y0 + fh * tileH / 2.0f) * sc.y};
+                const Vector2 wc = Rotate(c, rot);
+                const Vector2 centre = _cam.WorldToPixel({pos.x + wc.x, pos.y + wc.y, pos.z}, _view);
+                const float w = fw * pxW, h = fh * pxH;
+                if (OffView(centre, 0.5f * std::hypot(w, h), _view)) continue;
+                // The tile's bottom-left part: texture rows are counted from the top.
+                const SDL_Rect srcRect{0, static_cast<int>(std::lround((1.0f - fh) * static_cast<float>(tex.height))),
+                                       std::max(1, static_cast<int>(std::lround(fw * static_cast<float>(tex.width)))),
+                                       std::max(1, static_cast<int>(std::lround(fh * static_cast<float>(tex.height))))};
+                const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
+                SDL_RenderCopyExF(_r, tex.texture, &srcRect, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+        }
+    }
+
+    SDL_Renderer* _r;
+    TextureCache& _cache;
+    const Camera& _cam;
+    const PixelRect& _view;
+    float _ppu;
+};
+}  // namespace
+
+Renderer::Renderer() : _previous(g_current) { g_current = this; }
+
+Renderer::~Renderer() {
+    _textures.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_target) SDL_FreeSurface(_target);
+    if (g_current == this) g_current = _previous;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!r->_target) throw std::runtime_error(std::string("Cannot make a picture to draw on: ") + SDL_GetError());
+    r->_sdl = SDL_CreateSoftwareRenderer(r->_target);
+    if (!r->_sdl) throw std::runtime_error(std::string("Cannot make the software renderer: ") + SDL_GetError());
+    r->_textures = std::make_unique<TextureCache>(r->_sdl);
+    r->UpdateScreen();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderOptions options) {
+    if (!window.Handle()) throw std::runtime_error("The window is not open");
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_window = window.Handle();
+    r->_drawEveryFrame = true;
+    if (options.backend == RenderBackend::Accelerated) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        r->_sdl = SDL_CreateRenderer(r->_window, -1, flags);
+        if (!r->_sdl) Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (!r->_sdl) {
+        r->_software = true;
+        r->UpdateScreen();  // makes the drawing target at the window's pixel size
+        if (!r->_sdl) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
+    } else {
+        r->_textures = std::make_unique<TextureCache>(r->_sdl);
+        r->UpdateScreen();
+    }
+    return r;
+}
+
+int Renderer::Width() const {
+    if (_target) return _target->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return w;
+}
+
+int Renderer::Height() const {
+    if (_target) return _target->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return h;
+}
+
+void Renderer::UpdateScreen() {
+    if (!_window) {
+        Screen::SetSize(_target->w, _target->h);
+        return;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (_software) {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(_window, &pw, &ph);
+        if (!_target || _target->w != pw || _target->h != ph) {
+            // A new size: a new picture, and the textures of the old renderer go with it.
+            _textures.reset();
+            if (_sdl) SDL_DestroyRenderer(_sdl);
+            if (_target) SDL_FreeSurface(_target);
+            _target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pw), std::max(1, ph), 32, SDL_PIXELFORMAT_RGBA32);
+            _sdl = _target ? SDL_CreateSoftwareRenderer(_target) : nullptr;
+            if (_target) SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
+            if (_sdl) _textures = std::make_unique<TextureCache>(_sdl);
+            _drawn = false;
+        }
+        Screen::SetSize(ww, wh, _target ? _target->w : ww, _target ? _target->h : wh);
+        return;
+    }
+    Screen::SetSize(ww, wh, Width(), Height());
+}
+
+void Renderer::Render() {
+    if (_window || _drawEveryFrame) DrawFrame();
+    if (_window) Present();
+}
+
+void Renderer::DrawFrame() {
+    UpdateScreen();
+    if (!_sdl) return;
+    const PixelRect view = GameView();
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+    SDL_RenderClear(_sdl);
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    SDL_RenderSetClipRect(_sdl, &clip);
+    DrawWorld(view);
+    DrawUi(view);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_RenderFlush(_sdl);
+    _textures->EndFrame();
+    _drawn = true;
+    ++_framesDrawn;
+}
+
+void Renderer::DrawWorld(const PixelRect& view) {
+    std::vector<Camera*> cameras = LiveList<Camera>::All();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+
+    std::vector<WorldItem> items;
+    for (SpriteRenderer* s : LiveList<SpriteRenderer>::All()) items.push_back({s->SortingOrder, s->Sequence(), 0, s});
+    for (LineRenderer* l : LiveList<LineRenderer>::All()) items.push_back({l->SortingOrder, l->Sequence(), 1, l});
+    for (ParticleEffect* p : LiveList<ParticleEffect>::All())
+        if (!p->Particles().empty()) items.push_back({p->SortingOrder, p->Sequence(), 2, p});
+    std::erase_if(items, [](const WorldItem& i) { return Pending(i.item->Owner()); });
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+
+    for (Camera* cam : cameras) {
+        if (Pending(cam->Owner())) continue;
+        if (cam->Clear == Camera::ClearMode::SolidColor) {
+            const SDL_Color c = ToSdl(cam->BackgroundColor);
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, 255);
+            const SDL_FRect r{view.x, view.y, view.w, view.h};
+            SDL_RenderFillRectF(_sdl, &r);
+        }
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        WorldPainter paint(_sdl, *_textures, *cam, view);
+        for (const WorldItem& i : items) {
+            if (!cam->Sees(i.item->Owner().Layer())) continue;
+            switch (i.kind) {
+                case 0: paint.Sprite(static_cast<const SpriteRenderer&>(*i.item)); break;
+                case 1: paint.Line(static_cast<const LineRenderer&>(*i.item)); break;
+                default: paint.Particles(static_cast<const ParticleEffect&>(*i.item)); break;
+            }
+        }
+    }
+}
+
+void Renderer::DrawUi(const PixelRect& view) {
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    const float k = UiLayout::PixelsPerCanvasUnit(view);
+    for (const UiElement& e : UiLayout::Build()) {
+        const float alpha = e.alpha * e.graphic->Color.a;
+        if (alpha <= 0.0f) continue;
+        const Vector2 topLeft = UiLayout::CanvasToPixel({e.min.x, e.min.y + e.size.y}, view);
+        SDL_FRect box{topLeft.x, topLeft.y, e.size.x * k, e.size.y * k};
+        if (auto* img = dynamic_cast<const Image*>(e.graphic)) {
+            const SpriteSource* src = img->Sprite.Source();
+            if (!src) {
+                const SDL_Color c = ToSdl(img->Color, e.alpha);
+                SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(_sdl, &box);
+                continue;
+            }
+            if (img->PreserveAspect && src->width > 0 && src->height > 0) {
+                const float aspect = static_cast<float>(src->width) / static_cast<float>(src->height);
+                const float w = std::min(box.w, box.h * aspect), h = w / aspect;
+                box = {box.x + (box.w - w) / 2.0f, box.y + (box.h - h) / 2.0f, w, h};
+            }
+            if (box.w <= 0.0f || box.h <= 0.0f) continue;
+            const TextureView tex = _textures->Sprite(*src, box.w, box.h);
+            if (!tex.texture) continue;
+            Modulate(tex.texture, img->Color, e.alpha);
+            SDL_RenderCopyF(_sdl, tex.texture, nullptr, &box);
+        } else if (auto* txt = dynamic_cast<const Text*>(e.graphic)) {
+            const int px = static_cast<int>(std::lround(txt->FontSize * k * std::fabs(e.scale.y)));
+            const int col = static_cast<int>(txt->Alignment) % 3, row = static_cast<int>(txt->Alignment) / 3;
+            const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
+            const TextureView tex = _textures->Text(txt->Content, px, txt->Bold, wrap, col);
+            if (!tex.texture) continue;
+            const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+            const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - tw) / 2.0f : box.x + box.w - tw;
+            const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2.0f : box.y + box.h - th;
+            const SDL_FRect dst{std::round(x), std::round(y), tw, th};
+            Modulate(tex.texture, txt->Color, e.alpha);
+            SDL_RenderCopyF(_sdl, tex.texture, nullptr, &dst);
+        }
+    }
+}
+
+void Renderer::Present() {
+    if (!_window || !_sdl) return;
+    if (_software) {
+        SDL_Surface* ws = SDL_GetWindowSurface(_window);
+        if (!ws) return;
+        SDL_BlitSurface(_target, nullptr, ws, nullptr);
+        SDL_UpdateWindowSurface(_window);
+        return;
+    }
+    SDL_RenderPresent(_sdl);
+}
+
+PixelBuffer Renderer::ReadPixels() {
+    if (!_drawn || (_window && !_software)) DrawFrame();
+    PixelBuffer out;
+    out.width = Width();
+    out.height = Height();
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    if (_target) {
+        SDL_LockSurface(_target);
+        for (int y = 0; y < out.height; ++y)
+            std::copy_n(static_cast<const std::uint8_t*>(_target->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_target->pitch),
+                        static_cast<std::size_t>(out.width) * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
+        SDL_UnlockSurface(_target);
+    } else {
+        SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+    }
+    return out;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    DrawFrame();
+    PixelBuffer px = ReadPixels();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32, px.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot write the screenshot '" + path + "': " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/Screen.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class Window;
+class TextureCache;
+
+// How a window's frames are drawn.
+enum class RenderBackend {
+    Software,     // the same software renderer as headless runs, copied to the window: the same pixels
+    Accelerated,  // the platform's GPU renderer (OpenGL); faster on large windows, pixels may differ slightly
+};
+
+struct WindowRenderOptions {
+    RenderBackend backend = RenderBackend::Software;
+    bool vsync = true;  // wait for the display's refresh when presenting (accelerated only)
+};
+
+// Draws the active and the kept scene: the world through every live camera (by depth), world
+// drawables by sorting order, then the UI canvases; all inside the portrait game view letterboxed
+// into the output. As an engine service it draws and presents once per frame.
+//
+//   auto r = engine::Renderer::CreateHeadless(540, 960);   // no window, no display needed
+//   engine.AddService(r.get());
+//   engine.Advance(3.0);
+//   r->Screenshot("shot.png");
+class Renderer : public EngineService {
+public:
+    // Draws into a picture in memory. It draws only when asked (DrawFrame, Screenshot, ReadPixels),
+    // unless SetDrawEveryFrame(true).
+    static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
+    // Draws into an open window and presents every frame. Throws std::runtime_error when SDL cannot.
+    static std::unique_ptr<Renderer> CreateWindowed(Window& window, WindowRenderOptions options = {});
+
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer made last that is still alive, or null.
+    static Renderer* Current();
+
+    // Engine frame step: draws and presents (windowed), or nothing unless drawing every frame.
+    void Render() override;
+    void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
+
+    // Draws the scenes as they stand now into the back buffer.
+    void DrawFrame();
+    // Shows the last drawn frame in the window (nothing headless).
+    void Present();
+    // The last drawn frame (drawn now if none was).
+    PixelBuffer ReadPixels();
+    // Draws the scenes as they stand and writes a PNG. False (and an error line) when it cannot write.
+    bool Screenshot(const std::string& path);
+
+    // Output size in pixels.
+    int Width() const;
+    int Height() const;
+    PixelRect GameView() const { return Screen::GameViewFor(Width(), Height()); }
+    bool IsWindowed() const { return _window != nullptr; }
+    SDL_Renderer* Handle() const { return _sdl; }
+    std::uint64_t FramesDrawn() const { return _framesDrawn; }
+
+private:
+    Renderer();
+    void UpdateScreen();
+    void DrawWorld(const PixelRect& view);
+    void DrawUi(const PixelRect& view);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
+    std::unique_ptr<TextureCache> _textures;
+    bool _software = false;          // windowed: draws into _target and copies it to the window
+    bool _drawEveryFrame = false;
+    bool _drawn = false;
+    std::uint64_t _framesDrawn = 0;
+    Renderer* _previous = nullptr;
+};
+
+}  // namespace engine

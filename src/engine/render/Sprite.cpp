@@ -1,0 +1,85 @@
+#include "engine/render/Sprite.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::shared_ptr<const SpriteSource>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const SpriteSource>, std::less<>> cache;
+    return cache;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
+}
+}  // namespace
+
+SpriteSource::~SpriteSource() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+Sprite Sprite::Load(const std::string& assetPath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(assetPath); it != cache.end()) {
+        Sprite s;
+        s._source = it->second;
+        return s;
+    }
+    auto src = std::make_shared<SpriteSource>();
+    src->path = assetPath;
+    src->fullPath = AssetPath(assetPath);
+    src->isSvg = EndsWith(assetPath, ".svg");
+    if (src->isSvg) {
+        std::ifstream in(src->fullPath, std::ios::binary);
+        if (!in) throw SpriteLoadError("Cannot read sprite '" + src->fullPath + "'");
+        std::ostringstream text;
+        text << in.rdbuf();
+        src->svgText = text.str();
+        SDL_RWops* rw = SDL_RWFromConstMem(src->svgText.data(), static_cast<int>(src->svgText.size()));
+        src->surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    } else {
+        src->surface = IMG_Load(src->fullPath.c_str());
+    }
+    if (!src->surface)
+        throw SpriteLoadError("Cannot load sprite '" + src->fullPath + "': " + std::string(IMG_GetError()));
+    src->width = src->surface->w;
+    src->height = src->surface->h;
+    cache.emplace(assetPath, src);
+    Sprite s;
+    s._source = std::move(src);
+    return s;
+}
+
+const std::string& Sprite::Path() const {
+    static const std::string none;
+    return _source ? _source->path : none;
+}
+
+void FieldCodec<Sprite>::Read(Sprite& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = Sprite();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail("expected a sprite path (\"sprites/name.svg\") or null");
+    try {
+        out = Sprite::Load(j.get<std::string>());
+    } catch (const SpriteLoadError& e) {
+        ctx.Fail(e.what());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+constexpr int MaxRaster = 4096;
+constexpr std::uint64_t TextKeepFrames = 120;
+
+SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+}  // namespace
+
+std::string FindFontFile(bool bold) {
+    if (const char* env = std::getenv(bold ? "FROG_FONT_BOLD" : "FROG_FONT"); env && *env) return env;
+    const char* candidates[] = {
+        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        bold ? "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf" : "/usr/share/fonts/TTF/DejaVuSans.ttf",
+        bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+    };
+    std::error_code ec;
+    for (const char* c : candidates)
+        if (std::filesystem::exists(c, ec)) return c;
+    return {};
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        Log::Warning(std::string("Text is off: ") + TTF_GetError());
+    else
+        _ttf = true;
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [k, v] : _sprites) SDL_DestroyTexture(v.texture);
+    for (auto& [k, v] : _texts) SDL_DestroyTexture(v.view.texture);
+    for (auto& [k, f] : _fonts) TTF_CloseFont(f);
+}
+
+TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, float pixelHeight) {
+    int step = 0;
+    if (src.isSvg && src.width > 0 && src.height > 0) {
+        const float scale = std::max(pixelWidth / static_cast<float>(src.width), pixelHeight / static_cast<float>(src.height));
+        // Half-octave steps: the raster is at most 1.41x the drawn size.
+        step = scale > 0.0f ? static_cast<int>(std::ceil(std::log2(scale) * 2.0f - 1e-4f)) : -20;
+        const int maxStep = static_cast<int>(std::floor(2.0f * std::log2(static_cast<float>(MaxRaster) / static_cast<float>(std::max(src.width, src.height)))));
+        step = std::clamp(step, -12, maxStep);
+    }
+    const auto key = std::make_pair(&src, step);
+    if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
+    SDL_Surface* surface = src.surface;
+    SDL_Surface* raster = nullptr;
+    if (step != 0) {
+        const float scale = std::pow(2.0f, static_cast<float>(step) / 2.0f);
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.height) * scale)));
+        SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
+        raster = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (raster) surface = raster;
+    }
+    TextureView view;
+    view.texture = Upload(_renderer, surface);
+    view.width = surface->w;
+    view.height = surface->h;
+    if (raster) SDL_FreeSurface(raster);
+    if (!view.texture) Log::Error("Cannot make a texture of '" + src.path + "': " + SDL_GetError());
+    _sprites.emplace(key, view);
+    return view;
+}
+
+TTF_Font* TextureCache::Font(int pixelSize, bool bold) {
+    if (!_ttf) return nullptr;
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    const std::string path = FindFontFile(bold);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !_warnedFont) {
+        _warnedFont = true;
+        Log::Warning("No font for text (install fonts-dejavu-core or set FROG_FONT): " + path);
+    }
+    _fonts.emplace(key, font);
+    return font;
+}
+
+TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
+    if (text.empty() || pixelSize <= 0) return {};
+    auto key = std::make_tuple(text, pixelSize, bold, wrapWidth, align);
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.view;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return {};
+    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
+    TextEntry e;
+    if (s) {
+        e.view.texture = Upload(_renderer, s);
+        e.view.width = s->w;
+        e.view.height = s->h;
+        SDL_FreeSurface(s);
+    }
+    e.lastUsed = _frame;
+    _texts.emplace(std::move(key), e);
+    return e.view;
+}
+
+void TextureCache::EndFrame() {
+    ++_frame;
+    if (_frame % 60 != 0) return;
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > TextKeepFrames) {
+            SDL_DestroyTexture(it->second.view.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

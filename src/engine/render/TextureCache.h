@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+struct SpriteSource;
+
+// A texture and its size in pixels.
+struct TextureView {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The textures one SDL renderer has made: sprites (SVG rasterised at the size they are drawn,
+// rounded up to half-octave steps so a sprite that grows or shrinks is not rasterised every frame),
+// and rendered texts, dropped when unused for a while.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The sprite for drawing at about this many output pixels across and high.
+    TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
+    // White text (tint it with colour modulation); wrapWidth 0 breaks only at newlines; align
+    // 0 left, 1 centre, 2 right for wrapped lines. Empty view when there is no font or no text.
+    TextureView Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+
+    // Call once per drawn frame: forgets texts unused for a while.
+    void EndFrame();
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    SDL_Renderer* _renderer;
+    std::map<std::pair<const SpriteSource*, int>, TextureView> _sprites;
+    struct TextEntry {
+        TextureView view;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, bool, int, int>, TextEntry> _texts;
+    std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    std::uint64_t _frame = 0;
+    bool _ttf = false;
+    bool _warnedFont = false;
+};
+
+// The system font files: DejaVu Sans (regular, bold), or $FROG_FONT / $FROG_FONT_BOLD when set.
+std::string FindFontFile(bool bold);
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <SDL_events.h>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540;    // window points
+    int height = 960;   // window points
+    bool fullscreen = false;     // desktop-sized fullscreen
+    bool pauseWhenInactive = true;  // stop the frame while minimized or without focus
+    std::string title = "frogclimb";
+};
+
+// The game's window and its loop: polls SDL events (each is handed to the event callback first),
+// stops the whole engine frame while the window is minimized, hidden or without focus and resumes
+// exactly where it stopped (the paused time is not counted), paces frames to FrameRate::Target(),
+// and ends when the window is closed.
+//
+//   engine::Window window;
+//   window.Open({.width = 540, .height = 960});
+//   auto renderer = engine::Renderer::CreateWindowed(window);
+//   engine.AddService(renderer.get());
+//   window.Run(engine, [&](const SDL_Event& e) { input.HandleEvent(e); });
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Throws std::runtime_error when no window can be made.
+    void Open(const WindowOptions& options = {});
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+    SDL_Window* Handle() const { return _window; }
+
+    using EventHandler = std::function<void(const SDL_Event&)>;
+
+    // Frames until the window closes (or RequestClose).
+    void Run(Engine& engine, const EventHandler& onEvent = {});
+    // One turn of the loop: events, then a paced frame unless paused. False once closing.
+    bool Step(Engine& engine, const EventHandler& onEvent = {});
+    void RequestClose() { _closing = true; }
+    bool IsClosing() const { return _closing; }
+
+    // True while minimized, hidden or without focus (and pausing is on).
+    bool IsPaused() const;
+    // Handles one event as the loop would (window state, quit); the callback is not called.
+    void HandleEvent(const SDL_Event& e);
+
+    // The clock the loop measures frames with, in seconds (tests replace it); the sleep it paces with.
+    void SetClock(std::function<double()> now, std::function<void(double)> sleep);
+    // Called while paused when the window needs drawing again (e.g. Renderer::Present).
+    void SetRepaint(std::function<void()> repaint) { _repaint = std::move(repaint); }
+
+private:
+    double Now() const;
+    SDL_Window* _window = nullptr;
+    WindowOptions _options;
+    bool _closing = false;
+    bool _minimized = false;
+    bool _hidden = false;
+    bool _unfocused = false;
+    bool _wasPaused = false;
+    double _last = -1.0;      // clock reading at the start of the last frame
+    double _nextDue = 0.0;    // pacing: when the next frame may start
+    std::function<double()> _now;
+    std::function<void(double)> _sleep;
+    std::function<void()> _repaint;
+    bool _videoInit = false;
+};
+
+}  // namespace engine

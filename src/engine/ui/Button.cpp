@@ -1,0 +1,66 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+namespace {
+Registration<Button> reg("Button", [](auto& t) {
+    t.Field("Interactable", &Button::Interactable).Field("OnClick", &Button::OnClick).Operation("Click", &Button::Click);
+});
+
+bool IsOfType(const Component& c, const ComponentType* wanted) {
+    const ComponentType* t = c.Type();
+    for (int depth = 0; t && depth < 16; ++depth) {
+        if (t == wanted) return true;
+        t = t->base ? Registry::Find(*t->base) : nullptr;
+    }
+    return false;
+}
+}  // namespace
+
+void FieldCodec<ButtonListener>::Read(ButtonListener& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected \"ObjectPath.Component.Operation\"");
+    const std::string text = j.get<std::string>();
+    const auto opDot = text.rfind('.');
+    const auto typeDot = opDot == std::string::npos || opDot == 0 ? std::string::npos : text.rfind('.', opDot - 1);
+    if (typeDot == std::string::npos || typeDot == 0 || opDot + 1 >= text.size())
+        ctx.Fail("expected \"ObjectPath.Component.Operation\", got \"" + text + "\"");
+    const std::string path = text.substr(0, typeDot);
+    const std::string typeName = text.substr(typeDot + 1, opDot - typeDot - 1);
+    const std::string opName = text.substr(opDot + 1);
+    const ComponentType* type = Registry::Find(typeName);
+    if (!type) ctx.Fail("unknown component \"" + typeName + "\" in \"" + text + "\"");
+    const auto* op = type->FindOperation(opName);
+    if (!op) ctx.Fail(typeName + " has no operation \"" + opName + "\"");
+    out.text = text;
+    out.operation = op;
+    LoadContext at = ctx;
+    ctx.Defer([&out, path, type, typeName, at] {
+        SceneObject& o = at.ResolveObject(path);
+        for (const auto& c : o.Components())
+            if (IsOfType(*c, type)) {
+                out.target = c.get();
+                return;
+            }
+        at.Fail("object '" + path + "' has no " + typeName);
+    });
+}
+
+void Button::Click() {
+    // Copies: a listener may change the lists (or destroy this button's object).
+    const std::vector<ButtonListener> scene = OnClick;
+    const std::vector<std::function<void()>> code = _listeners;
+    for (const ButtonListener& l : scene)
+        Lifecycle::Guard([&] {
+            Component& target = l.target.Require();
+            (*l.operation)(target);
+        });
+    for (const auto& fn : code) Lifecycle::Guard([&] { fn(); });
+}
+
+std::vector<Button*> Button::All() { return Engine::Current().FindObjectsOfType<Button>(true); }
+
+}  // namespace engine

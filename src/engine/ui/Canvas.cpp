@@ -1,0 +1,14 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+namespace {
+Registration<Canvas> reg("Canvas", [](auto& t) { t.Field("SortingOrder", &Canvas::SortingOrder); });
+}  // namespace
+
+void Canvas::WhenEnabled() { LiveList<Canvas>::Add(this); }
+void Canvas::WhenDisabled() { LiveList<Canvas>::Remove(this); }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/SceneData.h"
+
+namespace engine {
+namespace {
+Registration<CanvasGroup> reg("CanvasGroup", [](auto& t) {
+    t.Field("Alpha", &CanvasGroup::Alpha)
+        .Field("Interactable", &CanvasGroup::Interactable)
+        .Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
+});
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// The box of a UI element. Its pivot sits at the transform's local position, measured in canvas units
+// from the anchor point in the parent's box. Without one, an element is centred in its parent
+// (anchor and pivot 0.5) and as large as its picture (an image) or its parent (anything else).
+class RectTransform : public Component {
+public:
+    Vector2 Size{100.0f, 100.0f};  // canvas units; with Stretch: added to the parent's size
+    Vector2 Anchor{0.5f, 0.5f};    // 0..1 in the parent's box, (0, 0) bottom left
+    Vector2 Pivot{0.5f, 0.5f};     // 0..1 in its own box: the point placed at the anchor
+    bool Stretch = false;          // fill the parent's box (grown by Size)
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/UiInput.h"
+
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+struct TouchState {
+    Ref<Button> pressed;
+};
+std::map<int, TouchState>& Touches() {
+    static std::map<int, TouchState> touches;
+    return touches;
+}
+
+struct Hit {
+    bool caught = false;
+    Button* button = nullptr;
+};
+
+bool GroupsInteractable(const SceneObject& o) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+        for (CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>())
+            if (g->Enabled() && !g->Interactable) return false;
+    return true;
+}
+
+Button* HandlerOf(const SceneObject& o) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (Button* b = t->Owner().GetComponent<Button>()) {
+            if (!b->IsActiveAndEnabled() || !b->Interactable || !GroupsInteractable(b->Owner())) return nullptr;
+            return b;
+        }
+    return nullptr;
+}
+
+Hit HitAt(Vector2 windowPoint) {
+    const Vector2 canvas = UiLayout::PixelToCanvas(Screen::WindowToPixel(windowPoint), Screen::GameView());
+    const auto elements = UiLayout::Build();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->blocks || !it->graphic->RaycastTarget || !it->Contains(canvas)) continue;
+        return {true, HandlerOf(*it->object)};
+    }
+    return {};
+}
+}  // namespace
+
+bool UiInput::TakeTouch(int touchId, Vector2 windowPoint, UiTouchPhase phase) {
+    auto& touches = Touches();
+    auto it = touches.find(touchId);
+    switch (phase) {
+        case UiTouchPhase::Began: {
+            if (it != touches.end()) touches.erase(it);  // a lost end: start over
+            const Hit hit = HitAt(windowPoint);
+            if (!hit.caught) return false;
+            touches[touchId] = TouchState{hit.button};
+            return true;
+        }
+        case UiTouchPhase::Moved: return it != touches.end();
+        case UiTouchPhase::Ended: {
+            if (it == touches.end()) return false;
+            Ref<Button> pressed = it->second.pressed;
+            touches.erase(it);
+            if (Button* b = pressed.Get(); b && HitAt(windowPoint).button == b) b->Click();
+            return true;
+        }
+        case UiTouchPhase::Cancelled:
+        default:
+            if (it == touches.end()) return false;
+            touches.erase(it);
+            return true;
+    }
+}
+
+bool UiInput::IsOverUi(Vector2 windowPoint) { return HitAt(windowPoint).caught; }
+Button* UiInput::ButtonAt(Vector2 windowPoint) { return HitAt(windowPoint).button; }
+void UiInput::Reset() { Touches().clear(); }
+
+}  // namespace engine

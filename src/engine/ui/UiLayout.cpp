@@ -1,0 +1,130 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+struct Frame {
+    Vector2 origin;      // canvas units: where the object's local (0, 0), its pivot, lies
+    Vector2 scale;       // canvas units per local unit
+    Vector2 localMin;    // its own box, local units
+    Vector2 localSize;
+    float alpha = 1.0f;
+    bool blocks = true;
+};
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+void Group(const SceneObject& o, Frame& f) {
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        f.alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
+        f.blocks = f.blocks && g->BlocksRaycasts;
+    }
+}
+
+void Emit(const SceneObject& o, const Frame& f, std::vector<UiElement>& out) {
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (!g->IsActiveAndEnabled()) continue;
+        UiElement e;
+        e.object = const_cast<SceneObject*>(&o);
+        e.graphic = g;
+        Vector2 a = f.origin + Mul(f.scale, f.localMin);
+        Vector2 b = f.origin + Mul(f.scale, f.localMin + f.localSize);
+        e.min = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        e.size = {std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        e.scale = f.scale;
+        e.alpha = f.alpha;
+        e.blocks = f.blocks;
+        out.push_back(e);
+    }
+}
+
+void Walk(const SceneObject& parent, const Frame& pf, std::vector<UiElement>& out) {
+    for (Transform* ct : parent.GetTransform().Children()) {
+        const SceneObject& o = ct->Owner();
+        if (!o.ActiveSelf() || o.IsDestroyPending()) continue;
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        Vector2 anchor{0.5f, 0.5f}, pivot{0.5f, 0.5f}, size = pf.localSize;
+        if (rt) {
+            anchor = rt->Anchor;
+            pivot = rt->Pivot;
+            size = rt->Stretch ? pf.localSize + rt->Size : rt->Size;
+        } else {
+            for (Graphic* g : o.GetComponents<Graphic>()) {
+                const Vector2 n = g->NaturalSize();
+                if (n.x > 0.0f || n.y > 0.0f) {
+                    size = n;
+                    break;
+                }
+            }
+        }
+        const Vector3 lp = ct->LocalPosition();
+        const Vector3 ls = ct->LocalScale();
+        const Vector2 anchorPoint = pf.localMin + Mul(anchor, pf.localSize);
+        Frame f;
+        f.origin = pf.origin + Mul(pf.scale, anchorPoint + Vector2{lp.x, lp.y});
+        f.scale = Mul(pf.scale, {ls.x, ls.y});
+        f.localSize = size;
+        f.localMin = {-pivot.x * size.x, -pivot.y * size.y};
+        f.alpha = pf.alpha;
+        f.blocks = pf.blocks;
+        Group(o, f);
+        Emit(o, f, out);
+        Walk(o, f, out);
+    }
+}
+
+// A canvas inside another is drawn as part of the outer one.
+bool NestedCanvas(const SceneObject& o) {
+    for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+        if (t->Owner().GetComponent<Canvas>()) return true;
+    return false;
+}
+
+bool Pending(const SceneObject& o) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (t->Owner().IsDestroyPending()) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<UiElement> UiLayout::Build() {
+    std::vector<Canvas*> canvases = LiveList<Canvas>::All();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    std::vector<UiElement> out;
+    for (Canvas* c : canvases) {
+        const SceneObject& root = c->Owner();
+        if (Pending(root) || NestedCanvas(root)) continue;
+        Frame f;
+        f.origin = {0.0f, 0.0f};
+        f.scale = {1.0f, 1.0f};
+        f.localSize = {Canvas::Width, Canvas::Height};
+        f.localMin = {-Canvas::Width / 2.0f, -Canvas::Height / 2.0f};
+        Group(root, f);
+        Emit(root, f, out);
+        Walk(root, f, out);
+    }
+    return out;
+}
+
+Vector2 UiLayout::CanvasToPixel(Vector2 c, const PixelRect& view) {
+    const float k = PixelsPerCanvasUnit(view);
+    return {view.x + (c.x + Canvas::Width / 2.0f) * k, view.y + (Canvas::Height / 2.0f - c.y) * k};
+}
+
+Vector2 UiLayout::PixelToCanvas(Vector2 p, const PixelRect& view) {
+    const float k = PixelsPerCanvasUnit(view);
+    return {(p.x - view.x) / k - Canvas::Width / 2.0f, Canvas::Height / 2.0f - (p.y - view.y) / k};
+}
+
+}  // namespace engine

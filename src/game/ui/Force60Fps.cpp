@@ -1,0 +1,10 @@
+#include "game/ui/Force60Fps.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/platform/FrameRate.h"
+
+namespace {
+engine::Registration<Force60Fps> reg("Force60Fps");
+}
+
+void Force60Fps::OnFirstFrame() { engine::FrameRate::SetTarget(60); }

@@ -1,0 +1,10 @@
+#include "game/ui/SafeAreaCanvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+
+namespace {
+engine::Registration<SafeAreaCanvas> reg("SafeAreaCanvas");
+}
+
+void SafeAreaCanvas::AtCreation() { engine::Destroy(Owner()); }
