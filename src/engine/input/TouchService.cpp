@@ -1,0 +1,212 @@
+#include "engine/input/TouchService.h"
+
+#include <algorithm>
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+TouchService* g_instance = nullptr;
+}  // namespace
+
+TouchService::TouchService(Engine& engine) : _engine(engine), _previous(g_instance) {
+    g_instance = this;
+    Input::Reset();
+    _engine.AddService(this);
+}
+
+TouchService::~TouchService() {
+    _engine.RemoveService(this);
+    for (auto& r : _recognizers) r->_service = nullptr;
+    g_instance = _previous;
+}
+
+TouchService& TouchService::Instance() {
+    if (!g_instance) throw NullReferenceError("No touch service is running");
+    return *g_instance;
+}
+
+bool TouchService::HasInstance() { return g_instance != nullptr; }
+
+float TouchService::DistanceUnit() const {
+    const float shorter = std::min(_screenSize.x, _screenSize.y) / 100.0f;
+    return shorter > 0.0f ? shorter : 1.0f;
+}
+
+void TouchService::AddRecognizer(std::shared_ptr<GestureRecognizer> recognizer, const Object* owner) {
+    if (!recognizer || recognizer->_service) return;
+    recognizer->_service = this;
+    recognizer->_owner = owner ? owner->Life() : nullptr;
+    _recognizers.push_back(std::move(recognizer));
+}
+
+void TouchService::RemoveRecognizer(GestureRecognizer& recognizer) {
+    if (recognizer._service != this) return;
+    recognizer._service = nullptr;
+    std::erase_if(_recognizers, [&](const auto& r) { return r.get() == &recognizer; });
+}
+
+std::size_t TouchService::RecognizerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_recognizers.begin(), _recognizers.end(), [this](const auto& r) { return Present(*r); }));
+}
+
+bool TouchService::Present(const GestureRecognizer& r) const {
+    return r._service == this && (!r._owner || r._owner->alive);
+}
+
+std::vector<std::shared_ptr<GestureRecognizer>> TouchService::Snapshot() const { return _recognizers; }
+
+void TouchService::DropGone() {
+    for (auto& r : _recognizers)
+        if (!Present(*r)) r->_service = nullptr;
+    std::erase_if(_recognizers, [](const auto& r) { return r->_service == nullptr; });
+}
+
+Vector2 TouchService::FingerPosition(const SDL_TouchFingerEvent& finger) const {
+    return {finger.x * _screenSize.x, finger.y * _screenSize.y};
+}
+
+bool TouchService::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseTouch)
+                return false;
+            _mouseTouch = InjectDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseTouch) return false;
+            Queue(Kind::Move, *_mouseTouch, Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseTouch)
+                return false;
+            Queue(Kind::Up, *_mouseTouch, Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            _mouseTouch.reset();
+            return true;
+        case SDL_FINGERDOWN: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            const std::pair<std::int64_t, std::int64_t> key{event.tfinger.touchId, event.tfinger.fingerId};
+            if (_fingers.count(key)) return false;
+            _fingers[key] = InjectDown(FingerPosition(event.tfinger));
+            return true;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            const auto it = _fingers.find({event.tfinger.touchId, event.tfinger.fingerId});
+            if (it == _fingers.end()) return false;
+            const bool up = event.type == SDL_FINGERUP;
+            Queue(up ? Kind::Up : Kind::Move, it->second, FingerPosition(event.tfinger));
+            if (up) _fingers.erase(it);
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return false;
+            if (event.key.keysym.sym == SDLK_SPACE && !_spaceTouch) {
+                _spaceTouch = InjectDown(_screenSize * 0.5f);
+                return true;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                Input::PressBack();
+                return true;
+            }
+            return false;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym != SDLK_SPACE || !_spaceTouch) return false;
+            InjectUp(*_spaceTouch);
+            _spaceTouch.reset();
+            return true;
+        default:
+            return false;
+    }
+}
+
+int TouchService::InjectDown(Vector2 position) {
+    const int id = _nextId++;
+    Queue(Kind::Down, id, position);
+    return id;
+}
+
+void TouchService::InjectMove(int touchId, Vector2 position) { Queue(Kind::Move, touchId, position); }
+
+void TouchService::InjectUp(int touchId) { Queue(Kind::Up, touchId, std::nullopt); }
+
+void TouchService::Queue(Kind kind, int id, std::optional<Vector2> position) { _pending.push_back({kind, id, position}); }
+
+std::vector<Touch> TouchService::ActiveTouches() const {
+    std::vector<Touch> out;
+    out.reserve(_touches.size());
+    for (const Live& l : _touches) out.push_back(l.touch);
+    return out;
+}
+
+void TouchService::ProcessInput() {
+    Input::BeginFrame();
+    DropGone();
+    const double now = Time::RealTime();
+    // Reports queued by a callback wait for the next input point.
+    const std::vector<Pending> reports = std::move(_pending);
+    _pending.clear();
+    for (const Pending& p : reports) Apply(p, now);
+    for (const auto& r : Snapshot())
+        if (Present(*r)) r->Tick(now);
+}
+
+void TouchService::Apply(const Pending& report, double now) {
+    auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Live& l) { return l.touch.id == report.id; });
+    if (report.kind == Kind::Down) {
+        if (it != _touches.end()) return;
+        Live live;
+        live.touch.id = report.id;
+        live.touch.position = live.touch.startPosition = report.position.value_or(Vector2{});
+        live.touch.startTime = live.touch.time = now;
+        live.touch.phase = TouchPhase::Began;
+        if (_filter) Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.position, TouchPhase::Began); });
+        _touches.push_back(live);
+        if (live.takenByUi) return;
+        for (const auto& r : Snapshot())
+            if (Present(*r)) r->Offer(live.touch);
+        return;
+    }
+    if (it == _touches.end()) return;
+    Touch touch = it->touch;
+    if (report.position) touch.position = *report.position;
+    touch.time = now;
+    touch.phase = report.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Moved;
+    const bool ui = it->takenByUi;
+    if (report.kind == Kind::Up)
+        _touches.erase(it);
+    else
+        it->touch = touch;
+    if (ui) {
+        if (_filter) Lifecycle::Guard([&] { _filter(touch.position, touch.phase); });
+        return;
+    }
+    for (const auto& r : Snapshot()) {
+        if (!Present(*r)) continue;
+        if (report.kind == Kind::Up)
+            r->Lift(touch);
+        else
+            r->Move(touch);
+    }
+}
+
+void TouchService::Report(GestureRecognizer& recognizer, GestureState previous) {
+    const GestureState state = recognizer._state;
+    if (recognizer._callback) Lifecycle::Guard([&] { recognizer._callback(&recognizer); });
+    const bool recognized =
+        state == GestureState::Began || (state == GestureState::Ended && previous == GestureState::Possible);
+    if (!recognized || recognizer.Simultaneous) return;
+    for (const auto& other : Snapshot())
+        if (other.get() != &recognizer && !other->Simultaneous && Present(*other)) other->Cancel();
+}
+
+void TouchService::Render() {
+    if (_showTouches && _drawer && !_touches.empty()) _drawer(ActiveTouches());
+}
+
+}  // namespace engine

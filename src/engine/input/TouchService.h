@@ -1,0 +1,109 @@
+#pragma once
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// The one touch service: turns the mouse, fingers and the space key of a window (HandleEvent) and
+// injected touches (tests, headless runs, the bot) into touches, and runs the gesture recognizers on
+// them at the frame's input point (EngineService::ProcessInput, before the every-frame steps). The
+// UI's filter sees each touch first and may take it. It also latches the back key (Input).
+//
+// Create it after the engine and destroy it before; it adds itself to the engine's services.
+class TouchService : public EngineService {
+public:
+    explicit TouchService(Engine& engine);
+    ~TouchService() override;
+    TouchService(const TouchService&) = delete;
+    TouchService& operator=(const TouchService&) = delete;
+
+    // The running service; throws NullReferenceError when there is none.
+    static TouchService& Instance();
+    static bool HasInstance();
+
+    // Draw the current touches on screen (through the drawer the renderer installs).
+    void SetShowTouches(bool show) { _showTouches = show; }
+    bool ShowTouches() const { return _showTouches; }
+    using TouchDrawer = std::function<void(const std::vector<Touch>&)>;
+    void SetTouchDrawer(TouchDrawer drawer) { _drawer = std::move(drawer); }
+
+    // Size of the screen in screen units: finger positions (SDL gives them from 0 to 1) and the
+    // space key's touch (at the centre) are placed in it. Default 1080 x 1920.
+    void SetScreenSize(Vector2 size) { _screenSize = size; }
+    Vector2 ScreenSize() const { return _screenSize; }
+    // Screen units per distance unit of the recognizers: a hundredth of the screen's shorter side.
+    float DistanceUnit() const;
+
+    // Installed by the UI: asked first for every touch (see TouchFilter).
+    void SetTouchFilter(TouchFilter filter) { _filter = std::move(filter); }
+
+    // The recognizer sees touches that go down from now on. With an owner (a component or scene
+    // object) it is dropped once the owner is destroyed, for example when its scene is unloaded.
+    void AddRecognizer(std::shared_ptr<GestureRecognizer> recognizer, const Object* owner = nullptr);
+    void RemoveRecognizer(GestureRecognizer& recognizer);
+    std::size_t RecognizerCount() const;
+
+    // A window's SDL event. SDL's synthetic duplicates (mouse events made from fingers, fingers
+    // made from mouse clicks) are dropped so that one tap is one touch. Returns true when the event
+    // became a touch report or a back key press.
+    bool HandleEvent(const SDL_Event& event);
+
+    // Injected touches, in screen units; handled at the next input point, in order.
+    int InjectDown(Vector2 position);
+    void InjectMove(int touchId, Vector2 position);
+    void InjectUp(int touchId);
+
+    // Every touch that is down now, the UI's included.
+    std::vector<Touch> ActiveTouches() const;
+
+    void ProcessInput() override;
+    void Render() override;
+
+private:
+    friend class GestureRecognizer;
+    enum class Kind { Down, Move, Up };
+    struct Pending {
+        Kind kind;
+        int id;
+        std::optional<Vector2> position;
+    };
+    struct Live {
+        Touch touch;
+        bool takenByUi = false;
+    };
+
+    void Queue(Kind kind, int id, std::optional<Vector2> position);
+    void Apply(const Pending& report, double now);
+    bool Present(const GestureRecognizer& r) const;
+    std::vector<std::shared_ptr<GestureRecognizer>> Snapshot() const;
+    void DropGone();
+    void Report(GestureRecognizer& recognizer, GestureState previous);
+    Vector2 FingerPosition(const SDL_TouchFingerEvent& finger) const;
+
+    Engine& _engine;
+    TouchService* _previous = nullptr;
+    std::vector<std::shared_ptr<GestureRecognizer>> _recognizers;
+    std::vector<Pending> _pending;
+    std::vector<Live> _touches;
+    TouchFilter _filter;
+    TouchDrawer _drawer;
+    bool _showTouches = false;
+    Vector2 _screenSize{1080.0f, 1920.0f};
+    int _nextId = 1;
+    std::optional<int> _mouseTouch;
+    std::optional<int> _spaceTouch;
+    std::map<std::pair<std::int64_t, std::int64_t>, int> _fingers;  // (device, finger) -> touch id
+};
+
+}  // namespace engine
