@@ -69,8 +69,13 @@ void Engine::LoadSceneNow(std::string_view name) {
     ++_sceneLoads;
     // Every component is created, then enabled, before any first-frame step.
     const std::vector<Component*> components = _active->ComponentList();
+    // A component may destroy its object at creation (a second copy of a kept one): the list
+    // above must stay valid until every component is created and enabled.
+    _loading = true;
     for (Component* c : components) Lifecycle::Create(*c);
     for (Component* c : components) Lifecycle::Refresh(*c);
+    _loading = false;
+    if (!_inFrame) DestroyPending();
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->OnSceneLoaded(*_active); });
     if (_sceneLoadedHook) _sceneLoadedHook(*_active);
 }
@@ -293,14 +298,14 @@ void Engine::RequestDestroy(SceneObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
     _destroyObjects.emplace_back(&object);
-    if (!_inFrame) DestroyPending();
+    if (!_inFrame && !_loading) DestroyPending();
 }
 
 void Engine::RequestDestroy(Component& component) {
     if (component._destroyPending) return;
     component._destroyPending = true;
     _destroyComponents.emplace_back(&component);
-    if (!_inFrame) DestroyPending();
+    if (!_inFrame && !_loading) DestroyPending();
 }
 
 void Engine::DestroyPending() {
