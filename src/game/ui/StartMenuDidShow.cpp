@@ -1,0 +1,21 @@
+#include "game/ui/StartMenuDidShow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+
+namespace io::tavlo::startmenu {
+
+static engine::Registration<StartMenuDidShow> reg("StartMenuDidShow");
+
+void StartMenuDidShow::AtCreation() {
+    // Only root objects can be kept across loads.
+    GetTransform().SetParent(nullptr);
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    engine::KeepAcrossLoads(Owner());
+}
+
+}  // namespace io::tavlo::startmenu
