@@ -7,22 +7,20 @@ namespace engine {
 
 enum class TouchPhase : int { Began = 0, Moved = 1, Ended = 2 };
 
-// One finger (or the mouse, or the space key) on the screen. Positions are in screen units: the
-// coordinates SDL's mouse events carry (window pixels, or the renderer's logical units when the
-// renderer sets a logical size).
+// One finger (or the mouse, or the space key) on the screen. Positions are window points from the
+// top left, as SDL's mouse events give them (engine::Screen holds the window's size).
 struct Touch {
     int id = 0;
-    Vector2 position;        // screen units, latest report
-    Vector2 startPosition;   // screen units, where it went down
+    Vector2 position;        // window points, latest report
+    Vector2 startPosition;   // window points, where it went down
     double startTime = 0.0;  // real seconds (Time::RealTime) when it went down
     double time = 0.0;       // real seconds of the latest report
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Asked before any recognizer sees a touch. For a touch going down (phase Began) it answers whether
-// the UI takes it (true: no recognizer ever sees that touch). The later Moved and Ended reports of a
-// taken touch go to the filter too (its answer no longer matters); those of a touch it left to the
-// recognizers do not reach it.
-using TouchFilter = std::function<bool(Vector2 windowPixel, TouchPhase phase)>;
+// Asked before any recognizer sees a touch, at every report of every touch. Its answer when the touch
+// goes down (phase Began) decides who has the touch until it lifts: true, the UI (no recognizer ever
+// sees it); false, the recognizers. Later answers are not used.
+using TouchFilter = std::function<bool(int touchId, Vector2 windowPoint, TouchPhase phase)>;
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -31,9 +32,14 @@ TouchService& TouchService::Instance() {
 
 bool TouchService::HasInstance() { return g_instance != nullptr; }
 
+Vector2 TouchService::WindowSize() {
+    return {static_cast<float>(Screen::WindowWidth()), static_cast<float>(Screen::WindowHeight())};
+}
+
 float TouchService::DistanceUnit() const {
-    const float shorter = std::min(_screenSize.x, _screenSize.y) / 100.0f;
-    return shorter > 0.0f ? shorter : 1.0f;
+    const Vector2 size = WindowSize();
+    const float unit = std::min(size.x, size.y) / 100.0f;
+    return unit > 0.0f ? unit : 1.0f;
 }
 
 void TouchService::AddRecognizer(std::shared_ptr<GestureRecognizer> recognizer, const Object* owner) {
@@ -66,8 +72,10 @@ void TouchService::DropGone() {
     std::erase_if(_recognizers, [](const auto& r) { return r->_service == nullptr; });
 }
 
-Vector2 TouchService::FingerPosition(const SDL_TouchFingerEvent& finger) const {
-    return {finger.x * _screenSize.x, finger.y * _screenSize.y};
+// SDL gives finger positions from 0 to 1 across the window.
+Vector2 TouchService::FingerPosition(const SDL_TouchFingerEvent& finger) {
+    const Vector2 size = WindowSize();
+    return {finger.x * size.x, finger.y * size.y};
 }
 
 bool TouchService::HandleEvent(const SDL_Event& event) {
@@ -107,7 +115,7 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.repeat) return false;
             if (event.key.keysym.sym == SDLK_SPACE && !_spaceTouch) {
-                _spaceTouch = InjectDown(_screenSize * 0.5f);
+                _spaceTouch = InjectDown(WindowSize() * 0.5f);
                 return true;
             }
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
@@ -165,7 +173,7 @@ void TouchService::Apply(const Pending& report, double now) {
         live.touch.position = live.touch.startPosition = report.position.value_or(Vector2{});
         live.touch.startTime = live.touch.time = now;
         live.touch.phase = TouchPhase::Began;
-        if (_filter) Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.position, TouchPhase::Began); });
+        if (_filter) Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.id, live.touch.position, TouchPhase::Began); });
         _touches.push_back(live);
         if (live.takenByUi) return;
         for (const auto& r : Snapshot())
@@ -182,10 +190,8 @@ void TouchService::Apply(const Pending& report, double now) {
         _touches.erase(it);
     else
         it->touch = touch;
-    if (ui) {
-        if (_filter) Lifecycle::Guard([&] { _filter(touch.position, touch.phase); });
-        return;
-    }
+    if (_filter) Lifecycle::Guard([&] { _filter(touch.id, touch.position, touch.phase); });
+    if (ui) return;
     for (const auto& r : Snapshot()) {
         if (!Present(*r)) continue;
         if (report.kind == Kind::Up)

@@ -38,11 +38,8 @@ public:
     using TouchDrawer = std::function<void(const std::vector<Touch>&)>;
     void SetTouchDrawer(TouchDrawer drawer) { _drawer = std::move(drawer); }
 
-    // Size of the screen in screen units: finger positions (SDL gives them from 0 to 1) and the
-    // space key's touch (at the centre) are placed in it. Default 1080 x 1920.
-    void SetScreenSize(Vector2 size) { _screenSize = size; }
-    Vector2 ScreenSize() const { return _screenSize; }
-    // Screen units per distance unit of the recognizers: a hundredth of the screen's shorter side.
+    // Window points per distance unit of the recognizers: a hundredth of the window's shorter side
+    // (engine::Screen), so the same gesture measures the same on every screen.
     float DistanceUnit() const;
 
     // Installed by the UI: asked first for every touch (see TouchFilter).
@@ -59,7 +56,7 @@ public:
     // became a touch report or a back key press.
     bool HandleEvent(const SDL_Event& event);
 
-    // Injected touches, in screen units; handled at the next input point, in order.
+    // Injected touches, in window points; handled at the next input point, in order.
     int InjectDown(Vector2 position);
     void InjectMove(int touchId, Vector2 position);
     void InjectUp(int touchId);
@@ -89,7 +86,8 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> Snapshot() const;
     void DropGone();
     void Report(GestureRecognizer& recognizer, GestureState previous);
-    Vector2 FingerPosition(const SDL_TouchFingerEvent& finger) const;
+    static Vector2 WindowSize();
+    static Vector2 FingerPosition(const SDL_TouchFingerEvent& finger);
 
     Engine& _engine;
     TouchService* _previous = nullptr;
@@ -99,7 +97,6 @@ private:
     TouchFilter _filter;
     TouchDrawer _drawer;
     bool _showTouches = false;
-    Vector2 _screenSize{1080.0f, 1920.0f};
     int _nextId = 1;
     std::optional<int> _mouseTouch;
     std::optional<int> _spaceTouch;

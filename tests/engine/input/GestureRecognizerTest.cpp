@@ -10,6 +10,7 @@
 #include "engine/input/LongPressRecognizer.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/input/TouchService.h"
+#include "engine/render/Screen.h"
 
 using engine::GestureState;
 using engine::Vector2;
@@ -18,8 +19,22 @@ namespace {
 
 constexpr double Frame = 1.0 / 60.0;
 constexpr float Inf = std::numeric_limits<float>::infinity();
-// The default screen is 1080 x 1920, so one distance unit is 10.8 screen units.
+// In a 1080 x 1920 window one distance unit is 10.8 window points.
 constexpr float Unit = 10.8f;
+
+// The recognizers measure in hundredths of the window's shorter side: fix the window for the test.
+class WindowSize {
+public:
+    WindowSize(int w, int h)
+        : _w(engine::Screen::WindowWidth()), _h(engine::Screen::WindowHeight()),
+          _pw(engine::Screen::PixelWidth()), _ph(engine::Screen::PixelHeight()) {
+        engine::Screen::SetSize(w, h);
+    }
+    ~WindowSize() { engine::Screen::SetSize(_w, _h, _pw, _ph); }
+
+private:
+    int _w, _h, _pw, _ph;
+};
 
 enum class Op { Down, Move, Up, Frames };
 
@@ -54,6 +69,7 @@ std::string Names(const std::vector<GestureState>& states) {
 // Runs the steps on a fresh engine and service with the recognizer and checks every step's reports.
 void RunScript(std::shared_ptr<engine::GestureRecognizer> recognizer, const std::vector<Step>& steps,
                float timeScale = 1.0f) {
+    WindowSize window(1080, 1920);
     engine::Engine engine;
     engine::TouchService touches(engine);
     engine::Time::SetTimeScale(timeScale);
@@ -171,6 +187,7 @@ struct ArbitrationCase {
 class Arbitration : public ::testing::TestWithParam<ArbitrationCase> {};
 
 TEST_P(Arbitration, OnlyExclusiveGesturesCancelEachOther) {
+    WindowSize window(1080, 1920);
     engine::Engine engine;
     engine::TouchService touches(engine);
     auto tap = Tap(false, Inf, 3);

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Screen.h"
 
 using engine::GestureState;
 using engine::TouchPhase;
@@ -21,6 +22,20 @@ using engine::Vector2;
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
+
+// Finger positions and the space key's touch are placed in the window: fix its size for the test.
+class WindowSize {
+public:
+    WindowSize(int w, int h)
+        : _w(engine::Screen::WindowWidth()), _h(engine::Screen::WindowHeight()),
+          _pw(engine::Screen::PixelWidth()), _ph(engine::Screen::PixelHeight()) {
+        engine::Screen::SetSize(w, h);
+    }
+    ~WindowSize() { engine::Screen::SetSize(_w, _h, _pw, _ph); }
+
+private:
+    int _w, _h, _pw, _ph;
+};
 
 std::string Point(Vector2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
 
@@ -89,6 +104,7 @@ class SdlEvents : public ::testing::TestWithParam<EventCase> {};
 // Every event goes through the one function that handles a window's real events; each is followed
 // by a frame, so every report is seen on its own.
 TEST_P(SdlEvents, BecomeOneTouchPerFingerOrClick) {
+    WindowSize window(1080, 1920);
     engine::Engine engine;
     engine::TouchService touches(engine);
     auto probe = std::make_shared<ProbeRecognizer>();
@@ -139,8 +155,8 @@ TEST(TouchService, TheUiFilterTakesTouchesBeforeTheRecognizers) {
     touches.AddRecognizer(probe);
     // A button across the top of the screen.
     std::vector<std::string> ui;
-    touches.SetTouchFilter([&](Vector2 at, TouchPhase phase) {
-        ui.push_back(std::to_string(static_cast<int>(phase)) + " " + Point(at));
+    touches.SetTouchFilter([&](int id, Vector2 at, TouchPhase phase) {
+        ui.push_back(std::to_string(id) + ":" + std::to_string(static_cast<int>(phase)) + " " + Point(at));
         return at.y < 300;
     });
 
@@ -152,8 +168,10 @@ TEST(TouchService, TheUiFilterTakesTouchesBeforeTheRecognizers) {
     touches.InjectUp(onPlay);
     engine.Frame(Frame);
 
-    EXPECT_EQ(ui, (std::vector<std::string>{"0 100,100", "1 100,900", "0 500,1000", "2 100,900"}))
-        << "the UI follows its own touch to the end and sees only the start of the others";
+    const std::string b = std::to_string(onButton) + ":", p = std::to_string(onPlay) + ":";
+    EXPECT_EQ(ui, (std::vector<std::string>{b + "0 100,100", b + "1 100,900", p + "0 500,1000", b + "2 100,900",
+                                            p + "1 500,100", p + "2 500,100"}))
+        << "the UI sees every report; its answer at touch-down decides";
     EXPECT_EQ(probe->log, (std::vector<std::string>{"B 500,1000", "M 500,100", "E 500,100"}));
 }
 
