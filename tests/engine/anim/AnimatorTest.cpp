@@ -284,6 +284,8 @@ TEST(AnimatorSceneFile, BadDescriptionIsRefusedNamingFileObjectAndField) {
          "States.A.tracks[0].path", "no object \"Wings/Right\""},
         {R"("States": {"A": {"tracks": [{"path": "Wings", "property": "tint", "keys": [[0, [1, 1, 1]]]}]}})",
          "States.A.tracks[0].property", "'Frog/Wings' has nothing that carries \"tint\""},
+        {R"("States": {"A": {"tracks": [{"property": "sprite", "keys": [[0, "sprites/no_such.svg"]]}]}})",
+         "States.A.tracks[0].keys[0]", "no_such.svg"},
         {R"("UpdateMode": "Fast", "States": {"A": {}})", "UpdateMode", "unknown value \"Fast\""},
     };
     for (const Case& c : cases) {
