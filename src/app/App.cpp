@@ -1,10 +1,223 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/Options.h"
+#include "app/RunStats.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/input/TouchService.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiInput.h"
 
 namespace app {
-int Main(int, char**) {
-    std::puts("frogclimb");
+
+namespace {
+
+constexpr const char* LevelKey = "LevelKey";
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+// Samples the live objects at the first fixed step of each scene load.
+class RunProbe : public engine::Component {
+public:
+    RunStats* stats = nullptr;
+    void EveryFixedStep() override {
+        if (stats) stats->NoteFirstFixedStep(engine::Engine::Current().LiveObjectCount());
+    }
+};
+
+std::uint64_t ChooseSeed(const Options& o) {
+    if (o.seedGiven) return o.seed;
+    return std::random_device{}() & 0xffffffffu;
+}
+
+void RegisterScenes(engine::Engine& engine) {
+    for (const char* name : {"scenes/game.json", "scenes/privacy.json"}) {
+        const std::string path = engine::AssetPath(name);
+        if (std::string(name) != "scenes/game.json" && !std::filesystem::exists(path)) continue;
+        engine::RegisterSceneFile(engine, path);
+    }
+}
+
+void InstallUiFilter(engine::TouchService& touches) {
+    touches.SetTouchFilter([](int id, engine::Vector2 p, engine::TouchPhase phase) {
+        return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
+    });
+}
+
+nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, std::int32_t startLevel,
+                      double wallSeconds, const Bot* bot) {
+    nlohmann::json r;
+    r["seed"] = seed;
+    r["bot"] = o.bot == BotKind::Perfect ? "perfect" : (o.bot == BotKind::Random ? "random" : "none");
+    r["levels_completed"] = s.levelsCompleted;
+    r["attempts"] = s.attempts;
+    r["jumps"] = s.jumps;
+    r["landings"] = s.landings;
+    r["misses"] = s.misses;
+    r["run_overs"] = s.runOvers;
+    r["bounces"] = s.bounces;
+    r["platforms_created"] = s.platformsCreated;
+    r["placement_attempts"] = s.placementAttempts;
+    r["placement_rejections"] = s.placementRejections;
+    r["start_level"] = startLevel;
+    r["stored_level"] = engine::Store::Shared().GetInt(LevelKey, 0);
+    r["score"] = s.lastScore;
+    r["games_played"] = engine::Store::Shared().GetInt("GamesPlayed", 0);
+    r["moving_platforms"] = {
+        {"created", {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},
+        {"landings", {{"none", s.movingLandings[0]}, {"vertical", s.movingLandings[1]}, {"horizontal", s.movingLandings[2]}}}};
+    r["errors_logged"] = engine::Log::Count(engine::LogLevel::Error);
+    r["warnings_logged"] = engine::Log::Count(engine::LogLevel::Warning);
+    r["fixed_steps"] = engine::Time::FixedStepCount();
+    r["game_seconds"] = engine::Time::GameTime();
+    r["wall_seconds"] = wallSeconds;
+    r["memory"] = {{"rss_kb_after_load_10", s.rssAfterLoad10}, {"rss_kb_at_end", RunStats::ResidentKb()}};
+    r["live_objects"] = {{"after_load_2", s.liveAfterLoad2}, {"at_end", s.liveAtEnd}};
+    if (bot) r["bot_taps"] = bot->Taps();
+    return r;
+}
+
+int RunHeadless(const Options& o, std::uint64_t seed) {
+    using Clock = std::chrono::steady_clock;
+    const auto wallStart = Clock::now();
+    engine::Screen::SetSize(o.windowWidth, o.windowHeight);
+
+    engine::Engine engine;
+    RegisterScenes(engine);
+    RunStats stats;
+    std::unique_ptr<Bot> bot;
+    if (o.bot != BotKind::None) {
+        bot = std::make_unique<Bot>(o.bot, seed);
+        engine.AddService(bot.get());  // before the touch service: its taps count in the same frame
+    }
+    engine::TouchService touches(engine);
+    InstallUiFilter(touches);
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!o.screenshot.empty()) {
+        renderer = engine::Renderer::CreateHeadless(o.windowWidth, o.windowHeight);
+        engine.AddService(renderer.get());
+    }
+    engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
+    probe.AddComponent<RunProbe>().stats = &stats;
+    engine.SetSceneLoadedHook([&](engine::Scene&) { stats.NoteSceneLoad(); });
+
+    const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelKey, 0);
+    engine.LoadSceneNow("game");
+
+    const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
+    const double budget = o.maxSeconds > 0.0 ? o.maxSeconds
+                                             : 600.0 + 300.0 * std::max({o.levels, o.maxAttempts, o.jumps / 10, 1});
+    bool shot = false;
+    auto lastProgress = Clock::now();
+    for (;;) {
+        engine.Frame(FrameSeconds);
+        if (!o.screenshot.empty() && !shot && engine::Time::RealTime() + 1e-9 >= o.screenshotAt) {
+            shot = true;
+            if (!renderer->Screenshot(o.screenshot)) return 1;
+            if (!playing) break;
+        }
+        if (o.levels && stats.levelsCompleted >= o.levels) break;
+        if (o.jumps && stats.jumps >= o.jumps) break;
+        if (o.maxAttempts && stats.attempts > o.maxAttempts) break;
+        if (engine::Time::RealTime() >= budget) {
+            engine::Log::Warning("the run reached its time budget of " + std::to_string(budget) + " s");
+            break;
+        }
+        if (Clock::now() - lastProgress > std::chrono::seconds(2)) {
+            lastProgress = Clock::now();
+            std::fprintf(stderr, "progress: %lld levels, %lld attempts, %lld jumps, %lld landings, %.0f s of game time\n",
+                         static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
+                         static_cast<long long>(stats.jumps), static_cast<long long>(stats.landings),
+                         engine::Time::GameTime());
+        }
+    }
+    if (stats.attempts > o.maxAttempts && o.maxAttempts) stats.attempts = o.maxAttempts;
+    stats.liveAtEnd = stats.liveAtEnd ? stats.liveAtEnd : engine.LiveObjectCount();
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (o.bot != BotKind::None || !o.reportFile.empty()) {
+        const std::string text = Report(o, seed, stats, startLevel, wall, bot.get()).dump(2) + "\n";
+        if (o.reportFile.empty()) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        } else {
+            std::ofstream out(o.reportFile);
+            out << text;
+            if (!out) {
+                std::fprintf(stderr, "frogclimb: cannot write the report to %s\n", o.reportFile.c_str());
+                return 1;
+            }
+        }
+    }
+    std::fprintf(stderr, "done: %lld levels completed in %lld attempts, %.0f s of game time in %.1f s\n",
+                 static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
+                 engine::Time::GameTime(), wall);
     return 0;
 }
+
+int RunWindow(const Options& o) {
+    engine::Engine engine;
+    RegisterScenes(engine);
+    engine::Window window;
+    window.Open({.width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
+    auto renderer = engine::Renderer::CreateWindowed(window);
+    engine.AddService(renderer.get());
+    engine::TouchService touches(engine);
+    InstallUiFilter(touches);
+    engine.LoadSceneNow("game");
+    window.Run(engine, [&](const SDL_Event& e) { touches.HandleEvent(e); });
+    return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    Options o;
+    try {
+        o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "frogclimb: %s\n%s", e.what(), Usage().c_str());
+        return 2;
+    }
+    if (o.showHelp) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.headless) {
+        // No window and no sound device, whatever the machine has.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    const std::uint64_t seed = ChooseSeed(o);
+    engine::Random::Seed(seed);
+    try {
+        engine::Store::Open(o.storeDir);
+        if (o.startLevel) {
+            engine::Store::Shared().SetInt(LevelKey, *o.startLevel);
+            engine::Store::Shared().Save();
+        }
+        return o.headless ? RunHeadless(o, seed) : RunWindow(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "frogclimb: %s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace app

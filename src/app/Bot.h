@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Vector.h"
+
+namespace app {
+
+// Plays by touching the screen, as a player would. It presses the start menu's play control and
+// the game-over panel's new-game control where they are drawn, and taps during the sweep: `perfect`
+// when the next sweep step will be where the next platform was placed (it watches the events the
+// game raises), `random` at random moments. It injects touches before the touch service handles
+// input, so a tap it makes in a frame is the touch of that frame.
+class Bot : public engine::EngineService {
+public:
+    Bot(BotKind kind, std::uint64_t seed);
+    ~Bot() override;
+
+    void ProcessInput() override;
+
+    std::int64_t Taps() const { return _taps; }
+    std::int64_t ButtonPresses() const { return _presses; }
+
+    // Names of the controls it presses, in the order it looks for them.
+    std::vector<std::string> Controls = {"PlayButton", "NewGameBtn"};
+
+private:
+    struct Watch;
+    bool PressVisibleControl();
+    void Tap(engine::Vector2 windowPoint);
+    bool PerfectWantsTap();
+
+    BotKind _kind;
+    std::mt19937_64 _rng;
+    std::unique_ptr<Watch> _watch;
+    std::int64_t _taps = 0;
+    std::int64_t _presses = 0;
+    int _cooldown = 0;  // frames before it may press a control again
+    int _pendingUp = 0; // injected touch to lift next frame
+};
+
+}  // namespace app

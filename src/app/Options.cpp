@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+template <class T>
+T Number(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw std::invalid_argument(flag + " needs a number, got \"" + text + "\"");
+    return value;
+}
+
+double Seconds(const std::string& flag, const std::string& text) {
+    std::size_t used = 0;
+    double v = 0.0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !(v >= 0.0)) throw std::invalid_argument(flag + " needs seconds (>= 0), got \"" + text + "\"");
+    return v;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage:\n"
+           "  frogclimb [--seed N] [--store DIR] [--window WxH] [--fullscreen] [--mute] [--start-level N]\n"
+           "  frogclimb --headless --bot perfect|random --levels N [--max-attempts M] [--jumps N]\n"
+           "            [--seed N] [--store DIR] [--start-level N] [--report FILE]\n"
+           "  frogclimb --headless --screenshot FILE [--at SECONDS] [--bot perfect|random] [--seed N] [--window WxH]\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--seed") {
+            o.seed = Number<std::uint64_t>(a, value());
+            o.seedGiven = true;
+        } else if (a == "--store") {
+            o.storeDir = value();
+        } else if (a == "--window") {
+            const std::string& v = value();
+            const auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--window needs WxH, like 540x960");
+            o.windowWidth = Number<int>(a, v.substr(0, x));
+            o.windowHeight = Number<int>(a, v.substr(x + 1));
+            if (o.windowWidth < 16 || o.windowHeight < 16 || o.windowWidth > 8192 || o.windowHeight > 8192)
+                throw std::invalid_argument("--window sizes must be from 16 to 8192 pixels");
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            const std::string& v = value();
+            if (v == "perfect")
+                o.bot = BotKind::Perfect;
+            else if (v == "random")
+                o.bot = BotKind::Random;
+            else
+                throw std::invalid_argument("--bot is perfect or random, got \"" + v + "\"");
+        } else if (a == "--levels") {
+            o.levels = Number<int>(a, value());
+        } else if (a == "--max-attempts") {
+            o.maxAttempts = Number<int>(a, value());
+        } else if (a == "--jumps") {
+            o.jumps = Number<int>(a, value());
+        } else if (a == "--start-level") {
+            o.startLevel = Number<int>(a, value());
+        } else if (a == "--report") {
+            o.reportFile = value();
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+        } else if (a == "--at") {
+            o.screenshotAt = Seconds(a, value());
+        } else if (a == "--max-seconds") {
+            o.maxSeconds = Seconds(a, value());
+        } else {
+            throw std::invalid_argument("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.levels < 0 || o.maxAttempts < 0 || o.jumps < 0) throw std::invalid_argument("counts must not be negative");
+    if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
+        throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
+    if (o.headless && o.bot == BotKind::None && o.screenshot.empty())
+        throw std::invalid_argument("--headless needs --bot or --screenshot");
+    return o;
+}
+
+}  // namespace app

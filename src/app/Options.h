@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class BotKind { None, Perfect, Random };
+
+// Command-line options of the executable.
+struct Options {
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string storeDir;  // empty: the user's data folder
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    bool headless = false;
+    BotKind bot = BotKind::None;
+    int levels = 0;        // stop after this many completed levels (0: no limit)
+    int maxAttempts = 0;   // stop after this many game-scene loads played (0: no limit)
+    int jumps = 0;         // stop after this many jumps (0: no limit)
+    std::optional<int> startLevel;
+    std::string reportFile;    // empty: stdout
+    std::string screenshot;    // PNG path
+    double screenshotAt = 0.0; // seconds of the virtual clock
+    double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
+    bool showHelp = false;
+};
+
+// Parses argv; throws std::invalid_argument with a message for the player on bad input.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

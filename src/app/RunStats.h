@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// Counts what a run did by listening to the game's events, for the run report.
+class RunStats {
+public:
+    RunStats();
+    ~RunStats();
+    RunStats(const RunStats&) = delete;
+    RunStats& operator=(const RunStats&) = delete;
+
+    std::int64_t levelsCompleted = 0;
+    std::int64_t attempts = 0;  // game-scene loads played
+    std::int64_t jumps = 0;
+    std::int64_t landings = 0;
+    std::int64_t misses = 0;
+    std::int64_t runOvers = 0;
+    std::int64_t bounces = 0;
+    std::int64_t platformsCreated = 0;
+    std::int64_t placementAttempts = 0;
+    std::int64_t placementRejections = 0;
+    std::int32_t lastScore = 0;
+    std::int64_t movingCreated[3] = {0, 0, 0};  // by move type
+    std::int64_t movingLandings[3] = {0, 0, 0};
+    long rssAfterLoad10 = 0;
+    std::size_t liveAfterLoad2 = 0;
+    std::size_t liveAtEnd = 0;
+
+    // The move type of the platform the frog is jumping to, by its object.
+    void NoteSceneLoad();
+    void NoteFirstFixedStep(std::size_t liveObjects);
+
+    static long ResidentKb();
+
+private:
+    struct Listeners;
+    std::unique_ptr<Listeners> _listeners;
+    bool _awaitFirstStep = false;
+};
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#include "game/level/GameCounter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+#include "engine/store/Store.h"
+
+namespace io::tavlo {
+
+GameCounter::~GameCounter() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameCounter::AtCreation() {
+    if (Instance && Instance != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    if (GameCounterKey.empty()) throw engine::NullReferenceError("GameCounterKey not set!");
+}
+
+std::int32_t GameCounter::GetGameCount() { return engine::Store::Shared().GetInt(GameCounterKey, 0); }
+
+void GameCounter::OnFirstFrame() {
+    const std::int32_t count = GetGameCount() + 1;
+    engine::Store::Shared().SetInt(GameCounterKey, count);
+    engine::Store::Shared().Save();
+    if (OnGameCountIncr) OnGameCountIncr.Raise(count);
+    if (IsDebug) engine::Log::Info("Game Number: " + std::to_string(count));
+}
+
+static engine::Registration<GameCounter> reg("io.tavlo.GameCounter", [](auto& t) {
+    t.Field("GameCounterKey", &GameCounter::GameCounterKey).Field("IsDebug", &GameCounter::IsDebug);
+});
+
+}  // namespace io::tavlo
