@@ -1,0 +1,177 @@
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace frogtest {
+namespace {
+
+using engine::Rgba8;
+
+// 108 x 192 pixels, 10 pixels per world unit, world (0, 0) at pixel (54, 96).
+class RendererTest : public RenderTest {};
+
+struct OrderCase {
+    int redOrder;
+    int greenOrder;
+    bool greenCreatedFirst;
+    Rgba8 top;
+};
+
+class DrawOrder : public RendererTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(DrawOrder, HigherSortingOrderDrawsOverAndTiesGoByCreation) {
+    const OrderCase c = GetParam();
+    const std::string red = Square("Red", 0, 0, 4, "[1,0,0,1]", c.redOrder);
+    const std::string green = Square("Green", 0, 0, 4, "[0,1,0,1]", c.greenOrder);
+    Load(std::string(BlueCamera) + "," + (c.greenCreatedFirst ? green + "," + red : red + "," + green));
+    EXPECT_TRUE(Near(Pixel(54, 96), c.top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
+                         ::testing::Values(OrderCase{1, 0, false, Red}, OrderCase{0, 1, false, Green},
+                                           OrderCase{-5, -6, true, Red}, OrderCase{3, 3, false, Green},
+                                           OrderCase{3, 3, true, Red}));
+
+TEST_F(RendererTest, ColourAlphaBlendsOverWhatIsBelow) {
+    Load(std::string(BlueCamera) + "," + Square("Half", 0, 0, 4, "[1,0,0,0.5]") + "," +
+         Square("Clear", 3, 0, 1, "[1,1,1,0]") + "," + Square("Off", -3, 0, 1, "[1,1,1,1]"));
+    Get<engine::SpriteRenderer>("Off").SetEnabled(false);
+    EXPECT_TRUE(Near(Pixel(54, 96), Rgba8{128, 0, 127, 255}));
+    EXPECT_TRUE(Near(Pixel(84, 96), Blue));  // alpha 0 draws nothing
+    EXPECT_TRUE(Near(Pixel(24, 96), Blue));  // a disabled renderer draws nothing
+    Get<engine::SpriteRenderer>("Half").Color.a = 1.0f;  // colour is read every frame
+    EXPECT_TRUE(Near(Pixel(54, 96), Red));
+}
+
+TEST_F(RendererTest, ChildSpritesFollowTheirParentsPlacementScaleAndTurn) {
+    Load(std::string(BlueCamera) + R"(,{"name":"Parent","position":[2,3],"scale":[2,2],"rotation":90,"children":[)" +
+         Square("Child", 1, 0, 1, "[1,0,0,1]") + "]}");
+    // Child at local (1, 0): turned 90 degrees and doubled, it sits at world (2, 5), 2 units wide.
+    EXPECT_TRUE(Near(Pixel(54 + 20, 96 - 50), Red));
+    EXPECT_TRUE(Near(Pixel(54 + 20 + 9, 96 - 50 + 9), Red));
+    EXPECT_TRUE(Near(Pixel(54 + 20 + 12, 96 - 50), Blue));
+    EXPECT_TRUE(Near(Pixel(54 + 40, 96 - 30), Blue));  // not where an unturned child would be
+}
+
+TEST_F(RendererTest, CameraPlacementAndSizeDecideWhatIsWhere) {
+    Load(std::string(BlueCamera) + "," + Square("Origin", 0, 0, 2, "[1,0,0,1]") + "," + Square("Right", 3, 0, 2, "[0,1,0,1]"));
+    auto& cam = Get<engine::Camera>("Cam");
+    cam.GetTransform().SetPosition({3.0f, 0.0f, -10.0f});
+    EXPECT_TRUE(Near(Pixel(54, 96), Green));
+    EXPECT_TRUE(Near(Pixel(24, 96), Red));
+    cam.OrthographicSize = 4.8f;  // twice the zoom: 20 pixels per unit
+    EXPECT_TRUE(Near(Pixel(54 - 60, 96), Blue));
+    EXPECT_TRUE(Near(Pixel(54 - 55, 96), Blue));
+    EXPECT_TRUE(Near(Pixel(54 - 19, 96), Green));  // the green square's left edge moved out to 20 px
+    cam.SetEnabled(false);  // no camera: nothing of the world shows
+    EXPECT_TRUE(Near(Pixel(54, 96), Black));
+}
+
+TEST_F(RendererTest, CamerasDrawByDepthAndOnlyTheLayersTheySee) {
+    Load(std::string(BlueCamera) + R"(,{"name":"Over","components":[{"type":"Camera","OrthographicSize":9.6,"Depth":1,"Clear":"Nothing","CullingMask":2}]},)" +
+         Square("Low", 0, 0, 4, "[1,0,0,1]", 5) + R"(,{"name":"High","layer":1,"position":[0,0],"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[2,2],"Color":[0,1,0,1],"SortingOrder":0}]})");
+    // The green square has the lower sorting order but its layer is drawn again by the later camera.
+    EXPECT_TRUE(Near(Pixel(54, 96), Green));
+    Get<engine::Camera>("Over").SetEnabled(false);
+    EXPECT_TRUE(Near(Pixel(54, 96), Red));
+}
+
+struct LetterboxCase {
+    int width, height;
+    int viewX, viewY, viewW, viewH;
+};
+
+class Letterbox : public RendererTest, public ::testing::WithParamInterface<LetterboxCase> {};
+
+// The portrait game view keeps its shape in any picture: bars fill the rest.
+TEST_P(Letterbox, GameViewIsCentredWithBlackBars) {
+    const LetterboxCase c = GetParam();
+    Load(std::string(BlueCamera) + "," + Square("Centre", 0, 0, 2, "[1,0,0,1]") +
+             R"(,{"name":"UI","components":[{"type":"Canvas"}],"children":[
+                 {"name":"Corner","position":[-490,-910],"components":[{"type":"RectTransform","Size":[100,100]},{"type":"Image","Color":[0,1,0,1]}]}]})",
+         c.width, c.height);
+    const engine::PixelRect v = renderer->GameView();
+    EXPECT_EQ(v.x, c.viewX);
+    EXPECT_EQ(v.y, c.viewY);
+    EXPECT_EQ(v.w, c.viewW);
+    EXPECT_EQ(v.h, c.viewH);
+    const float k = v.h / 192.0f;  // output pixels per pixel of the 108 x 192 reference picture
+    if (v.x > 0) {
+        EXPECT_TRUE(Near(Pixel(c.viewX / 2, c.height / 2), Black));
+    }
+    if (v.y > 0) {
+        EXPECT_TRUE(Near(Pixel(c.width / 2, c.viewY / 2), Black));
+    }
+    EXPECT_TRUE(Near(Pixel(c.viewX + 2, c.viewY + 2), Blue));
+    EXPECT_TRUE(Near(Pixel(c.width / 2, c.height / 2), Red));
+    // The UI's bottom left corner stays in the view's bottom left corner.
+    EXPECT_TRUE(Near(Pixel(c.viewX + static_cast<int>(5 * k), c.viewY + c.viewH - 1 - static_cast<int>(5 * k)), Green));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox,
+                         ::testing::Values(LetterboxCase{108, 192, 0, 0, 108, 192}, LetterboxCase{300, 192, 96, 0, 108, 192},
+                                           LetterboxCase{216, 600, 0, 108, 216, 384}));
+
+TEST_F(RendererTest, LineRunsThroughItsPoints) {
+    Load(std::string(BlueCamera) +
+         R"(,{"name":"Line","components":[{"type":"LineRenderer","Positions":[[-3,-3],[0,2],[3,-3]],"Width":0.6,"Color":[1,1,0,1]}]})");
+    auto on = [&](float x, float y) { return Pixel(54 + static_cast<int>(std::lround(x * 10)), 96 - static_cast<int>(std::lround(y * 10))); };
+    const Rgba8 yellow{255, 255, 0, 255};
+    EXPECT_TRUE(Near(on(-1.5f, -0.5f), yellow));  // middle of the first segment
+    EXPECT_TRUE(Near(on(1.5f, -0.5f), yellow));   // middle of the second
+    EXPECT_TRUE(Near(on(0.0f, 1.9f), yellow));    // the bend
+    EXPECT_TRUE(Near(on(0.0f, -0.5f), Blue));     // between the legs
+    EXPECT_TRUE(Near(on(0.0f, 3.5f), Blue));      // above the bend: the join does not spike
+
+    auto& line = Get<engine::LineRenderer>("Line");
+    line.SetPositionCount(2);  // the second leg goes
+    EXPECT_TRUE(Near(on(1.5f, -0.5f), Blue));
+    EXPECT_TRUE(Near(on(-1.5f, -0.5f), yellow));
+    line.SetPositionCount(1);  // a single point draws nothing
+    EXPECT_TRUE(Near(on(-1.5f, -0.5f), Blue));
+    line.SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line.SetEnabled(false);  // hidden
+    EXPECT_TRUE(Near(on(0, 0), Blue));
+    line.SetEnabled(true);
+    EXPECT_TRUE(Near(on(0, 0), yellow));
+    EXPECT_THROW(line.SetPosition(2, {}), engine::ArgumentOutOfRangeError);
+}
+
+TEST_F(RendererTest, TiledSpriteCoversItsSizeWithWholeAndPartTiles) {
+    // platform_middle is 1 x 0.5 world units: 2.5 tiles across.
+    Load(std::string(BlueCamera) +
+         R"(,{"name":"Tiles","components":[{"type":"SpriteRenderer","Sprite":"sprites/platform_middle.svg","Size":[2.5,0.5],"Mode":"Tiled"}]})");
+    auto drawn = [](Rgba8 p) { return !(p.r == 0 && p.g == 0 && p.b == 255); };
+    EXPECT_TRUE(drawn(Pixel(54 - 12, 96)));
+    EXPECT_TRUE(drawn(Pixel(54 + 11, 96)));
+    EXPECT_FALSE(drawn(Pixel(54 + 14, 96)));
+    EXPECT_FALSE(drawn(Pixel(54 - 14, 96)));
+}
+
+TEST_F(RendererTest, ObjectsBeingDestroyedAreNotDrawn) {
+    Load(std::string(BlueCamera) + "," + Square("Box", 0, 0, 4, "[1,0,0,1]"));
+    engine::Ref<engine::SceneObject> box = &Find("Box");
+    bool checked = false;
+    struct Probe : engine::EngineService {
+        std::function<void()> fn;
+        void Render() override { fn(); }
+    } probe;
+    probe.fn = [&] {
+        if (checked) return;
+        checked = true;
+        engine::Destroy(*box);
+        EXPECT_TRUE(Near(Pixel(54, 96), Blue));  // in the frame of the call, before it takes effect
+        EXPECT_TRUE(box);
+    };
+    engine.AddService(&probe);
+    engine.Frame(1.0 / 60.0);
+    engine.RemoveService(&probe);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(box);
+}
+
+}  // namespace
+}  // namespace frogtest

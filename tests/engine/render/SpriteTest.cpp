@@ -1,0 +1,61 @@
+#include <SDL.h>
+
+#include "engine/render/RenderFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+namespace frogtest {
+namespace {
+
+TEST(Sprite, LoadsSvgAndKeepsOneCopyPerFile) {
+    const engine::Sprite a = engine::Sprite::Load("sprites/frog_idle.svg");
+    const engine::Sprite b = engine::Sprite::Load("sprites/frog_idle.svg");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.Width(), 80);  // its width / height attributes
+    EXPECT_EQ(a.Height(), 70);
+    EXPECT_THROW(engine::Sprite::Load("sprites/no_such_file.svg"), engine::SpriteLoadError);
+    EXPECT_FALSE(engine::Sprite());
+}
+
+TEST(Sprite, SceneFileRefusesAMissingSpriteNamingTheField) {
+    auto file = engine::SceneFile::Parse(
+        R"({"scene":"t","objects":[{"name":"Frog","components":[{"type":"SpriteRenderer","Sprite":"sprites/nope.svg"}]}]})", "bad.json");
+    engine::Scene scene("t");
+    try {
+        file->Build(scene);
+        FAIL() << "built";
+    } catch (const engine::SceneFileError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("bad.json: object 'Frog', component 'SpriteRenderer', field 'Sprite'"), std::string::npos) << m;
+        EXPECT_NE(m.find("nope.svg"), std::string::npos) << m;
+    }
+}
+
+// SVG pictures are rasterised at about the size they are drawn: never smaller, never more than 1.42x,
+// and the same texture serves sizes close to each other.
+TEST(TextureCache, RasterisesSvgAtTheDrawnSize) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::TextureCache cache(r);
+        const engine::Sprite s = engine::Sprite::Load("sprites/crosshair.svg");  // 64 x 64
+        for (float size : {10.0f, 64.0f, 100.0f, 640.0f, 1000.0f}) {
+            const engine::TextureView t = cache.Sprite(*s.Source(), size, size);
+            ASSERT_NE(t.texture, nullptr);
+            EXPECT_GE(t.width, static_cast<int>(size) - 1) << size;
+            EXPECT_LE(t.width, static_cast<int>(size * 1.42f) + 1) << size;
+        }
+        EXPECT_EQ(cache.Sprite(*s.Source(), 600, 600).texture, cache.Sprite(*s.Source(), 620, 620).texture);
+        EXPECT_LE(cache.Sprite(*s.Source(), 100000, 100000).width, 4096);  // capped
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+TEST(TextureCache, FindsTheSystemFont) {
+    EXPECT_FALSE(engine::FindFontFile(false).empty()) << "install fonts-dejavu-core";
+    EXPECT_FALSE(engine::FindFontFile(true).empty());
+}
+
+}  // namespace
+}  // namespace frogtest
