@@ -53,11 +53,14 @@ protected:
     std::unique_ptr<engine::Renderer> renderer;
     std::shared_ptr<engine::SceneFile> file;
 
-    // objects: the JSON list's contents, e.g. BlueCamera + "," + Square(...)
+    // objects: the JSON list's contents, e.g. BlueCamera + "," + Square(...), or a whole scene file.
     void Load(const std::string& objects, int width = 108, int height = 192, const std::string& templates = "") {
-        std::string json = R"({"scene":"t","objects":[)" + objects + "]";
-        if (!templates.empty()) json += R"(,"templates":[)" + templates + "]";
-        json += "}";
+        std::string json = objects;
+        if (objects.find(R"({"scene")") != objects.find_first_not_of(" \n\t")) {
+            json = R"({"scene":"t","objects":[)" + objects + "]";
+            if (!templates.empty()) json += R"(,"templates":[)" + templates + "]";
+            json += "}";
+        }
         file = engine::SceneFile::Parse(json, "test.json");
         auto f = file;
         engine.RegisterScene("t", [f](engine::Scene& s) { f->Build(s); });

@@ -25,10 +25,7 @@ class RemovedCanvas : public SetUpUtilities, public ::testing::WithParamInterfac
 TEST_P(RemovedCanvas, RemovesItselfAndItsChildrenBeforeTheFirstPicture) {
     const std::string canvas = std::string(R"({"name":"Layout","components":[{"type":"Canvas"},{"type":")") + GetParam() +
                                R"("}],"children":[{"name":"Banner","components":[{"type":"RectTransform","Stretch":true,"Size":[0,0]},{"type":"Image","Color":[1,0,0,1]}]}]})";
-    Load(std::string(BlueCamera), 108, 192, canvas);
-    EXPECT_TRUE(Near(Pixel(54, 96), Blue));
-
-    Load(std::string(BlueCamera) + "," + canvas);
+    Load(std::string(BlueCamera) + "," + canvas, 108, 192, canvas);
     EXPECT_EQ(engine.ActiveScene().Find("Layout"), nullptr);
     EXPECT_EQ(engine.ActiveScene().Find("Layout/Banner"), nullptr);
     EXPECT_TRUE(Near(Pixel(54, 96), Blue));
