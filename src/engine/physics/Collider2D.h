@@ -1,14 +1,18 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+class b2Body;
 class b2Fixture;
+class b2PolygonShape;
 
 namespace engine {
 
 class Rigidbody2D;
+class PhysicsWorld2D;
 
 // World-space axis-aligned bounds.
 struct Bounds2D {
@@ -20,6 +24,7 @@ struct Bounds2D {
 
 // A collider on a body; solid, or a trigger area that reports entering and staying.
 // Without a Rigidbody2D on its object (or a parent) it is static.
+// Contact and trigger reports go to the components of the collider's own object.
 class Collider2D : public Component {
 public:
     // Editor-set.
@@ -32,16 +37,44 @@ public:
     Bounds2D GetBounds() const;
     bool OverlapPoint(Vector2 point) const;
 
-    // Colliders touching this one now, each once, in a stable order (oldest contact first).
+    // Solid colliders touching this one now, each once, in a stable order (oldest contact first).
+    // Trigger overlaps are not contacts: they come through the trigger reports.
     std::vector<Collider2D*> GetContacts() const;
 
     b2Fixture* Fixture() const { return _fixture; }
 
+    ~Collider2D() override;
+
 protected:
     friend class PhysicsWorld2D;
     friend class Rigidbody2D;
+
+    // The shape in its body's frame: centre, half extents (world units) and angle (radians).
+    struct ShapePose {
+        Vector2 center{};
+        Vector2 halfExtents{};
+        float angle = 0.0f;
+        bool operator==(const ShapePose&) const = default;
+    };
+    // Local-space box of this collider (centre and full size, before any scale).
+    virtual void LocalBox(Vector2& center, Vector2& size) const;
+
+    void JoinWorld();
+    void LeaveWorld();
+
     Rigidbody2D* _body = nullptr;
     b2Fixture* _fixture = nullptr;
+    b2Body* _ownBody = nullptr;  // static body of a collider with no Rigidbody2D above it
+    PhysicsWorld2D* _world = nullptr;
+    std::uint64_t _serial = 0;   // creation order in its world: reports and queries are ordered by it
+    ShapePose _builtPose{};
+    int _builtLayer = -1;
+    bool _builtTrigger = false;
+    float _builtFriction = 0.0f;
+    float _builtBounce = 0.0f;
+    Vector3 _ownSyncPos{};  // transform of the own static body as last synced
+    float _ownSyncRot = 0.0f;
+    std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
 };
 
 // A box, sized in local units and scaled by its transform's world scale (followed at every step
@@ -58,6 +91,9 @@ public:
     void WhenDisabled() override;
     void WhenDestroyed() override;
     ~BoxCollider2D() override;
+
+protected:
+    void LocalBox(Vector2& center, Vector2& size) const override;
 
 private:
     friend class PhysicsWorld2D;

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
 class b2Body;
 
 namespace engine {
+
+class PhysicsWorld2D;
 
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 
@@ -51,6 +55,8 @@ public:
     void WakeUp();
 
     b2Body* Body() const { return _body; }
+    // Box2D's body, made on first use (before its enabled step it takes no part in the world).
+    b2Body* EnsureBody();
 
     void AtCreation() override;
     void WhenEnabled() override;
@@ -64,6 +70,12 @@ private:
     b2Body* _body = nullptr;
     bool _hasMoveTarget = false;
     Vector2 _moveTarget{};
+    PhysicsWorld2D* _world = nullptr;
+    Vector3 _syncPos{};          // transform position as last synced with the body
+    float _syncRot = 0.0f;       // transform rotation as last synced, degrees
+    Vector2 _velocityBeforeMove{};
+    float _angularBeforeMove = 0.0f;
+    std::uint64_t _serial = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,44 @@
+#include <box2d/box2d.h>
+
+#include "engine/core/SceneData.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+
+namespace engine {
+
+namespace {
+const Registration<BoxCollider2D> g_reg("BoxCollider2D", [](auto& t) {
+    t.template Field<Vector2>("Size", &BoxCollider2D::Size)
+        .template Field<Vector2>("Offset", &BoxCollider2D::Offset)
+        .template Field<bool>("IsTrigger", &BoxCollider2D::IsTrigger)
+        .template Field<float>("Friction", &BoxCollider2D::Friction)
+        .template Field<float>("Bounce", &BoxCollider2D::Bounce);
+});
+}  // namespace
+
+void BoxCollider2D::LocalBox(Vector2& center, Vector2& size) const {
+    center = Offset;
+    size = Size;
+}
+
+void BoxCollider2D::Refresh() {
+    if (_world && _fixture)
+        _world->RefreshCollider(*this);
+    else if (IsActiveAndEnabled())
+        JoinWorld();
+    _builtScale = GetTransform().LossyScale().XY();
+    _builtSize = Size;
+    _builtOffset = Offset;
+}
+
+void BoxCollider2D::AtCreation() {}
+
+void BoxCollider2D::WhenEnabled() { JoinWorld(); }
+
+void BoxCollider2D::WhenDisabled() { LeaveWorld(); }
+
+void BoxCollider2D::WhenDestroyed() { LeaveWorld(); }
+
+BoxCollider2D::~BoxCollider2D() { LeaveWorld(); }
+
+}  // namespace engine

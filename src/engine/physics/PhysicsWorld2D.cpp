@@ -1,0 +1,732 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathOps.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+// A ray meeting a collider this close to its start touches the start point: not reported.
+constexpr float TouchDistance = 1e-4f;
+// Longest ray: "no limit" is this far, well beyond any scene.
+constexpr float MaxRayLength = 1e6f;
+// Smallest half extent of a box, so that a collider scaled to nothing keeps a valid shape.
+constexpr float MinHalfExtent = 1e-3f;
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+bool Collides(int layerA, int layerB) {
+    if (layerA < 0 || layerA >= Layers::Count || layerB < 0 || layerB >= Layers::Count) return true;
+    return (PhysicsSettings::Current().collides[layerA] >> layerB) & 1u;
+}
+
+bool InMask(unsigned mask, int layer) { return layer >= 0 && layer < Layers::Count && ((mask >> layer) & 1u); }
+
+// The ray as Box2D takes it, or false when it has no length (Box2D aborts on those).
+bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2Vec2& p1, b2Vec2& p2, float& length) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(direction.x) ||
+        !std::isfinite(direction.y) || std::isnan(distance) || !(distance > 0.0f))
+        return false;
+    const float dirLength = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (!(dirLength > 0.0f) || !std::isfinite(dirLength)) return false;
+    length = std::min(distance, MaxRayLength);
+    const b2Vec2 d{direction.x / dirLength, direction.y / dirLength};
+    p1 = ToB2(origin);
+    p2 = p1 + length * d;
+    const b2Vec2 r = p2 - p1;
+    return r.LengthSquared() > 0.0f && std::isfinite(r.x) && std::isfinite(r.y);
+}
+
+struct RayCallback : b2RayCastCallback {
+    unsigned mask = 0;
+    bool triggers = false;
+    float length = 0.0f;
+    b2Vec2 p1{};
+    b2Vec2 p2{};
+    bool all = false;
+    RaycastHit2D best{};
+    std::vector<RaycastHit2D>* hits = nullptr;
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (!c || !InMask(mask, c->Owner().Layer())) return -1.0f;
+        if (fixture->IsSensor() && !triggers) return -1.0f;
+        const float distance = fraction * length;
+        if (distance <= TouchDistance) return -1.0f;
+        RaycastHit2D hit{c, FromB2(point), FromB2(normal), distance, fraction};
+        if (all) {
+            hits->push_back(hit);
+            return 1.0f;
+        }
+        best = hit;
+        return fraction;
+    }
+};
+
+std::uint64_t g_serial = 0;
+
+}  // namespace
+
+// ---- Box2D callbacks ----
+
+struct PhysicsWorld2D::Listener : b2ContactListener {
+    PhysicsWorld2D& world;
+    explicit Listener(PhysicsWorld2D& w) : world(w) {}
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) return;  // trigger overlaps are gathered after the step
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return;
+        a->_contacts.push_back(b);
+        b->_contacts.push_back(a);
+        b2WorldManifold m;
+        contact->GetWorldManifold(&m);
+        const int n = contact->GetManifold()->pointCount;
+        b2Vec2 p = n > 0 ? m.points[0] : b2Vec2_zero;
+        if (n > 1) p = 0.5f * (m.points[0] + m.points[1]);
+        world._begins.push_back({a, b, FromB2(p), FromB2(m.normal)});
+    }
+
+    void EndContact(b2Contact* contact) override {
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b) return;
+        if (auto it = std::find(a->_contacts.begin(), a->_contacts.end(), b); it != a->_contacts.end())
+            a->_contacts.erase(it);
+        if (auto it = std::find(b->_contacts.begin(), b->_contacts.end(), a); it != b->_contacts.end())
+            b->_contacts.erase(it);
+    }
+};
+
+struct PhysicsWorld2D::Filter : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const Collider2D* a = ColliderOf(fa);
+        const Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return true;
+        return Collides(a->_builtLayer, b->_builtLayer);
+    }
+};
+
+// ---- the world ----
+
+bool PhysicsWorld2D::TriggerPair::operator<(const TriggerPair& o) const {
+    if (a->_serial != o.a->_serial) return a->_serial < o.a->_serial;
+    return b->_serial < o.b->_serial;
+}
+
+PhysicsWorld2D::TriggerPair PhysicsWorld2D::MakePair(Collider2D* x, Collider2D* y) {
+    return x->_serial < y->_serial ? TriggerPair{x, y} : TriggerPair{y, x};
+}
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
+    : _scene(&scene),
+      _world(std::make_unique<b2World>(ToB2(Physics2D::Gravity()))),
+      _listener(std::make_unique<Listener>(*this)),
+      _filter(std::make_unique<Filter>()) {
+    _world->SetContactListener(_listener.get());
+    _world->SetContactFilter(_filter.get());
+    _world->SetAllowSleeping(true);
+    _gravity = Physics2D::Gravity();
+    _settingsVersion = PhysicsSettings::Current().version;
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    // Components that outlive the world (moved to another scene) keep no pointer into it.
+    _world->SetContactListener(nullptr);
+    for (Rigidbody2D* rb : _bodies) {
+        rb->_body = nullptr;
+        rb->_world = nullptr;
+    }
+    for (Collider2D* c : _colliders) {
+        c->_fixture = nullptr;
+        c->_ownBody = nullptr;
+        c->_body = nullptr;
+        c->_world = nullptr;
+        c->_contacts.clear();
+    }
+    _world.reset();
+}
+
+void PhysicsWorld2D::AfterFixedStep(float dt) {
+    Simulate(dt);
+    DeliverReports();
+}
+
+void PhysicsWorld2D::OnObjectRemoved(SceneObject& object) {
+    for (auto& c : object.Components()) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->_world == this) DestroyBody(*rb);
+        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->_world == this) RemoveCollider(*col);
+    }
+}
+
+void PhysicsWorld2D::ApplySettings() {
+    const auto& s = PhysicsSettings::Current();
+    if (s.version == _settingsVersion) return;
+    _settingsVersion = s.version;
+    if (s.gravity.x != _gravity.x || s.gravity.y != _gravity.y) {
+        _gravity = s.gravity;
+        _world->SetGravity(ToB2(_gravity));
+        for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    }
+    for (Collider2D* c : _colliders)
+        if (c->_fixture) c->_fixture->Refilter();
+}
+
+void PhysicsWorld2D::Simulate(float dt) {
+    // Reports not delivered by now are dropped, so that none outlives its step.
+    _begins.clear();
+    _enters.clear();
+    _stays.clear();
+    ApplySettings();
+    SyncIn();
+    if (dt > 0.0f) {
+        for (Rigidbody2D* rb : _bodies) {
+            if (!rb->_hasMoveTarget) continue;
+            b2Body* b = rb->_body;
+            if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) {
+                rb->_hasMoveTarget = false;
+                continue;
+            }
+            rb->_velocityBeforeMove = FromB2(b->GetLinearVelocity());
+            rb->_angularBeforeMove = b->GetAngularVelocity();
+            b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
+            b->SetAwake(true);
+        }
+        _world->Step(dt, Physics2D::VelocityIterations, Physics2D::PositionIterations);
+    }
+    SyncOut(dt);
+    CollectTriggerPairs();
+}
+
+void PhysicsWorld2D::SyncIn() {
+    for (Rigidbody2D* rb : _bodies) {
+        b2Body* b = rb->_body;
+        if (!b || !b->IsEnabled()) continue;
+        const Transform& t = rb->GetTransform();
+        const Vector3 p = t.Position();
+        const float r = t.Rotation();
+        if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y || r != rb->_syncRot) {
+            b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
+            if (b->GetType() != b2_staticBody) b->SetAwake(true);
+            rb->_syncPos = p;
+            rb->_syncRot = r;
+        }
+    }
+    for (Collider2D* c : _colliders) {
+        if (!c->_fixture) {
+            if (c->IsActiveAndEnabled()) Attach(*c);
+            continue;
+        }
+        if (c->_ownBody) {
+            const Transform& t = c->GetTransform();
+            const Vector3 p = t.Position();
+            const float r = t.Rotation();
+            if (p.x != c->_ownSyncPos.x || p.y != c->_ownSyncPos.y || r != c->_ownSyncRot) {
+                c->_ownBody->SetTransform({p.x, p.y}, r * math::Deg2Rad);
+                c->_ownSyncPos = p;
+                c->_ownSyncRot = r;
+            }
+        }
+        RefreshCollider(*c);
+    }
+}
+
+void PhysicsWorld2D::SyncOut(float /*dt*/) {
+    for (Rigidbody2D* rb : _bodies) {
+        b2Body* b = rb->_body;
+        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (rb->_hasMoveTarget) {
+            rb->_hasMoveTarget = false;
+            if (b->GetType() == b2_kinematicBody) {
+                // Exactly on the target, and still again afterwards.
+                const b2Vec2 target = ToB2(rb->_moveTarget);
+                if (b->GetPosition().x != target.x || b->GetPosition().y != target.y)
+                    b->SetTransform(target, b->GetAngle());
+                b->SetLinearVelocity(b2Vec2_zero);
+            } else {
+                b->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
+            }
+        }
+        Transform& t = rb->GetTransform();
+        const b2Vec2 pos = b->GetPosition();
+        const float rot = b->GetAngle() * math::Rad2Deg;
+        if (pos.x != rb->_syncPos.x || pos.y != rb->_syncPos.y || rot != rb->_syncRot) {
+            const Vector3 old = t.Position();
+            t.SetPosition({pos.x, pos.y, old.z});
+            t.SetRotation(rot);
+            const Vector3 p = t.Position();
+            rb->_syncPos = p;
+            rb->_syncRot = t.Rotation();
+        }
+    }
+}
+
+// ---- bodies ----
+
+b2Body* PhysicsWorld2D::CreateBody(Rigidbody2D& rb) {
+    if (rb._body) return rb._body;
+    const Transform& t = rb.GetTransform();
+    const Vector3 p = t.Position();
+    b2BodyDef def;
+    def.type = ToB2(rb.Type);
+    def.position = {p.x, p.y};
+    def.angle = t.Rotation() * math::Deg2Rad;
+    def.gravityScale = rb.GravityScale;
+    def.fixedRotation = rb.FreezeRotation;
+    def.enabled = rb.IsActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb._body = _world->CreateBody(&def);
+    rb._world = this;
+    rb._syncPos = p;
+    rb._syncRot = t.Rotation();
+    if (rb._serial == 0) rb._serial = ++g_serial;
+    _bodies.push_back(&rb);
+    ReattachBelow(rb.Owner());
+    UpdateMass(rb);
+    return rb._body;
+}
+
+void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
+    if (rb._world != this) return;
+    std::vector<Collider2D*> moved;
+    for (Collider2D* c : _colliders)
+        if (c->_body == &rb) {
+            Detach(*c);
+            moved.push_back(c);
+        }
+    if (rb._body) {
+        std::erase(_retyped, rb._body);
+        _world->DestroyBody(rb._body);
+    }
+    rb._body = nullptr;
+    rb._world = nullptr;
+    rb._hasMoveTarget = false;
+    std::erase(_bodies, &rb);
+    // Colliders that stay find the next body up, or become static.
+    for (Collider2D* c : moved) {
+        bool going = false;
+        for (const Transform* t = &c->GetTransform(); t; t = t->Parent())
+            if (t->Owner().IsDestroyPending()) going = true;
+        if (!going && c->IsActiveAndEnabled()) Attach(*c);
+    }
+}
+
+void PhysicsWorld2D::UpdateMass(Rigidbody2D& rb) {
+    b2Body* b = rb._body;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    float area = 0.0f, inertia = 0.0f;
+    b2Vec2 center{0.0f, 0.0f};
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1.0f);
+        area += md.mass;
+        center += md.mass * md.center;
+        inertia += md.I;
+    }
+    b2MassData out;
+    out.mass = rb.Mass > 0.0f ? rb.Mass : 1.0f;
+    out.center = area > 0.0f ? (1.0f / area) * center : b2Vec2_zero;
+    out.I = area > 0.0f ? inertia * (out.mass / area) : 0.0f;
+    b->SetMassData(&out);
+}
+
+void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D& rb) {
+    UpdateMass(rb);
+    if (rb._body && std::find(_retyped.begin(), _retyped.end(), rb._body) == _retyped.end()) _retyped.push_back(rb._body);
+}
+
+void PhysicsWorld2D::BodyTeleported(b2Body*) {}
+
+// ---- colliders ----
+
+Rigidbody2D* PhysicsWorld2D::FindBodyFor(Collider2D& c) const {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+        if (auto* rb = t->Owner().GetComponent<Rigidbody2D>()) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld2D::ReattachBelow(SceneObject& object) {
+    for (Collider2D* c : _colliders) {
+        if (!c->_fixture) continue;
+        bool below = false;
+        for (const Transform* t = &c->GetTransform(); t && !below; t = t->Parent()) below = &t->Owner() == &object;
+        if (below && FindBodyFor(*c) != c->_body) {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+}
+
+void PhysicsWorld2D::AddCollider(Collider2D& c) {
+    if (c._world == this) {
+        if (!c._fixture) Attach(c);
+        return;
+    }
+    c._world = this;
+    if (c._serial == 0) c._serial = ++g_serial;
+    _colliders.push_back(&c);
+    Attach(c);
+}
+
+void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
+    if (c._world != this) return;
+    Detach(c);
+    std::erase(_colliders, &c);
+    c._world = nullptr;
+}
+
+namespace {
+// The collider's box in its body's frame, from the local transforms between them (stable while
+// the body moves, so it is compared exactly to see whether the shape must change).
+void ComputePose(const Collider2D& c, Vector2 localCenter, Vector2 localSize, const SceneObject& bodyObject,
+                 Vector2& center, Vector2& half, float& angleDeg) {
+    Vector2 p = localCenter;
+    float angle = 0.0f;
+    const Transform* t = &c.GetTransform();
+    for (; t && &t->Owner() != &bodyObject; t = t->Parent()) {
+        const Vector3 s = t->LocalScale();
+        p = math::Rotate({p.x * s.x, p.y * s.y}, t->LocalRotation());
+        p += t->LocalPosition().XY();
+        angle += t->LocalRotation();
+    }
+    const Vector3 bs = bodyObject.GetTransform().LossyScale();
+    center = {p.x * bs.x, p.y * bs.y};
+    const Vector3 ls = c.GetTransform().LossyScale();
+    half = {std::max(std::fabs(localSize.x * ls.x) * 0.5f, MinHalfExtent),
+            std::max(std::fabs(localSize.y * ls.y) * 0.5f, MinHalfExtent)};
+    angleDeg = angle;
+}
+}  // namespace
+
+void PhysicsWorld2D::Attach(Collider2D& c) {
+    if (c._fixture) return;
+    Rigidbody2D* rb = FindBodyFor(c);
+    b2Body* body = nullptr;
+    if (rb) {
+        if (rb->_world && rb->_world != this) return;  // a body of another scene
+        body = rb->_body ? rb->_body : CreateBody(*rb);
+        if (c._fixture) return;  // attached while the body was made
+        c._body = rb;
+    } else {
+        const Transform& t = c.GetTransform();
+        const Vector3 p = t.Position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = {p.x, p.y};
+        def.angle = t.Rotation() * math::Deg2Rad;
+        body = _world->CreateBody(&def);
+        c._ownBody = body;
+        c._ownSyncPos = p;
+        c._ownSyncRot = t.Rotation();
+    }
+    Vector2 lc, ls;
+    c.LocalBox(lc, ls);
+    Collider2D::ShapePose pose;
+    float angleDeg = 0.0f;
+    ComputePose(c, lc, ls, rb ? rb->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
+    pose.angle = angleDeg * math::Deg2Rad;
+    b2PolygonShape shape;
+    shape.SetAsBox(pose.halfExtents.x, pose.halfExtents.y, ToB2(pose.center), pose.angle);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.friction = c.Friction;
+    fd.restitution = c.Bounce;
+    fd.isSensor = c.IsTrigger;
+    fd.density = 0.0f;  // the body's mass is set as a whole
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c._builtPose = pose;
+    c._builtLayer = c.Owner().Layer();
+    c._builtTrigger = c.IsTrigger;
+    c._builtFriction = c.Friction;
+    c._builtBounce = c.Bounce;
+    c._fixture = body->CreateFixture(&fd);
+    if (rb) UpdateMass(*rb);
+}
+
+void PhysicsWorld2D::Forget(Collider2D& c) {
+    for (auto& r : _begins)
+        if (r.a == &c || r.b == &c) r.a = r.b = nullptr;
+    for (auto* list : {&_enters, &_stays})
+        for (auto& p : *list)
+            if (p.a == &c || p.b == &c) p.a = p.b = nullptr;
+    if (!_delivering) {
+        std::erase_if(_begins, [](const BeginReport& r) { return !r.a; });
+        std::erase_if(_enters, [](const TriggerPair& p) { return !p.a; });
+        std::erase_if(_stays, [](const TriggerPair& p) { return !p.a; });
+    }
+    std::erase_if(_triggerNow, [&](const TriggerPair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsWorld2D::Detach(Collider2D& c) {
+    if (c._fixture) {
+        b2Body* body = c._fixture->GetBody();
+        body->DestroyFixture(c._fixture);  // ends its contacts through the listener
+        c._fixture = nullptr;
+        if (c._body) UpdateMass(*c._body);
+    }
+    if (c._ownBody) _world->DestroyBody(c._ownBody);
+    c._ownBody = nullptr;
+    c._body = nullptr;
+    for (Collider2D* other : c._contacts) std::erase(other->_contacts, &c);
+    c._contacts.clear();
+    Forget(c);
+}
+
+void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
+    if (!c._fixture) {
+        if (c.IsActiveAndEnabled()) Attach(c);
+        return;
+    }
+    if (c.IsTrigger != c._builtTrigger) {
+        // A new fixture, so that contacts end and begin as the new kind.
+        Detach(c);
+        Attach(c);
+        return;
+    }
+    b2Fixture* f = c._fixture;
+    b2Body* body = f->GetBody();
+    Vector2 lc, ls;
+    c.LocalBox(lc, ls);
+    Collider2D::ShapePose pose;
+    float angleDeg = 0.0f;
+    ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
+    pose.angle = angleDeg * math::Deg2Rad;
+    if (!(pose == c._builtPose)) {
+        c._builtPose = pose;
+        static_cast<b2PolygonShape*>(f->GetShape())
+            ->SetAsBox(pose.halfExtents.x, pose.halfExtents.y, ToB2(pose.center), pose.angle);
+        if (c._body) UpdateMass(*c._body);
+        // Same place: refreshes the broad-phase box of the changed shape.
+        if (body->IsEnabled()) body->SetTransform(body->GetPosition(), body->GetAngle());
+        body->SetAwake(true);
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    }
+    if (c.Friction != c._builtFriction || c.Bounce != c._builtBounce) {
+        c._builtFriction = c.Friction;
+        c._builtBounce = c.Bounce;
+        f->SetFriction(c.Friction);
+        f->SetRestitution(c.Bounce);
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+            if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) {
+                e->contact->ResetFriction();
+                e->contact->ResetRestitution();
+            }
+    }
+    if (c.Owner().Layer() != c._builtLayer) {
+        c._builtLayer = c.Owner().Layer();
+        f->Refilter();
+    }
+}
+
+// ---- trigger reports ----
+
+void PhysicsWorld2D::CollectTriggerPairs() {
+    _triggerScratch.clear();
+    for (b2Contact* k = _world->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching()) continue;
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (a && b) _triggerScratch.push_back(MakePair(a, b));
+    }
+    KinematicOverlaps();
+    // A body that changed its type lost its Box2D contacts, and gets new ones only a step later:
+    // its overlaps that go on are no leaving and entering again.
+    if (!_retyped.empty()) {
+        for (const TriggerPair& p : _triggerNow) {
+            b2Fixture* fa = p.a->_fixture;
+            b2Fixture* fb = p.b->_fixture;
+            if (!fa || !fb) continue;
+            b2Body* ba = fa->GetBody();
+            b2Body* bb = fb->GetBody();
+            const bool retyped = std::find(_retyped.begin(), _retyped.end(), ba) != _retyped.end() ||
+                                 std::find(_retyped.begin(), _retyped.end(), bb) != _retyped.end();
+            if (retyped && ba->IsEnabled() && bb->IsEnabled() &&
+                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, ba->GetTransform(), bb->GetTransform()))
+                _triggerScratch.push_back(p);
+        }
+        _retyped.clear();
+    }
+    std::sort(_triggerScratch.begin(), _triggerScratch.end());
+    _triggerScratch.erase(std::unique(_triggerScratch.begin(), _triggerScratch.end()), _triggerScratch.end());
+    std::set_difference(_triggerScratch.begin(), _triggerScratch.end(), _triggerNow.begin(), _triggerNow.end(),
+                        std::back_inserter(_enters));
+    std::set_intersection(_triggerScratch.begin(), _triggerScratch.end(), _triggerNow.begin(), _triggerNow.end(),
+                          std::back_inserter(_stays));
+    _triggerNow.swap(_triggerScratch);
+}
+
+namespace {
+// Fixtures whose fat boxes overlap a trigger area's box, for the pairs Box2D leaves out.
+struct OverlapQuery : b2QueryCallback {
+    b2Fixture* trigger = nullptr;
+    std::vector<b2Fixture*>* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        found->push_back(f);
+        return true;
+    }
+};
+}  // namespace
+
+// Box2D makes no contact between two bodies of which none is dynamic, trigger areas included;
+// a gliding (kinematic) frog must still be seen entering and staying in trigger areas.
+void PhysicsWorld2D::KinematicOverlaps() {
+    static thread_local std::vector<b2Fixture*> found;
+    for (Collider2D* c : _colliders) {
+        b2Fixture* f = c->_fixture;
+        if (!f || !f->IsSensor()) continue;
+        b2Body* bt = f->GetBody();
+        if (!bt->IsEnabled() || bt->GetType() == b2_dynamicBody) continue;
+        found.clear();
+        OverlapQuery q;
+        q.trigger = f;
+        q.found = &found;
+        _world->QueryAABB(&q, f->GetAABB(0));
+        for (b2Fixture* g : found) {
+            b2Body* bo = g->GetBody();
+            if (bo == bt || bo->GetType() == b2_dynamicBody) continue;
+            if (bt->GetType() != b2_kinematicBody && bo->GetType() != b2_kinematicBody) continue;
+            Collider2D* other = ColliderOf(g);
+            if (!other) continue;
+            if (g->IsSensor() && other->_serial < c->_serial) continue;  // that pair is found from the other side
+            if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
+            if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bt->GetTransform(), bo->GetTransform()))
+                _triggerScratch.push_back(MakePair(c, other));
+        }
+    }
+}
+
+// ---- reports ----
+
+namespace {
+template <class F>
+void ToObject(SceneObject& o, std::vector<Component*>& scratch, F&& report) {
+    scratch.clear();
+    for (auto& c : o.Components()) scratch.push_back(c.get());
+    for (Component* c : scratch)
+        if (Lifecycle::Live(*c)) Lifecycle::Guard([&] { report(*c); });
+}
+}  // namespace
+
+void PhysicsWorld2D::DeliverReports() {
+    if (_begins.empty() && _enters.empty() && _stays.empty()) return;
+    _delivering = true;
+    std::vector<Component*> scratch;
+    for (std::size_t i = 0; i < _begins.size(); ++i) {
+        if (!_begins[i].a) continue;
+        const BeginReport r = _begins[i];
+        const Contact2D ab{r.a, r.b, r.point, r.normal};
+        ToObject(r.a->Owner(), scratch, [&](Component& c) { c.WhenContactBegins(ab); });
+        if (!_begins[i].a) continue;  // one of them left the world meanwhile
+        const Contact2D ba{r.b, r.a, r.point, -r.normal};
+        ToObject(r.b->Owner(), scratch, [&](Component& c) { c.WhenContactBegins(ba); });
+    }
+    auto deliverPairs = [&](std::vector<TriggerPair>& pairs, bool entered) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (!pairs[i].a) continue;
+            Collider2D* a = pairs[i].a;
+            Collider2D* b = pairs[i].b;
+            ToObject(a->Owner(), scratch, [&](Component& c) {
+                if (entered)
+                    c.WhenTriggerEntered(*b);
+                else
+                    c.WhileTriggerStays(*b);
+            });
+            if (!pairs[i].a) continue;
+            ToObject(b->Owner(), scratch, [&](Component& c) {
+                if (entered)
+                    c.WhenTriggerEntered(*a);
+                else
+                    c.WhileTriggerStays(*a);
+            });
+        }
+    };
+    deliverPairs(_enters, true);
+    deliverPairs(_stays, false);
+    _delivering = false;
+    _begins.clear();
+    _enters.clear();
+    _stays.clear();
+}
+
+// ---- queries ----
+
+RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, unsigned layerMask) {
+    RayCallback cb;
+    if (!MakeRay(origin, direction, distance, cb.p1, cb.p2, cb.length)) return {};
+    cb.mask = layerMask;
+    cb.triggers = Physics2D::QueriesHitTriggers();
+    _world->RayCast(&cb, cb.p1, cb.p2);
+    return cb.best;
+}
+
+void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask,
+                                std::vector<RaycastHit2D>& hits) {
+    RayCallback cb;
+    if (!MakeRay(origin, direction, distance, cb.p1, cb.p2, cb.length)) return;
+    cb.mask = layerMask;
+    cb.triggers = Physics2D::QueriesHitTriggers();
+    cb.all = true;
+    const std::size_t first = hits.size();
+    cb.hits = &hits;
+    _world->RayCast(&cb, cb.p1, cb.p2);
+    // Box2D reports them in tree order.
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+              [](const RaycastHit2D& x, const RaycastHit2D& y) {
+                  if (x.fraction != y.fraction) return x.fraction < y.fraction;
+                  return x.collider->_serial < y.collider->_serial;
+              });
+}
+
+Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, unsigned layerMask) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    struct Query : b2QueryCallback {
+        b2Vec2 p;
+        unsigned mask;
+        Collider2D* best = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !InMask(mask, c->Owner().Layer()) || !f->TestPoint(p)) return true;
+            if (!best || c->_serial < best->_serial) best = c;
+            return true;
+        }
+    } q;
+    q.p = ToB2(point);
+    q.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+    _world->QueryAABB(&q, box);
+    return q.best;
+}
+
+}  // namespace engine

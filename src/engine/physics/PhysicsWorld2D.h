@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics2D.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+// The Box2D world of one scene: scene.Module<PhysicsWorld2D>().
+// Each fixed step, after the components' fixed steps: transforms the game moved are put into
+// the bodies, pending move-positions are set up, Box2D steps, the bodies are written back into
+// the transforms, then contact-begin, trigger-entered and trigger-stays reports go to the
+// components of both objects.
+class PhysicsWorld2D : public SceneModule {
+public:
+    explicit PhysicsWorld2D(Scene& scene);
+    ~PhysicsWorld2D() override;
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    void AfterFixedStep(float dt) override;
+    void OnObjectRemoved(SceneObject& object) override;
+
+    // The step alone, without the reports (they stay queued until DeliverReports).
+    void Simulate(float dt);
+    void DeliverReports();
+
+    b2World& World() { return *_world; }
+    Scene& GetScene() { return *_scene; }
+
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, unsigned layerMask);
+    void RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask,
+                    std::vector<RaycastHit2D>& hits);
+    Collider2D* OverlapPoint(Vector2 point, unsigned layerMask);
+
+    // Internal: called by the components.
+    b2Body* CreateBody(Rigidbody2D& body);
+    void DestroyBody(Rigidbody2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    // Puts the collider's shape, material and layer into its fixture now.
+    void RefreshCollider(Collider2D& collider);
+    void UpdateMass(Rigidbody2D& body);
+    void BodyTypeChanged(Rigidbody2D& body);
+    void BodyTeleported(b2Body* body);
+
+    struct Listener;
+    struct Filter;
+
+private:
+    friend struct Listener;
+    struct TriggerPair {
+        Collider2D* a;  // lower serial
+        Collider2D* b;
+        bool operator<(const TriggerPair& o) const;
+        bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+    };
+    struct BeginReport {
+        Collider2D* a;
+        Collider2D* b;
+        Vector2 point;
+        Vector2 normal;  // from a toward b
+    };
+
+    void SyncIn();
+    void SyncOut(float dt);
+    void Attach(Collider2D& collider);
+    void Detach(Collider2D& collider);
+    Rigidbody2D* FindBodyFor(Collider2D& collider) const;
+    void ReattachBelow(SceneObject& object);
+    void ApplySettings();
+    void CollectTriggerPairs();
+    void KinematicOverlaps();
+    void Forget(Collider2D& collider);
+    static TriggerPair MakePair(Collider2D* x, Collider2D* y);
+
+    Scene* _scene;
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<Listener> _listener;
+    std::unique_ptr<Filter> _filter;
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::uint64_t _nextSerial = 1;
+    std::uint64_t _settingsVersion = 0;
+    Vector2 _gravity{};
+
+    std::vector<BeginReport> _begins;
+    std::vector<TriggerPair> _triggerNow;   // overlapping trigger pairs after the last step
+    std::vector<TriggerPair> _triggerPrev;  // ... and after the step before
+    std::vector<TriggerPair> _triggerScratch;
+    std::vector<TriggerPair> _enters;
+    std::vector<TriggerPair> _stays;
+    std::vector<b2Body*> _retyped;  // bodies whose type changed since the last step
+    bool _delivering = false;
+};
+
+}  // namespace engine

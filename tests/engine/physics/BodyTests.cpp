@@ -1,0 +1,146 @@
+#include <cmath>
+
+#include "PhysicsTestScene.h"
+#include "engine/math/MathOps.h"
+
+using namespace engine;
+using namespace physics_test;
+
+static Registration<ReportLog> g_reportLog("TestReportLog");
+
+namespace {
+const std::string NoGravity = R"(, "GravityScale": 0)";
+}
+
+class BodyTest : public PhysicsScene {};
+
+// A kinematic frog crossing a loose box: moved there, it shoves the box on its way; put there at
+// once, it passes the space between untouched.
+TEST_F(BodyTest, MovePositionCollidesOnTheWaySetPositionDoesNot) {
+    for (bool move : {true, false}) {
+        SCOPED_TRACE(move ? "move-position" : "set at once");
+        Load("[" + BodyBox("frog", 0, 0, 0.5f, 0.5f, "Kinematic") + ", " +
+             BodyBox("box", 2, 0, 0.5f, 0.5f, "Dynamic", NoGravity) + "]");
+        Rigidbody2D& frog = Body("frog");
+        if (move) {
+            for (int i = 1; i <= 20; ++i) {
+                frog.MovePosition({0.2f * static_cast<float>(i), 0.0f});
+                Steps(1);
+                EXPECT_FLOAT_EQ(frog.Position().x, 0.2f * static_cast<float>(i)) << "lands on each target";
+            }
+            EXPECT_EQ(Log("frog").Count("contact", "box"), 1);
+            EXPECT_GT(Body("box").Position().x, 2.5f) << "the box was pushed ahead";
+        } else {
+            frog.SetPosition({4.0f, 0.0f});
+            EXPECT_EQ(frog.Position().x, 4.0f);
+            EXPECT_EQ(Obj("frog").GetTransform().Position().x, 4.0f) << "transform follows at once";
+            Steps(20);
+            EXPECT_EQ(Log("frog").Count("contact"), 0);
+            EXPECT_FLOAT_EQ(Body("box").Position().x, 2.0f);
+        }
+        EXPECT_FLOAT_EQ(Obj("frog").GetTransform().Position().x, frog.Position().x);
+    }
+}
+
+TEST_F(BodyTest, GravityScaleTwoDoublesTheFall) {
+    Load("[" + BodyBox("one", 0, 0, 0.5f, 0.5f, "Dynamic") + ", " +
+         BodyBox("two", 5, 0, 0.5f, 0.5f, "Dynamic", R"(, "GravityScale": 2)") + "]");
+    Steps(30);
+    const float one = Body("one").Position().y, two = Body("two").Position().y;
+    EXPECT_LT(one, -1.0f);
+    EXPECT_NEAR(two / one, 2.0f, 1e-4f);
+    EXPECT_NEAR(Body("two").Velocity().y / Body("one").Velocity().y, 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(Obj("two").GetTransform().Position().y, two);
+}
+
+TEST_F(BodyTest, ImpulseChangesVelocityByImpulseOverMassAlongItsDirection) {
+    Load("[" + BodyBox("b", 0, 0, 0.5f, 0.5f, "Dynamic", R"(, "GravityScale": 0, "Mass": 2)") + "]");
+    Rigidbody2D& b = Body("b");
+    EXPECT_FLOAT_EQ(b.GetMass(), 2.0f);
+    b.AddImpulse({3.0f, 4.0f});
+    EXPECT_FLOAT_EQ(b.Velocity().x, 1.5f);
+    EXPECT_FLOAT_EQ(b.Velocity().y, 2.0f);
+    Steps(6);
+    const Vector2 p = b.Position();
+    EXPECT_NEAR(p.x / p.y, 0.75f, 1e-5f) << "moves along (3, 4)";
+    EXPECT_NEAR(p.Magnitude(), 2.5f * 0.1f, 1e-4f);
+}
+
+// The frog's fall ends at rest on a platform; the landing check needs |v| <= 1e-6.
+TEST_F(BodyTest, DroppedBoxComesToRestWithinTheThreshold) {
+    struct Case {
+        const char* platformType;
+        float gravityScale;
+        float dropHeight;
+    } cases[] = {{"", 1.0f, 1.0f}, {"Kinematic", 2.0f, 2.0f}, {"Static", 2.0f, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("platform ") + c.platformType + " scale " + std::to_string(c.gravityScale));
+        Load("[" + BodyBox("platform", 0, 0, 3, 0.5f, c.platformType) + ", " +
+             BodyBox("frog", 0.2f, c.dropHeight, 0.5f, 0.5f, "Dynamic",
+                     R"(, "FreezeRotation": true, "GravityScale": )" + std::to_string(c.gravityScale)) +
+             "]");
+        Rigidbody2D& frog = Body("frog");
+        int restStep = -1;
+        for (int i = 0; i < 120 && restStep < 0; ++i) {
+            Steps(1);
+            const double vx = frog.Velocity().x, vy = frog.Velocity().y;
+            if (Log("frog").Count("contact") > 0 && std::sqrt(vx * vx + vy * vy) <= 0.000001) restStep = i;
+        }
+        ASSERT_GE(restStep, 0) << "never came to rest within 2 s";
+        for (int i = 0; i < 60; ++i) {
+            Steps(1);
+            const double vx = frog.Velocity().x, vy = frog.Velocity().y;
+            ASSERT_LE(std::sqrt(vx * vx + vy * vy), 0.000001) << "moved again " << i << " steps later";
+        }
+        EXPECT_NEAR(frog.Position().y, 0.5f, 0.03f) << "on the platform";
+        EXPECT_EQ(Log("frog").Count("contact"), 1);
+    }
+}
+
+TEST_F(BodyTest, BodyTypeSwitchesAtRunTime) {
+    Load("[" + BodyBox("b", 0, 0, 0.5f, 0.5f, "Kinematic") + "]");
+    Rigidbody2D& b = Body("b");
+    EXPECT_TRUE(b.IsKinematic());
+    Steps(10);
+    EXPECT_EQ(b.Position().y, 0.0f) << "gravity does not move a kinematic body";
+    b.SetKinematic(false);
+    EXPECT_EQ(b.GetBodyType(), BodyType::Dynamic);
+    EXPECT_FLOAT_EQ(b.GetMass(), 1.0f);
+    Steps(10);
+    EXPECT_LT(b.Position().y, -0.1f);
+    b.SetKinematic(true);
+    b.SetVelocity({});
+    const float y = b.Position().y;
+    Steps(10);
+    EXPECT_EQ(b.Position().y, y);
+}
+
+// Fixed steps first, then the simulation, then the reports of that step; the transforms already
+// hold the simulated places when the reports come.
+TEST_F(BodyTest, FrameRunsFixedStepsThenPhysicsThenReports) {
+    Load("[" + BodyBox("ground", 0, 0, 4, 0.5f, "") + ", " + BodyBox("frog", 0, 0.6f, 0.5f, 0.5f, "Dynamic") + "]");
+    struct Watch : Component {
+        std::vector<std::string> order;
+        std::uint64_t contactStep = 0;
+        float yAtContact = 0.0f;
+        void EveryFixedStep() override { order.push_back("fixed " + std::to_string(Time::FixedStepCount())); }
+        void EveryFrame() override { order.push_back("frame"); }
+        void WhenContactBegins(const Contact2D&) override {
+            order.push_back("contact " + std::to_string(Time::FixedStepCount()));
+            yAtContact = GetTransform().Position().y;
+        }
+    };
+    Watch& w = Obj("frog").AddComponent<Watch>();
+    Rigidbody2D& frog = Body("frog");
+    // Two fixed steps in one frame.
+    for (int i = 0; i < 30 && Log("frog").Count("contact") == 0; ++i) engine_.Frame(2.0 * Time::FixedDeltaTime());
+    ASSERT_EQ(Log("frog").Count("contact"), 1);
+    auto contact = std::find_if(w.order.begin(), w.order.end(), [](auto& s) { return s.rfind("contact", 0) == 0; });
+    const std::string step = contact->substr(8);
+    ASSERT_NE(contact, w.order.begin());
+    EXPECT_EQ(*(contact - 1), "fixed " + step) << "the report follows its own step's fixed steps";
+    ASSERT_NE(contact + 1, w.order.end());
+    EXPECT_TRUE(*(contact + 1) == "frame" || *(contact + 1) == "fixed " + std::to_string(std::stoi(step) + 1));
+    EXPECT_LT(w.yAtContact, 0.6f) << "the transform holds the simulated place";
+    (void)frog;
+}

@@ -1,0 +1,161 @@
+#include "PhysicsTestScene.h"
+#include "engine/platform/Log.h"
+
+using namespace engine;
+using namespace physics_test;
+
+class ContactTest : public PhysicsScene {};
+
+namespace {
+const std::string Trigger = R"(, "IsTrigger": true)";
+const std::string NoGravity = R"(, "GravityScale": 0)";
+}  // namespace
+
+TEST_F(ContactTest, ContactBeginsOncePerTouchForBothObjects) {
+    Load("[" + BodyBox("ground", 0, 0, 4, 0.5f, "Kinematic") + ", " + BodyBox("frog", 0, 1, 0.5f, 0.5f, "Dynamic") + "]");
+    Steps(90);
+    ASSERT_EQ(Log("frog").Count("contact"), 1) << "resting on it is one touch";
+    ASSERT_EQ(Log("ground").Count("contact"), 1);
+    const auto& mine = std::find_if(Log("frog").entries.begin(), Log("frog").entries.end(),
+                                    [](auto& e) { return e.kind == "contact"; })->contact;
+    const auto& theirs = std::find_if(Log("ground").entries.begin(), Log("ground").entries.end(),
+                                      [](auto& e) { return e.kind == "contact"; })->contact;
+    EXPECT_EQ(mine.collider, &Box("frog"));
+    EXPECT_EQ(mine.otherCollider, &Box("ground"));
+    EXPECT_NEAR(mine.normal.y, -1.0f, 1e-5f) << "from the frog toward the ground";
+    EXPECT_EQ(theirs.collider, &Box("ground"));
+    EXPECT_NEAR(theirs.normal.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(mine.point.y, 0.25f, 0.03f);
+    // Lifted off and dropped again: a second touch.
+    Body("frog").SetPosition({0, 1});
+    Steps(90);
+    EXPECT_EQ(Log("frog").Count("contact"), 2);
+    EXPECT_EQ(Log("ground").Count("contact"), 2);
+}
+
+TEST_F(ContactTest, CurrentContactsListTheTouchingCollidersOldestFirst) {
+    Load("[" + BodyBox("left", -1, 0, 1.5f, 0.5f, "") + ", " + BodyBox("right", 1, 0.0f, 1.5f, 0.5f, "Kinematic") +
+         ", " + BodyBox("frog", 0.9f, 1, 0.5f, 0.5f, "Dynamic", R"(, "FreezeRotation": true)") + ", " +
+         BodyBox("area", 0, 0.5f, 4, 2, "", "", Trigger) + "]");
+    Steps(60);
+    EXPECT_EQ(Box("frog").GetContacts(), (std::vector<Collider2D*>{&Box("right")})) << "trigger areas are no contacts";
+    // Slid over so that it rests on both: the one touched first stays first.
+    Body("frog").SetVelocity({-3, 0});
+    Steps(20);
+    Body("frog").SetVelocity({});
+    Body("frog").SetPosition({0.0f, Body("frog").Position().y});
+    Steps(30);
+    EXPECT_EQ(Box("frog").GetContacts(), (std::vector<Collider2D*>{&Box("right"), &Box("left")}));
+    EXPECT_EQ(Box("left").GetContacts(), (std::vector<Collider2D*>{&Box("frog")}));
+    Body("frog").SetPosition({0, 5});
+    Steps(2);
+    EXPECT_TRUE(Box("frog").GetContacts().empty());
+    EXPECT_TRUE(Box("right").GetContacts().empty());
+}
+
+// Box2D alone reports trigger areas only against dynamic bodies; the gliding frog is kinematic.
+TEST_F(ContactTest, TriggerEnteredOnceThenStaysEveryStep) {
+    struct Case {
+        const char* frogType;
+        const char* areaType;
+    } cases[] = {{"Dynamic", ""}, {"Kinematic", ""}, {"Kinematic", "Kinematic"}, {"Kinematic", "Static"},
+                 {"Dynamic", "Kinematic"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frogType) + " frog, area " + c.areaType);
+        Load("[" + BodyBox("frog", -3, 0, 0.5f, 0.5f, c.frogType, NoGravity) + ", " +
+             BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) + "]");
+        Rigidbody2D& frog = Body("frog");
+        frog.SetVelocity({3, 0});  // in at about -1.25, out past 1.25: inside for about 50 steps
+        std::uint64_t enteredAt = 0, lastStay = 0;
+        int stays = 0;
+        for (int i = 0; i < 120; ++i) {
+            Steps(1);
+            const bool inside = std::abs(frog.Position().x) < 1.25f;
+            const int enters = Log("frog").Count("enter", "area");
+            if (enters && !enteredAt) enteredAt = Time::FixedStepCount();
+            if (Log("frog").Count("stay", "area") > stays) {
+                ++stays;
+                lastStay = Time::FixedStepCount();
+                EXPECT_TRUE(inside || std::abs(frog.Position().x) < 1.3f) << "a stay while outside";
+            }
+        }
+        EXPECT_EQ(Log("frog").Count("enter", "area"), 1);
+        EXPECT_EQ(Log("area").Count("enter", "frog"), 1) << "the area hears of it too";
+        EXPECT_GT(stays, 40);
+        EXPECT_EQ(static_cast<std::uint64_t>(stays), lastStay - enteredAt) << "one stay in every step after entering";
+        EXPECT_EQ(Log("area").Count("stay", "frog"), stays);
+        EXPECT_EQ(Log("frog").Count("contact"), 0) << "a trigger area stops nothing";
+    }
+}
+
+// The frog enters a stop area gliding (kinematic) and drops (dynamic) while still inside: the
+// stays go on, with no second entering; and the other way round.
+TEST_F(ContactTest, SwitchingBodyTypeInsideATriggerIsNoNewEntering) {
+    Load("[" + BodyBox("frog", 0, 0, 0.5f, 0.5f, "Kinematic", NoGravity) + ", " +
+         BodyBox("area", 0, 0, 4, 4, "Kinematic", "", Trigger) + "]");
+    Steps(3);
+    EXPECT_EQ(Log("frog").Count("enter"), 1);
+    Body("frog").SetKinematic(false);
+    Steps(3);
+    Body("frog").SetKinematic(true);
+    Steps(3);
+    EXPECT_EQ(Log("frog").Count("enter"), 1);
+    EXPECT_EQ(Log("frog").Count("stay"), 8);
+}
+
+TEST_F(ContactTest, LayerCollisionMatrixKeepsLayersApart) {
+    Load("[" + BodyBox("ground", 0, 0, 4, 0.5f, "", "", "", R"(, "layer": "ghosts")") + ", " +
+             BodyBox("ghost", 0, 1, 0.5f, 0.5f, "Dynamic", "", "", R"(, "layer": "ghosts")") + ", " +
+             BodyBox("frog", 1, 1, 0.5f, 0.5f, "Dynamic") + ", " +
+             BodyBox("area", 0, 0, 8, 8, "Kinematic", "", Trigger, R"(, "layer": "ghosts")") + "]",
+         R"(, "layers": {"ghosts": 12}, "physics": {"ignoreLayerCollisions": [["ghosts", "ghosts"]]})");
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(12, 12));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(12, 0));
+    Steps(60);
+    EXPECT_LT(Body("ghost").Position().y, -1.0f) << "fell through its own layer";
+    EXPECT_EQ(Log("ghost").Count("enter"), 0);
+    EXPECT_NEAR(Body("frog").Position().y, 0.5f, 0.03f) << "the default layer meets it";
+    EXPECT_EQ(Log("frog").Count("enter", "area"), 1);
+    // Changed at run time: the frog falls through too.
+    Physics2D::IgnoreLayerCollision(0, 12);
+    Steps(60);
+    EXPECT_LT(Body("frog").Position().y, -1.0f);
+}
+
+// Reports are made after the step and delivered at once; one handler can take colliders out of
+// the world (deactivating them, destroying their objects) without the later reports of the same
+// step reaching what is gone.
+TEST_F(ContactTest, HandlersThatRemoveCollidersLeaveNoStaleReports) {
+    struct Remover : Component {
+        std::string mode;
+        int calls = 0;
+        void WhenTriggerEntered(Collider2D& other) override {
+            ++calls;
+            if (mode == "deactivate") other.Owner().SetActive(false);
+            if (mode == "destroy") Destroy(other.Owner());
+            if (mode == "throw") throw std::runtime_error("handler failed");
+        }
+    };
+    for (std::string mode : {"deactivate", "destroy", "throw"}) {
+        SCOPED_TRACE(mode);
+        LogCapture capture;
+        Load("[" + BodyBox("area", 0, 0, 4, 4, "", "", Trigger) + ", " + BodyBox("a", -0.5f, 0, 0.5f, 0.5f, "Kinematic") +
+             ", " + BodyBox("b", 0.5f, 0, 0.5f, 0.5f, "Kinematic") + "]");
+        Remover& r = Obj("area").AddComponent<Remover>();
+        r.mode = mode;
+        Steps(1);
+        EXPECT_EQ(r.calls, 2);
+        if (mode == "throw") {
+            EXPECT_TRUE(capture.Contains(LogLevel::Error, "handler failed"));
+            EXPECT_EQ(Log("area").Count("enter"), 2) << "the other components still hear of both";
+            EXPECT_EQ(Log("a").Count("enter"), 1);
+            EXPECT_EQ(Log("b").Count("enter"), 1);
+            continue;
+        }
+        // The first handler took its collider away before that collider's object heard of it.
+        Steps(3);
+        EXPECT_EQ(Physics2D::RaycastAll({-5, 0}, {1, 0}, 10).size(), 0u);
+        EXPECT_EQ(Log("area").Count("stay"), 0);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    }
+}
