@@ -1,0 +1,32 @@
+#include "game/platforms/LastPlatformAssigner.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/platforms/LastPlatform.h"
+#include "game/platforms/LastPlatformSpriteFixer.h"
+
+static engine::Registration<LastPlatformAssigner> reg("LastPlatformAssigner", [](auto& t) {
+    t.Field("GroundPlatform", &LastPlatformAssigner::GroundPlatform);
+});
+
+void LastPlatformAssigner::AtCreation() {
+    if (!GroundPlatform) throw engine::NullReferenceError("GroundPlatform not set!");
+    const engine::Vector3 s = GroundPlatform->GetTransform().LocalScale();
+    _scale = {s.x, s.y};
+}
+
+void LastPlatformAssigner::WhenEnabled() {
+    LevelTrackerEvents::OnLastPlatform.Subscribe<&LastPlatformAssigner::BecomeLastPlatform>(this);
+}
+
+void LastPlatformAssigner::WhenDisabled() {
+    LevelTrackerEvents::OnLastPlatform.Unsubscribe<&LastPlatformAssigner::BecomeLastPlatform>(this);
+}
+
+void LastPlatformAssigner::BecomeLastPlatform(engine::SceneObject* platform) {
+    platform->GetTransform().SetLocalScale({_scale.x, _scale.y, 0.0f});
+    engine::Ref<engine::Rigidbody2D> body = platform->GetComponent<engine::Rigidbody2D>();
+    body->SetPosition({0.0f, body->Position().y});
+    platform->AddComponent<LastPlatform>();
+    engine::Ref<LastPlatformSpriteFixer>(platform->GetComponent<LastPlatformSpriteFixer>())->FixSprites();
+}

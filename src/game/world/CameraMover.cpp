@@ -1,0 +1,59 @@
+#include "game/world/CameraMover.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
+#include "engine/math/MathOps.h"
+#include "engine/physics/Rigidbody2D.h"
+
+static engine::Registration<CameraMover> reg("CameraMover", [](auto& t) {
+    t.Field("Gap", &CameraMover::Gap).Field("BounceTime", &CameraMover::BounceTime).Field("BounceAmount", &CameraMover::BounceAmount);
+});
+
+void CameraMover::WhenEnabled() {
+    PlatformCreatorEvents::OnCreate.Subscribe<&CameraMover::SaveNextPlatform>(this);
+    FrogMoverEvents::OnJump.Subscribe<&CameraMover::Move>(this);
+    FrogMoverEvents::OnFall.Subscribe<&CameraMover::HandleFall>(this);
+    FrogLandDetectorEvents::OnContact.Subscribe<&CameraMover::BounceCamera>(this);
+    FrogLandDetectorEvents::OnLand.Subscribe<&CameraMover::FixPos>(this);
+}
+
+void CameraMover::WhenDisabled() {
+    PlatformCreatorEvents::OnCreate.Unsubscribe<&CameraMover::SaveNextPlatform>(this);
+    FrogMoverEvents::OnJump.Unsubscribe<&CameraMover::Move>(this);
+    FrogMoverEvents::OnFall.Unsubscribe<&CameraMover::HandleFall>(this);
+    FrogLandDetectorEvents::OnContact.Unsubscribe<&CameraMover::BounceCamera>(this);
+    FrogLandDetectorEvents::OnLand.Unsubscribe<&CameraMover::FixPos>(this);
+}
+
+void CameraMover::OnFirstFrame() { _target = GetTransform().Position(); }
+
+void CameraMover::EveryFrame() {
+    engine::Transform& t = GetTransform();
+    t.SetPosition(engine::math::SmoothDamp(t.Position(), _target, _velocity, _smoothTime, engine::Time::DeltaTime()));
+}
+
+void CameraMover::SaveNextPlatform(engine::SceneObject* platform) {
+    _nextPlatform = platform->GetComponent<engine::Rigidbody2D>();
+}
+
+void CameraMover::Move(engine::Vector2) {
+    _smoothTime = MoveSmoothTime;
+    _target.y = _nextPlatform->Position().y - Gap;
+}
+
+void CameraMover::HandleFall(engine::Vector2 frogFallPos) {
+    if (frogFallPos.y < _nextPlatform->Position().y) _target.y = GetTransform().Position().y;
+}
+
+void CameraMover::BounceCamera(engine::Vector2, engine::SceneObject*, bool) {
+    _smoothTime = BounceSmoothTime;
+    _target.y = GetTransform().Position().y + BounceAmount;
+}
+
+void CameraMover::FixPos(engine::Vector2 frogLandPos, engine::SceneObject*, bool) { StartRoutine(DelayedFixPos(frogLandPos)); }
+
+engine::Routine CameraMover::DelayedFixPos(engine::Vector2 frogLandPos) {
+    co_await engine::WaitGameSeconds(BounceTime);
+    _smoothTime = MoveSmoothTime;
+    _target.y = frogLandPos.y - Gap;
+}
