@@ -1,0 +1,82 @@
+#include "game/player/PathLine.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+
+static engine::Registration<PathLine> reg("PathLine", [](auto& t) {
+    t.Field("Frog", &PathLine::Frog)
+        .Field("Fly", &PathLine::Fly)
+        .Field("ShowDelay", &PathLine::ShowDelay)
+        .Operation("ShowLine", &PathLine::ShowLine)
+        .Operation("HideLine", static_cast<void (PathLine::*)()>(&PathLine::HideLine))
+        .Operation("DestorySelf", &PathLine::DestorySelf);
+});
+
+namespace {
+constexpr auto HideOnFall = static_cast<void (PathLine::*)(engine::Vector2)>(&PathLine::HideLine);
+}
+
+void PathLine::AtCreation() {
+    _line = GetComponent<engine::LineRenderer>();
+    if (!Fly || !Frog) throw engine::NullReferenceError("Object reference not set to an instance of an object");
+    _pathPoints.clear();
+    HideLine();
+}
+
+void PathLine::WhenEnabled() {
+    VevevodMoverEvents::OnReset.Subscribe<&PathLine::CalcLine>(this);
+    PlatformCreatorEvents::OnCreate.Subscribe<&PathLine::DelayedShowLine>(this);
+    FrogMoverEvents::OnFall.Subscribe<HideOnFall>(this);
+    LevelTrackerEvents::OnLevelComplete.Subscribe<&PathLine::DestorySelf>(this);
+}
+
+void PathLine::WhenDisabled() {
+    VevevodMoverEvents::OnReset.Unsubscribe<&PathLine::CalcLine>(this);
+    PlatformCreatorEvents::OnCreate.Unsubscribe<&PathLine::DelayedShowLine>(this);
+    FrogMoverEvents::OnFall.Unsubscribe<HideOnFall>(this);
+    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&PathLine::DestorySelf>(this);
+}
+
+void PathLine::CalcLine(const AimedPath& path, engine::Vector2 frogPos) {
+    std::vector<engine::Vector3> points;
+    points.reserve(path->size());
+    engine::Vector2 p = frogPos;
+    for (engine::Vector2 segment : *path) {
+        p = p + segment;
+        points.emplace_back(p.x, p.y, 0.0f);
+    }
+    _pathPoints = std::move(points);
+}
+
+void PathLine::DelayedShowLine(engine::SceneObject*) { Invoke("ShowLine", ShowDelay); }
+
+void PathLine::ShowLine() { _line->SetEnabled(true); }
+
+void PathLine::HideLine() { _line->SetEnabled(false); }
+
+void PathLine::HideLine(engine::Vector2) { HideLine(); }
+
+void PathLine::DestorySelf() { engine::Destroy(Owner()); }
+
+void PathLine::EveryFixedStep() {
+    // Kept up to date while hidden too, so the line appears where the bodies are.
+    const std::vector<engine::Vector3> points = CalcCurrPos();
+    _line->SetPositionCount(static_cast<int>(points.size()));
+    _line->SetPositions(points);
+}
+
+std::vector<engine::Vector3> PathLine::CalcCurrPos() const {
+    const engine::Vector2 frog = Frog->Position();
+    std::vector<engine::Vector3> points{engine::Vector3(frog.x, frog.y, 0.0f)};
+    if (_pathPoints.empty()) return points;
+    const engine::Vector2 fly = Fly->Position();
+    for (const engine::Vector3& p : _pathPoints) {
+        if (p.y <= frog.y) continue;  // a corner the frog has already passed
+        if (p.y >= fly.y) break;      // the Vevevod has not reached this corner yet
+        points.push_back(p);
+    }
+    points.emplace_back(fly.x, fly.y, 0.0f);
+    return points;
+}
