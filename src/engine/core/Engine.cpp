@@ -69,12 +69,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     ++_sceneLoads;
     // Every component is created, then enabled, before any first-frame step.
     const std::vector<Component*> components = _active->ComponentList();
-    // A component may destroy its object at creation (a second copy of a kept one): the list
-    // above must stay valid until every component is created and enabled.
-    _loading = true;
-    for (Component* c : components) Lifecycle::Create(*c);
-    for (Component* c : components) Lifecycle::Refresh(*c);
-    _loading = false;
+    Lifecycle::Start(components);
     if (!_inFrame) DestroyPending();
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->OnSceneLoaded(*_active); });
     if (_sceneLoadedHook) _sceneLoadedHook(*_active);
@@ -153,7 +148,9 @@ void Engine::Frame(double realSeconds) {
 
     RunFirstFrames();
     t.fixedAccumulator += real * t.timeScale;
-    while (t.fixedAccumulator + TimeEpsilon >= t.fixedDelta && t.timeScale > 0.0f) {
+    // The step length is a float: a frame of exactly n step lengths must still run n steps.
+    const double stepTolerance = static_cast<double>(t.fixedDelta) * 1e-5;
+    while (t.fixedAccumulator + stepTolerance >= t.fixedDelta && t.timeScale > 0.0f) {
         t.fixedAccumulator -= t.fixedDelta;
         FixedStep();
     }
@@ -298,14 +295,14 @@ void Engine::RequestDestroy(SceneObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
     _destroyObjects.emplace_back(&object);
-    if (!_inFrame && !_loading) DestroyPending();
+    if (!_inFrame && _holdDestroy == 0) DestroyPending();
 }
 
 void Engine::RequestDestroy(Component& component) {
     if (component._destroyPending) return;
     component._destroyPending = true;
     _destroyComponents.emplace_back(&component);
-    if (!_inFrame && !_loading) DestroyPending();
+    if (!_inFrame && _holdDestroy == 0) DestroyPending();
 }
 
 void Engine::DestroyPending() {

@@ -137,7 +137,7 @@ private:
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     bool _inFrame = false;
-    bool _loading = false;  // a load runs its creation and enabled steps: destruction waits
+    int _holdDestroy = 0;  // new components run their creation and enabled steps: destruction waits
     double _maxFrameTime = 0.25;
     Engine* _previous = nullptr;
 };

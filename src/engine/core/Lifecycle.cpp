@@ -4,6 +4,14 @@
 
 namespace engine {
 
+void Lifecycle::Start(const std::vector<Component*>& components) {
+    Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+    if (engine) ++engine->_holdDestroy;
+    for (Component* c : components) Create(*c);
+    for (Component* c : components) Refresh(*c);
+    if (engine) --engine->_holdDestroy;
+}
+
 void Lifecycle::Refresh(Component& c) {
     const bool shouldLive = c._created && !c._gone && c._enabled && c._owner->ActiveInHierarchy();
     if (shouldLive == c._live) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
@@ -29,6 +30,11 @@ public:
         c._created = true;
         Guard([&] { c.AtCreation(); });
     }
+
+    // Creation steps, then enabled steps, of components that have just come into being. A component
+    // may destroy its object at creation (a second copy of a unique one): that waits until every
+    // step here has run, and outside a frame until the end of the next frame.
+    static void Start(const std::vector<Component*>& components);
 
     // Runs the enabled or disabled step when the component's live state must change.
     static void Refresh(Component& c);

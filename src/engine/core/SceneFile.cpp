@@ -340,8 +340,7 @@ SceneObject& Template::Instantiate(Transform* parent) const {
     if (parent) root.GetTransform().SetParent(parent, false);
     const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
                                           scene.ComponentList().end());
-    for (Component* c : created) Lifecycle::Create(*c);
-    for (Component* c : created) Lifecycle::Refresh(*c);
+    Lifecycle::Start(created);
     return root;
 }
 
@@ -355,8 +354,7 @@ SceneObject& Template::Instantiate(Vector3 position, float rotation, Transform* 
     root.GetTransform().SetRotation(rotation);
     const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
                                           scene.ComponentList().end());
-    for (Component* c : created) Lifecycle::Create(*c);
-    for (Component* c : created) Lifecycle::Refresh(*c);
+    Lifecycle::Start(created);
     return root;
 }
 

@@ -36,10 +36,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runSte
     c._owner = this;
     _components.push_back(std::move(component));
     _scene->Register(c);
-    if (runSteps) {
-        Lifecycle::Create(c);
-        Lifecycle::Refresh(c);
-    }
+    if (runSteps) Lifecycle::Start({&c});
     return c;
 }
 
