@@ -23,6 +23,16 @@ struct RaiseScope {
         static int depth = 0;
         return depth;
     }
+    // Keeps retired lists alive for as long as it lives; movable, unlike the scope itself.
+    struct Hold {
+        bool held = true;
+        Hold() noexcept { ++Depth(); }
+        Hold(Hold&& o) noexcept : held(std::exchange(o.held, false)) {}
+        Hold& operator=(Hold&&) = delete;
+        ~Hold() {
+            if (held && --Depth() == 0 && HasRetired()) FreeRetired();
+        }
+    };
     static bool HasRetired() noexcept;
     static void FreeRetired();
     static void Retire(void* list, void (*deleter)(void*));
@@ -111,6 +121,33 @@ public:
         const Registration* end = it + l->size;
         for (; it != end; ++it) it->thunk(it->receiver, args...);
     }
+
+private:
+    struct List;
+
+public:
+    // A raise that its publisher walks one handler at a time, so that it can stop after a handler
+    // and go on later with the rest of the same snapshot (a publisher turns raises nested inside its
+    // own handlers into a loop this way). The snapshot stays valid while the walk lives.
+    class Walk {
+    public:
+        Walk() = default;
+        bool Done() const noexcept { return !_list || _next == _list->size; }
+        // Calls the next handler of the snapshot; a throwing handler counts as called.
+        void Step(const Args&... args) {
+            const Registration& r = _list->items()[_next++];
+            r.thunk(r.receiver, args...);
+        }
+
+    private:
+        friend class Event;
+        explicit Walk(const List* list) : _list(list) {}
+        const List* _list = nullptr;
+        std::size_t _next = 0;
+        detail::RaiseScope::Hold _hold;
+    };
+    // Empty (Done at once) when nobody listens.
+    Walk StartWalk() const { return Walk(_list.load(std::memory_order_acquire)); }
 
     // Test and tool support: drops every registration.
     void Clear() {
