@@ -1,0 +1,5 @@
+#include "game/player/SideBorder.h"
+
+#include "engine/core/Registry.h"
+
+static engine::Registration<SideBorder> reg("SideBorder");
