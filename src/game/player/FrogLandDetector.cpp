@@ -1,0 +1,71 @@
+#include "game/player/FrogLandDetector.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/platforms/LastPlatform.h"
+#include "game/platforms/PlatformDestroyer.h"
+
+static engine::Registration<FrogLandDetector> reg("FrogLandDetector");
+
+namespace {
+// Speeds up to this count as rest, world units per second (compared in double precision).
+constexpr double RestSpeed = 0.000001;
+
+bool IsPlatform(const engine::Collider2D* collider) {
+    return collider && collider->Owner().GetComponent<PlatformDestroyer>();
+}
+
+float PlatformY(engine::SceneObject& platform) {
+    return engine::Ref<engine::Rigidbody2D>(platform.GetComponent<engine::Rigidbody2D>())->Position().y;
+}
+}  // namespace
+
+void FrogLandDetector::AtCreation() {
+    _rigidbody2D = GetComponent<engine::Rigidbody2D>();
+    _boxCollider2D = GetComponent<engine::BoxCollider2D>();
+}
+
+void FrogLandDetector::WhenEnabled() { FrogMoverEvents::OnFall.Subscribe<&FrogLandDetector::CheckLanding>(this); }
+
+void FrogLandDetector::WhenDisabled() { FrogMoverEvents::OnFall.Unsubscribe<&FrogLandDetector::CheckLanding>(this); }
+
+void FrogLandDetector::CheckLanding(engine::Vector2 /*frogFallPos*/) { StartRoutine(DelayedCheckLanding()); }
+
+// Armed only from the next frame on, so a frog already resting where it fell is not landed at once.
+engine::Routine FrogLandDetector::DelayedCheckLanding() {
+    co_await engine::WaitEndOfFrame();
+    _checkLanding = true;
+    _checkContact = true;
+}
+
+void FrogLandDetector::WhenContactBegins(const engine::Contact2D& contact) {
+    if (IsPlatform(contact.otherCollider)) FireOnContact(&contact.otherCollider->Owner());
+}
+
+void FrogLandDetector::FireOnContact(engine::SceneObject* platform) {
+    if (!_checkContact) return;
+    if (!platform) throw engine::NullReferenceError("The platform is not set");
+    if (!(_rigidbody2D->Position().y > PlatformY(*platform))) return;
+    _checkContact = false;
+    if (OnContact) OnContact.Raise(_rigidbody2D->Position(), platform, LastPlatform::IsLastPlatform(platform));
+}
+
+void FrogLandDetector::EveryFixedStep() {
+    if (!_checkLanding) return;
+    if (static_cast<double>(_rigidbody2D->Velocity().Magnitude()) > RestSpeed) return;
+    engine::SceneObject* platform = GetTouchingPlatform();
+    if (!platform || _prevPlatform == platform) return;
+    _checkLanding = false;
+    _prevPlatform = platform;
+    if (OnBeforeLand) OnBeforeLand.Raise(_rigidbody2D->Position());
+    if (OnLand) OnLand.Raise(_rigidbody2D->Position(), platform, LastPlatform::IsLastPlatform(platform));
+    if (OnAfterLand) OnAfterLand.Raise(_rigidbody2D->Position());
+}
+
+engine::SceneObject* FrogLandDetector::GetTouchingPlatform() const {
+    for (engine::Collider2D* other : _boxCollider2D->GetContacts())
+        if (IsPlatform(other)) return &other->Owner();
+    return nullptr;
+}
