@@ -1,0 +1,71 @@
+#include "game/platforms/PlatformCreator.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneData.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
+
+static engine::Registration<PlatformCreator> reg("PlatformCreator", [](auto& t) {
+    t.Field("PlatformTemplate", &PlatformCreator::PlatformTemplate)
+        .Field("Frog", &PlatformCreator::Frog)
+        .Field("RatioDropRate", &PlatformCreator::RatioDropRate)
+        .Field("CreatePoof", &PlatformCreator::CreatePoof)
+        .Field("IsTestWide", &PlatformCreator::IsTestWide);
+});
+
+namespace {
+// Least room a platform keeps beside the frog, world units.
+constexpr float FrogClearance = 0.05f;
+}  // namespace
+
+void PlatformCreator::AtCreation() {
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    if (IsTestWide) engine::Log::Error("TestWide is on, disable before building!");
+    Instance = this;
+    _ratio = 1.0f;
+    _currWidth = BaseWidth;
+}
+
+void PlatformCreator::WhenEnabled() {
+    PlatformPositionerEvents::OnSelectPos.Subscribe<&PlatformCreator::CreatePlatform>(this);
+    LevelTrackerEvents::OnNewLevel.Subscribe<&PlatformCreator::ResetWidth>(this);
+    LevelTrackerEvents::OnLastPlatform.Subscribe<&PlatformCreator::HandleLastPlatform>(this);
+}
+
+void PlatformCreator::WhenDisabled() {
+    PlatformPositionerEvents::OnSelectPos.Unsubscribe<&PlatformCreator::CreatePlatform>(this);
+    LevelTrackerEvents::OnNewLevel.Unsubscribe<&PlatformCreator::ResetWidth>(this);
+    LevelTrackerEvents::OnLastPlatform.Unsubscribe<&PlatformCreator::HandleLastPlatform>(this);
+}
+
+void PlatformCreator::CreatePlatform(engine::Vector2 pos, float /*t*/) {
+    const engine::Vector3 at{pos.x, pos.y, 0.0f};
+    CreatePoof.Instantiate(at, 0.0f, &GetTransform());
+    engine::SceneObject& platform = PlatformTemplate.Instantiate(at, 0.0f, &GetTransform());
+    const engine::Vector3 scale = platform.GetTransform().LocalScale();
+    platform.GetTransform().SetLocalScale({scale.x * _ratio, scale.y, 0.0f});
+    const float next = IsTestWide ? 1.0f : GetNextRatio();
+    _ratio = next;
+    _currWidth = next * BaseWidth;
+    if (OnCreate) OnCreate.Raise(&platform);
+}
+
+void PlatformCreator::ResetWidth(std::int32_t /*dummyLevel*/, std::int32_t /*size*/) {
+    _ratio = 1.0f;
+    _currWidth = BaseWidth;
+}
+
+// Stops creating: the level's last platform exists.
+void PlatformCreator::HandleLastPlatform(engine::SceneObject* /*platform*/) { SetEnabled(false); }
+
+float PlatformCreator::GetNextRatio() {
+    const float r = _ratio - RatioDropRate;
+    const float frogWidth = Frog->GetBounds().size.x;
+    if (r * BaseWidth >= frogWidth + FrogClearance) return r;
+    if (OnRatioReset) OnRatioReset.Raise();
+    return 1.0f;
+}
