@@ -25,6 +25,8 @@ namespace engine {
 
 namespace {
 Renderer* g_current = nullptr;
+// Software drawing target: SDL's fastest blending paths are for this layout (and X11 windows use it).
+constexpr Uint32 TargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(const Color& c, float alpha = 1.0f) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
@@ -203,6 +205,7 @@ private:
 Renderer::Renderer() : _previous(g_current) { g_current = this; }
 
 Renderer::~Renderer() {
+    if (_owner) _owner->SetRepaint({});
     _textures.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_target) SDL_FreeSurface(_target);
@@ -213,7 +216,7 @@ Renderer* Renderer::Current() { return g_current; }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->_target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    r->_target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TargetFormat);
     if (!r->_target) throw std::runtime_error(std::string("Cannot make a picture to draw on: ") + SDL_GetError());
     r->_sdl = SDL_CreateSoftwareRenderer(r->_target);
     if (!r->_sdl) throw std::runtime_error(std::string("Cannot make the software renderer: ") + SDL_GetError());
@@ -226,6 +229,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     if (!window.Handle()) throw std::runtime_error("The window is not open");
     std::unique_ptr<Renderer> r(new Renderer());
     r->_window = window.Handle();
+    r->_owner = &window;
     r->_drawEveryFrame = true;
     if (options.backend == RenderBackend::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
@@ -240,6 +244,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
         r->_textures = std::make_unique<TextureCache>(r->_sdl);
         r->UpdateScreen();
     }
+    Renderer* raw = r.get();
+    window.SetRepaint([raw] { raw->Present(); });
     return r;
 }
 
@@ -272,7 +278,7 @@ void Renderer::UpdateScreen() {
             _textures.reset();
             if (_sdl) SDL_DestroyRenderer(_sdl);
             if (_target) SDL_FreeSurface(_target);
-            _target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pw), std::max(1, ph), 32, SDL_PIXELFORMAT_RGBA32);
+            _target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pw), std::max(1, ph), 32, TargetFormat);
             _sdl = _target ? SDL_CreateSoftwareRenderer(_target) : nullptr;
             if (_target) SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
             if (_sdl) _textures = std::make_unique<TextureCache>(_sdl);
@@ -405,9 +411,8 @@ PixelBuffer Renderer::ReadPixels() {
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     if (_target) {
         SDL_LockSurface(_target);
-        for (int y = 0; y < out.height; ++y)
-            std::copy_n(static_cast<const std::uint8_t*>(_target->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_target->pitch),
-                        static_cast<std::size_t>(out.width) * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
+        SDL_ConvertPixels(out.width, out.height, _target->format->format, _target->pixels, _target->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
         SDL_UnlockSurface(_target);
     } else {
         SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);

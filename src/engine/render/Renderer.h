@@ -77,6 +77,7 @@ private:
     void DrawUi(const PixelRect& view);
 
     SDL_Window* _window = nullptr;
+    Window* _owner = nullptr;  // the window whose repaint while paused presents our last frame
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
     std::unique_ptr<TextureCache> _textures;

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,6 +18,31 @@ namespace {
 std::map<std::string, std::shared_ptr<const SpriteSource>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const SpriteSource>, std::less<>> cache;
     return cache;
+}
+
+// The width and height attributes of the <svg> tag in pixels, so the picture need not be rasterised
+// at its natural size only to learn that size. False when they are missing or in other units.
+bool SvgSize(const std::string& text, int& w, int& h) {
+    const auto open = text.find("<svg");
+    if (open == std::string::npos) return false;
+    const auto close = text.find('>', open);
+    const std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    auto attr = [&](const char* name, int& out) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const auto at = tag.find(key);
+        if (at == std::string::npos) return false;
+        const auto start = at + key.size();
+        const auto end = tag.find('"', start);
+        if (end == std::string::npos) return false;
+        std::string v = tag.substr(start, end - start);
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        char* stop = nullptr;
+        const double d = std::strtod(v.c_str(), &stop);
+        if (v.empty() || *stop != '\0' || d <= 0.0 || d > 1e5) return false;
+        out = static_cast<int>(d + 0.5);
+        return out > 0;
+    };
+    return attr("width", w) && attr("height", h);
 }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
@@ -48,16 +74,22 @@ Sprite Sprite::Load(const std::string& assetPath) {
         std::ostringstream text;
         text << in.rdbuf();
         src->svgText = text.str();
-        SDL_RWops* rw = SDL_RWFromConstMem(src->svgText.data(), static_cast<int>(src->svgText.size()));
-        src->surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        if (!SvgSize(src->svgText, src->width, src->height)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(src->svgText.data(), static_cast<int>(src->svgText.size()));
+            src->surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!src->surface)
+                throw SpriteLoadError("Cannot load sprite '" + src->fullPath + "': " + std::string(IMG_GetError()));
+        }
     } else {
         src->surface = IMG_Load(src->fullPath.c_str());
+        if (!src->surface)
+            throw SpriteLoadError("Cannot load sprite '" + src->fullPath + "': " + std::string(IMG_GetError()));
     }
-    if (!src->surface)
-        throw SpriteLoadError("Cannot load sprite '" + src->fullPath + "': " + std::string(IMG_GetError()));
-    src->width = src->surface->w;
-    src->height = src->surface->h;
+    if (src->surface) {
+        src->width = src->surface->w;
+        src->height = src->surface->h;
+    }
     cache.emplace(assetPath, src);
     Sprite s;
     s._source = std::move(src);

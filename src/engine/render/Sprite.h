@@ -21,7 +21,7 @@ struct SpriteSource {
     int width = 0;   // natural size in pixels (SVG: its width / height attributes)
     int height = 0;
     std::string svgText;              // kept to rasterise at the size drawn
-    SDL_Surface* surface = nullptr;   // the picture at its natural size
+    SDL_Surface* surface = nullptr;   // the picture at its natural size (PNG; SVG without a pixel size)
     ~SpriteSource();
 };
 

@@ -19,7 +19,10 @@ constexpr int MaxRaster = 4096;
 constexpr std::uint64_t TextKeepFrames = 120;
 
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    // ARGB8888 pictures take SDL's fast blending paths in the software renderer.
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? nullptr : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb ? argb : s);
+    if (argb) SDL_FreeSurface(argb);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -67,7 +70,7 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
     if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
     SDL_Surface* surface = src.surface;
     SDL_Surface* raster = nullptr;
-    if (step != 0) {
+    if (src.isSvg && (step != 0 || !surface)) {
         const float scale = std::pow(2.0f, static_cast<float>(step) / 2.0f);
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.width) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.height) * scale)));
@@ -75,6 +78,11 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
         raster = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (raster) surface = raster;
+    }
+    if (!surface) {
+        Log::Error("Cannot rasterise '" + src.path + "': " + IMG_GetError());
+        _sprites.emplace(key, TextureView{});
+        return {};
     }
     TextureView view;
     view.texture = Upload(_renderer, surface);

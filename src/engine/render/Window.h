@@ -57,7 +57,7 @@ public:
 
     // The clock the loop measures frames with, in seconds (tests replace it); the sleep it paces with.
     void SetClock(std::function<double()> now, std::function<void(double)> sleep);
-    // Called while paused when the window needs drawing again (e.g. Renderer::Present).
+    // Called while paused when the window needs drawing again (a windowed Renderer sets it to its Present).
     void SetRepaint(std::function<void()> repaint) { _repaint = std::move(repaint); }
 
 private:
