@@ -6,6 +6,7 @@
 //
 //   build/render_bench                                   # headless only without DISPLAY
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/render_bench
+//   build/render_bench --pictures /tmp/bench_             # both frames as PNG, and how far apart they are
 // g++ 12 warns falsely about std::string copies inlined at -O3 (GCC bug 105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
 
@@ -492,8 +493,35 @@ public:
 
 }  // namespace
 
+// Writes our frame and the floor's as PNG files and says how many pixels differ (they should not).
+int Pictures(const std::string& prefix) {
+    auto& h = GetHeadless();
+    h.renderer->Screenshot(prefix + "ours.png");
+    h.floor.Frame();
+    IMG_SavePNG(h.floor.target, (prefix + "floor.png").c_str());
+    const engine::PixelBuffer ours = h.renderer->ReadPixels();
+    SDL_Surface* f = SDL_ConvertSurfaceFormat(h.floor.target, SDL_PIXELFORMAT_RGBA32, 0);
+    long differ = 0;
+    for (int y = 0; y < ours.height; ++y)
+        for (int x = 0; x < ours.width; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(f->pixels) + y * f->pitch + x * 4;
+            const engine::Rgba8 o = ours.At(x, y);
+            const bool d = std::abs(o.r - p[0]) > 2 || std::abs(o.g - p[1]) > 2 || std::abs(o.b - p[2]) > 2;
+            differ += d;
+            auto* q = static_cast<std::uint8_t*>(f->pixels) + y * f->pitch + x * 4;
+            q[0] = d ? 255 : q[0] / 4;
+            q[1] = q[1] / 4;
+            q[2] = q[2] / 4;
+        }
+    IMG_SavePNG(f, (prefix + "diff.png").c_str());
+    SDL_FreeSurface(f);
+    std::printf("%ld of %d pixels differ\n", differ, ours.width * ours.height);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild();
+    if (argc > 2 && std::strcmp(argv[1], "--pictures") == 0) return Pictures(argv[2]);
 
     const char* display = std::getenv("DISPLAY");
     const bool window = display && *display;

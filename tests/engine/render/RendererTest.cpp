@@ -56,6 +56,14 @@ TEST_F(RendererTest, ChildSpritesFollowTheirParentsPlacementScaleAndTurn) {
     EXPECT_TRUE(Near(Pixel(54 + 40, 96 - 30), Blue));  // not where an unturned child would be
 }
 
+TEST_F(RendererTest, PositiveRotationTurnsCounterClockwise) {
+    Load(std::string(BlueCamera) +
+         R"(,{"name":"Bar","rotation":45,"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[4,0.4],"Color":[1,0,0,1]}]})");
+    EXPECT_TRUE(Near(Pixel(54 + 10, 96 - 10), Red));  // world (1, 1): up and to the right
+    EXPECT_TRUE(Near(Pixel(54 - 10, 96 + 10), Red));
+    EXPECT_TRUE(Near(Pixel(54 + 10, 96 + 10), Blue));
+}
+
 TEST_F(RendererTest, CameraPlacementAndSizeDecideWhatIsWhere) {
     Load(std::string(BlueCamera) + "," + Square("Origin", 0, 0, 2, "[1,0,0,1]") + "," + Square("Right", 3, 0, 2, "[0,1,0,1]"));
     auto& cam = Get<engine::Camera>("Cam");
