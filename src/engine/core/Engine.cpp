@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr double TimeEpsilon = 1e-9;
+// Durations and step lengths come as floats: a wait of 0.2 s, or a frame of three step lengths,
+// must not miss its frame by the float's rounding.
+constexpr double TimeEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
@@ -148,9 +150,7 @@ void Engine::Frame(double realSeconds) {
 
     RunFirstFrames();
     t.fixedAccumulator += real * t.timeScale;
-    // The step length is a float: a frame of exactly n step lengths must still run n steps.
-    const double stepTolerance = static_cast<double>(t.fixedDelta) * 1e-5;
-    while (t.fixedAccumulator + stepTolerance >= t.fixedDelta && t.timeScale > 0.0f) {
+    while (t.fixedAccumulator + TimeEpsilon >= t.fixedDelta && t.timeScale > 0.0f) {
         t.fixedAccumulator -= t.fixedDelta;
         FixedStep();
     }

@@ -25,8 +25,9 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-    const float v = min + (max - min) * Value();
-    // Guard float rounding at the top end.
+    // Weighted in double so that a draw of 1 gives max itself (min + (max - min) can round below it).
+    const double t = Value();
+    const float v = static_cast<float>(static_cast<double>(min) * (1.0 - t) + static_cast<double>(max) * t);
     if (min <= max) return v < min ? min : (v > max ? max : v);
     return v;
 }

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using coretest::JournalOf;
+using coretest::Note;
+using coretest::PingEvents;
+using coretest::PingListener;
+using coretest::Probe;
+using coretest::Put;
+using coretest::World;
+using Lines = std::vector<std::string>;
+
+// Needs its frog, as a game component checks its editor-set references at creation.
+class NeedsFrog : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> Frog;  // the frog's object
+    void AtCreation() override {
+        if (!Frog) throw engine::NullReferenceError("Frog not set!");
+        Note(Name() + ".checked");
+    }
+};
+const engine::Registration<NeedsFrog> g_needsFrog("CoreNeedsFrog", [](auto& t) { t.Field("Frog", &NeedsFrog::Frog); });
+
+// Uses a reference that may be empty in its every-frame step.
+class UsesTarget : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> Target;  // any object
+    void EveryFrame() override { Note(Name() + ".at " + Target->Name()); }
+};
+const engine::Registration<UsesTarget> g_usesTarget("CoreUsesTarget",
+                                                    [](auto& t) { t.Field("Target", &UsesTarget::Target); });
+
+TEST(FailureAtCreation, MissingReferenceIsOneErrorLineAndTheGameGoesOn) {
+    auto file = engine::SceneFile::Parse(R"({"scene": "t", "objects": [
+        {"name": "Frog"},
+        {"name": "Unset", "components": [{"type": "CoreNeedsFrog"}]},
+        {"name": "After", "components": [{"type": "CoreProbe"}]},
+        {"name": "Set", "components": [{"type": "CoreNeedsFrog", "Frog": "Frog"}]},
+        {"name": "Loose", "components": [{"type": "CoreUsesTarget"}]},
+        {"name": "Aimed", "components": [{"type": "CoreUsesTarget", "Target": "Frog"}]}]})",
+                                         "failure.json");
+    engine::LogCapture log;
+    World w([file](engine::Scene& s) { file->Build(s); });
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"Frog not set!"});
+    EXPECT_EQ(JournalOf({"After.", "Set."}), (Lines{"After.create", "Set.checked", "After.enable"}));
+
+    log.Clear();
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              (Lines{"Object reference not set to an instance of an object",
+                     "Object reference not set to an instance of an object"}))
+        << "an empty reference used in a step: one line per failing step";
+    EXPECT_EQ(JournalOf({"After.frame", "Aimed.at"}),
+              (Lines{"After.frame", "Aimed.at Frog", "After.frame", "Aimed.at Frog"}))
+        << "the other steps of each frame run";
+}
+
+// Raises in its every-frame step, noting what it did before and after.
+class Raiser : public engine::Component {
+public:
+    void EveryFrame() override {
+        Note("before");
+        if (PingEvents::OnPing) PingEvents::OnPing.Raise(++_n);
+        Note("after");
+    }
+
+private:
+    int _n = 0;
+};
+
+TEST(FailureInAHandler, StopsTheRestOfItsRaiseAndTheRaisingStepOnly) {
+    World w([](engine::Scene& s) {
+        Put<PingListener>(s, "L1");
+        Put<PingListener>(s, "L2");
+        Put<PingListener>(s, "L3");
+        Put<Raiser>(s, "R");
+        Put<Probe>(s, "Later");
+    });
+    w.Get<PingListener>("L2").OnHandle = [](PingListener&, int v) {
+        if (v == 1) throw std::runtime_error("L2 failed");
+    };
+    engine::LogCapture log;
+    w.Frame();
+    EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}), (Lines{"before", "L1:1", "L2:1", "Later.frame"}));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"L2 failed"});
+    coretest::Journal().clear();
+    w.Frame();
+    EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}),
+              (Lines{"before", "L1:2", "L2:2", "L3:2", "after", "Later.frame"}))
+        << "the next raise runs normally";
+}
+
+}  // namespace

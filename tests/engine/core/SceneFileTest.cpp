@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using coretest::JournalOf;
+using coretest::Probe;
+using coretest::Put;
+using coretest::World;
+using Lines = std::vector<std::string>;
+
+// One field of each kind a scene file sets.
+class Fields : public engine::Component {
+public:
+    float Speed = 0.0f;                                   // world units per second
+    int Count = 0;                                        // pieces
+    bool On = false;                                      // switch
+    std::string Text;                                     // shown text
+    engine::Vector2 Point;                                // world units
+    engine::Color Tint;                                   // RGBA, 0..1
+    engine::Ref<engine::SceneObject> Target;              // any object
+    engine::Ref<Probe> Watcher;                           // a probe on an object
+    engine::Template Copy;                                // what is copied
+    std::vector<engine::Ref<engine::SceneObject>> Marks;  // objects
+    std::vector<engine::Vector2> Path;                    // segment vectors, world units
+};
+const engine::Registration<Fields> g_fields("CoreFields", [](auto& t) {
+    t.Field("Speed", &Fields::Speed)
+        .Field("Count", &Fields::Count)
+        .Field("On", &Fields::On)
+        .Field("Text", &Fields::Text)
+        .Field("Point", &Fields::Point)
+        .Field("Tint", &Fields::Tint)
+        .Field("Target", &Fields::Target)
+        .Field("Watcher", &Fields::Watcher)
+        .Field("Copy", &Fields::Copy)
+        .Field("Marks", &Fields::Marks)
+        .Field("Path", &Fields::Path);
+});
+
+const char* GoodFile = R"({"scene": "t",
+  "objects": [
+    {"name": "Holder", "components": [{"type": "CoreFields", "Speed": 2.5, "Count": 3, "On": true, "Text": "hi",
+       "Point": [1, 2], "Tint": "#ff000080", "Target": "Holder/Child", "Watcher": "Holder/Child", "Copy": "$Piece",
+       "Marks": ["Holder", "Holder/Child/Deep"], "Path": [[1, 0], [0, 1]]}],
+     "children": [{"name": "Child", "active": false, "components": [{"type": "CoreProbe", "Label": "child"}],
+                   "children": [{"name": "Deep"}]}]}],
+  "templates": [
+    {"name": "Piece", "components": [{"type": "CoreFields", "Target": "$Piece/Part", "Watcher": "$Piece/Part",
+                                      "Marks": ["$Piece", "Holder"], "Copy": "$Piece"}],
+     "children": [{"name": "Part", "components": [{"type": "CoreProbe", "Label": "part"}]}]}]})";
+
+TEST(SceneFileBuild, SetsFieldsAndResolvesReferencesByPath) {
+    auto file = engine::SceneFile::Parse(GoodFile, "good.json");
+    World w([file](engine::Scene& s) { file->Build(s); });
+    auto& f = w.Get<Fields>("Holder");
+    EXPECT_EQ(f.Speed, 2.5f);
+    EXPECT_EQ(f.Count, 3);
+    EXPECT_TRUE(f.On);
+    EXPECT_EQ(f.Text, "hi");
+    EXPECT_EQ(f.Point, engine::Vector2(1, 2));
+    EXPECT_EQ(f.Tint, engine::Color(1, 0, 0, 128 / 255.0f));
+    EXPECT_EQ(f.Target.Get(), &w.Object("Holder/Child")) << "inactive objects are found by path";
+    EXPECT_EQ(f.Watcher.Get(), w.Object("Holder/Child").GetComponent<Probe>());
+    ASSERT_EQ(f.Marks.size(), 2u);
+    EXPECT_EQ(f.Marks[0].Get(), &w.Object("Holder"));
+    EXPECT_EQ(f.Marks[1].Get(), &w.Object("Holder/Child/Deep"));
+    EXPECT_EQ(f.Path, (std::vector<engine::Vector2>{{1, 0}, {0, 1}}));
+    EXPECT_TRUE(JournalOf({"child.enable"}).empty()) << "built inactive";
+}
+
+TEST(SceneFileBuild, TemplateCopiesPointAtTheirOwnParts) {
+    auto file = engine::SceneFile::Parse(GoodFile, "good.json");
+    World w([file](engine::Scene& s) { file->Build(s); });
+    ASSERT_TRUE(w.Get<Fields>("Holder").Copy);
+    engine::SceneObject& a = w.Get<Fields>("Holder").Copy.Instantiate(engine::Vector3(5, 0, 0));
+    engine::SceneObject& b = a.GetComponent<Fields>()->Copy.Instantiate(engine::Vector3(-5, 0, 0));  // copies itself
+    for (engine::SceneObject* copy : {&a, &b}) {
+        auto* f = copy->GetComponent<Fields>();
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->Target.Get(), nullptr);
+        EXPECT_EQ(&f->Target->GetTransform().Parent()->Owner(), copy) << "\"$Piece/Part\" is this copy's part";
+        EXPECT_EQ(f->Watcher.Get(), f->Target->GetComponent<Probe>());
+        ASSERT_EQ(f->Marks.size(), 2u);
+        EXPECT_EQ(f->Marks[0].Get(), copy) << "\"$Piece\" is this copy";
+        EXPECT_EQ(f->Marks[1].Get(), &w.Object("Holder"));
+    }
+    EXPECT_EQ(a.GetTransform().Position(), engine::Vector3(5, 0, 0));
+    EXPECT_EQ(JournalOf({"part.create"}).size(), 2u);
+}
+
+// A scene "good" is running; loading a bad one is refused with one message naming the file, the
+// object and the field, and nothing of the bad scene starts.
+struct BadFileCase {
+    const char* name;
+    std::string text;
+    Lines mentions;
+};
+
+std::string BadScene(const std::string& broken, const std::string& templates = "[]") {
+    return R"({"scene": "bad", "objects": [
+        {"name": "Early", "components": [{"type": "CoreProbe", "Label": "bad"}]},
+        {"name": "Holder", "children": [)" +
+           broken + R"(]}], "templates": )" + templates + "}";
+}
+std::string Broken(const std::string& component) {
+    return R"({"name": "Broken", "components": [)" + component + "]}";
+}
+
+class SceneFileRefused : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(SceneFileRefused, WithOneMessageAndTheActiveSceneRuns) {
+    World w([](engine::Scene& s) { Put<Probe>(s, "Good"); });
+    const BadFileCase& c = GetParam();
+    std::string message;
+    try {
+        auto file = engine::SceneFile::Parse(c.text, "bad.json");
+        w.engine.RegisterScene("bad", [file](engine::Scene& s) { file->Build(s); });
+        w.engine.LoadSceneNow("bad");
+    } catch (const engine::SceneFileError& e) {
+        message = e.what();
+    }
+    ASSERT_FALSE(message.empty()) << "refused";
+    EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+    for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " in: " << message;
+    EXPECT_EQ(w.Scene().Name(), "t");
+    EXPECT_TRUE(JournalOf({"bad."}).empty()) << "no step of the bad scene ran";
+    w.Frame();
+    EXPECT_EQ(JournalOf({"Good.first", "Good.frame"}), (Lines{"Good.first", "Good.frame"}));
+}
+
+const std::string PieceTemplate(const std::string& component) {
+    return R"([{"name": "Piece", "children": [{"name": "Part"}], "components": [)" + component + "]}]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileRefused,
+    ::testing::Values(
+        BadFileCase{"UnknownComponent", BadScene(Broken(R"({"type": "NoSuchThing"})")),
+                    {"object 'Holder/Broken'", "field 'type'", "NoSuchThing"}},
+        BadFileCase{"UnknownField", BadScene(Broken(R"({"type": "CoreFields", "Sped": 1})")),
+                    {"object 'Holder/Broken'", "component 'CoreFields'", "field 'Sped'"}},
+        BadFileCase{"TextForAnInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": "many"})")),
+                    {"object 'Holder/Broken'", "field 'Count'"}},
+        BadFileCase{"FractionForAnInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": 1.5})")),
+                    {"object 'Holder/Broken'", "field 'Count'"}},
+        BadFileCase{"BoolForAFloat", BadScene(Broken(R"({"type": "CoreFields", "Speed": true})")),
+                    {"object 'Holder/Broken'", "field 'Speed'"}},
+        BadFileCase{"ShortVectorInAList", BadScene(Broken(R"({"type": "CoreFields", "Path": [[1, 0], [1]]})")),
+                    {"object 'Holder/Broken'", "field 'Path[1]'"}},
+        BadFileCase{"BadColour", BadScene(Broken(R"({"type": "CoreFields", "Tint": "#12345"})")),
+                    {"object 'Holder/Broken'", "field 'Tint'"}},
+        BadFileCase{"DanglingReference", BadScene(Broken(R"({"type": "CoreFields", "Target": "Holder/Nowhere"})")),
+                    {"object 'Holder/Broken'", "field 'Target'", "Holder/Nowhere"}},
+        BadFileCase{"DanglingReferenceInAList",
+                    BadScene(Broken(R"({"type": "CoreFields", "Marks": ["Holder", "Early/Nope"]})")),
+                    {"object 'Holder/Broken'", "field 'Marks[1]'", "Early/Nope"}},
+        BadFileCase{"ReferenceWithoutTheComponent", BadScene(Broken(R"({"type": "CoreFields", "Watcher": "Holder"})")),
+                    {"object 'Holder/Broken'", "field 'Watcher'", "CoreProbe"}},
+        BadFileCase{"MissingTemplate", BadScene(Broken(R"({"type": "CoreFields", "Copy": "$Nothing"})")),
+                    {"object 'Holder/Broken'", "field 'Copy'", "Nothing"}},
+        BadFileCase{"TemplatePathOutsideATemplate",
+                    BadScene(Broken(R"({"type": "CoreFields", "Target": "$Piece/Part"})"),
+                             PieceTemplate(R"({"type": "CoreProbe"})")),
+                    {"object 'Holder/Broken'", "field 'Target'"}},
+        BadFileCase{"UnknownObjectField", BadScene(R"({"name": "Broken", "colour": "red"})"),
+                    {"object 'Holder/Broken'", "field 'colour'"}},
+        BadFileCase{"BadFieldInATemplate",
+                    BadScene(Broken(R"({"type": "CoreProbe"})"), PieceTemplate(R"({"type": "CoreFields", "On": 1})")),
+                    {"object 'Piece'", "field 'On'"}},
+        BadFileCase{"DanglingPathInATemplate",
+                    BadScene(Broken(R"({"type": "CoreProbe"})"),
+                             PieceTemplate(R"({"type": "CoreFields", "Target": "$Piece/Nope"})")),
+                    {"object 'Piece'", "field 'Target'", "$Piece/Nope"}},
+        BadFileCase{"MalformedJson", R"({"scene": "bad", "objects": [{"name": "Early",})", {"malformed"}},
+        BadFileCase{"NotAnObject", R"(["scene"])", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFileRefused, LoadAskedForInAFrameIsOneErrorLine) {
+    World w([](engine::Scene& s) { Put<Probe>(s, "Good"); });
+    auto file = engine::SceneFile::Parse(BadScene(Broken(R"({"type": "CoreFields", "Count": "x"})")), "bad.json");
+    w.engine.RegisterScene("bad", [file](engine::Scene& s) { file->Build(s); });
+    bool asked = false;
+    w.Get<Probe>("Good").OnFrame = [&](Probe&) {
+        if (!asked) engine::LoadScene("bad");
+        asked = true;
+    };
+    engine::LogCapture log;
+    w.Frame();
+    const Lines errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bad.json: object 'Holder/Broken', component 'CoreFields', field 'Count'"),
+              std::string::npos)
+        << errors[0];
+    coretest::Journal().clear();
+    w.Frame();
+    EXPECT_EQ(w.Scene().Name(), "t");
+    EXPECT_EQ(JournalOf({"Good.frame"}), Lines{"Good.frame"});
+}
+
+}  // namespace
