@@ -75,6 +75,19 @@ protected:
     Vector3 _ownSyncPos{};  // transform of the own static body as last synced
     float _ownSyncRot = 0.0f;
     std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
+    // What the shape was built from, for a cheap check of a collider on its body's object or on a
+    // child of it: size, offset, local scale, and for a child its place and its parent's scale.
+    Vector2 _keyCenter{};
+    Vector2 _keySize{};
+    Vector2 _keyScale{};
+    Vector3 _keyPlace{};  // local x, y, rotation
+    Vector2 _keyParentScale{};
+    bool _keyValid = false;
+    // For the own overlap test: changed since the last test, moved in this step, and the step in
+    // which its own static body was last moved.
+    bool _overlapDirty = true;
+    bool _moved = false;
+    std::uint64_t _ownMovedStep = 0;
 };
 
 // A box, sized in local units and scaled by its transform's world scale (followed at every step

@@ -23,6 +23,8 @@ constexpr float TouchDistance = 1e-4f;
 constexpr float MaxRayLength = 1e6f;
 // Smallest half extent of a box, so that a collider scaled to nothing keeps a valid shape.
 constexpr float MinHalfExtent = 1e-3f;
+// A kinematic move-position further than this from its target after the step is put on it.
+constexpr float SnapDistance = 1e-4f;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -35,6 +37,10 @@ b2BodyType ToB2(BodyType t) {
 }
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+
+// World place of a transform, without the calls for the common root object.
+Vector3 WorldPosition(const Transform& t) { return t.Parent() ? t.Position() : t.LocalPosition(); }
+float WorldRotation(const Transform& t) { return t.Parent() ? t.Rotation() : t.LocalRotation(); }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 bool Collides(int layerA, int layerB) {
@@ -203,6 +209,7 @@ void PhysicsWorld2D::Simulate(float dt) {
     _begins.clear();
     _enters.clear();
     _stays.clear();
+    ++_steps;
     ApplySettings();
     SyncIn();
     if (dt > 0.0f) {
@@ -228,14 +235,15 @@ void PhysicsWorld2D::SyncIn() {
     for (Rigidbody2D* rb : _bodies) {
         b2Body* b = rb->_body;
         if (!b || !b->IsEnabled()) continue;
-        const Transform& t = rb->GetTransform();
-        const Vector3 p = t.Position();
-        const float r = t.Rotation();
+        const Transform& t = rb->Owner().GetTransform();
+        const Vector3 p = WorldPosition(t);
+        const float r = WorldRotation(t);
         if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y || r != rb->_syncRot) {
             b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
             if (b->GetType() != b2_staticBody) b->SetAwake(true);
             rb->_syncPos = p;
             rb->_syncRot = r;
+            rb->_movedStep = _steps;
         }
     }
     for (Collider2D* c : _colliders) {
@@ -244,13 +252,15 @@ void PhysicsWorld2D::SyncIn() {
             continue;
         }
         if (c->_ownBody) {
-            const Transform& t = c->GetTransform();
-            const Vector3 p = t.Position();
-            const float r = t.Rotation();
+            const Transform& t = c->Owner().GetTransform();
+            const Vector3 p = WorldPosition(t);
+            const float r = WorldRotation(t);
             if (p.x != c->_ownSyncPos.x || p.y != c->_ownSyncPos.y || r != c->_ownSyncRot) {
                 c->_ownBody->SetTransform({p.x, p.y}, r * math::Deg2Rad);
                 c->_ownSyncPos = p;
                 c->_ownSyncRot = r;
+                c->_ownMovedStep = _steps;
+                for (b2ContactEdge* e = c->_ownBody->GetContactList(); e; e = e->next) e->other->SetAwake(true);
             }
         }
         RefreshCollider(*c);
@@ -264,25 +274,30 @@ void PhysicsWorld2D::SyncOut(float /*dt*/) {
         if (rb->_hasMoveTarget) {
             rb->_hasMoveTarget = false;
             if (b->GetType() == b2_kinematicBody) {
-                // Exactly on the target, and still again afterwards.
+                // On the target (Box2D lands within rounding of it, unless its speed limit of
+                // b2_maxTranslation per step held the body back), and still again afterwards.
                 const b2Vec2 target = ToB2(rb->_moveTarget);
-                if (b->GetPosition().x != target.x || b->GetPosition().y != target.y)
+                if ((b->GetPosition() - target).LengthSquared() > SnapDistance * SnapDistance)
                     b->SetTransform(target, b->GetAngle());
                 b->SetLinearVelocity(b2Vec2_zero);
             } else {
                 b->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
             }
         }
-        Transform& t = rb->GetTransform();
+        Transform& t = rb->Owner().GetTransform();
         const b2Vec2 pos = b->GetPosition();
         const float rot = b->GetAngle() * math::Rad2Deg;
         if (pos.x != rb->_syncPos.x || pos.y != rb->_syncPos.y || rot != rb->_syncRot) {
-            const Vector3 old = t.Position();
-            t.SetPosition({pos.x, pos.y, old.z});
-            t.SetRotation(rot);
-            const Vector3 p = t.Position();
-            rb->_syncPos = p;
-            rb->_syncRot = t.Rotation();
+            if (t.Parent()) {
+                t.SetPosition({pos.x, pos.y, t.Position().z});
+                t.SetRotation(rot);
+            } else {
+                t.SetLocalPosition({pos.x, pos.y, t.LocalPosition().z});
+                t.SetLocalRotation(rot);
+            }
+            rb->_syncPos = WorldPosition(t);
+            rb->_syncRot = WorldRotation(t);
+            rb->_movedStep = _steps;
         }
     }
 }
@@ -359,10 +374,18 @@ void PhysicsWorld2D::UpdateMass(Rigidbody2D& rb) {
 
 void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D& rb) {
     UpdateMass(rb);
+    _listsDirty = true;
+    for (Collider2D* c : _colliders)
+        if (c->_body == &rb) c->_overlapDirty = true;
     if (rb._body && std::find(_retyped.begin(), _retyped.end(), rb._body) == _retyped.end()) _retyped.push_back(rb._body);
 }
 
-void PhysicsWorld2D::BodyTeleported(b2Body*) {}
+void PhysicsWorld2D::BodyTeleported(Rigidbody2D& rb) { rb._movedStep = _steps + 1; }
+
+void PhysicsWorld2D::BodyEnabledChanged(Rigidbody2D& rb) {
+    for (Collider2D* c : _colliders)
+        if (c->_body == &rb) c->_overlapDirty = true;
+}
 
 // ---- colliders ----
 
@@ -410,20 +433,55 @@ void ComputePose(const Collider2D& c, Vector2 localCenter, Vector2 localSize, co
     Vector2 p = localCenter;
     float angle = 0.0f;
     const Transform* t = &c.GetTransform();
-    for (; t && &t->Owner() != &bodyObject; t = t->Parent()) {
-        const Vector3 s = t->LocalScale();
-        p = math::Rotate({p.x * s.x, p.y * s.y}, t->LocalRotation());
-        p += t->LocalPosition().XY();
-        angle += t->LocalRotation();
+    const Vector3 ls = t->LossyScale();
+    Vector3 bs = ls;
+    if (&c.Owner() != &bodyObject) {
+        for (; t && &t->Owner() != &bodyObject; t = t->Parent()) {
+            const Vector3 s = t->LocalScale();
+            p = {p.x * s.x, p.y * s.y};
+            if (t->LocalRotation() != 0.0f) p = math::Rotate(p, t->LocalRotation());
+            p += t->LocalPosition().XY();
+            angle += t->LocalRotation();
+        }
+        bs = bodyObject.GetTransform().LossyScale();
     }
-    const Vector3 bs = bodyObject.GetTransform().LossyScale();
     center = {p.x * bs.x, p.y * bs.y};
-    const Vector3 ls = c.GetTransform().LossyScale();
     half = {std::max(std::fabs(localSize.x * ls.x) * 0.5f, MinHalfExtent),
             std::max(std::fabs(localSize.y * ls.y) * 0.5f, MinHalfExtent)};
     angleDeg = angle;
 }
 }  // namespace
+
+// Whether the shape's inputs are as when it was built, read without walking the hierarchy for a
+// collider on its body's object or on a direct child of that object at the root.
+bool PhysicsWorld2D::ShapeKeySame(const Collider2D& c, Vector2 lc, Vector2 ls) {
+    if (!c._keyValid) return false;
+    const Transform& t = c.Owner().GetTransform();
+    const Vector3 s = t.LocalScale();
+    if (lc.x != c._keyCenter.x || lc.y != c._keyCenter.y || ls.x != c._keySize.x || ls.y != c._keySize.y ||
+        s.x != c._keyScale.x || s.y != c._keyScale.y)
+        return false;
+    const Transform* parent = t.Parent();
+    if (!parent) return true;
+    const Vector3 p = t.LocalPosition();
+    const Vector3 ps = parent->LocalScale();
+    return p.x == c._keyPlace.x && p.y == c._keyPlace.y && t.LocalRotation() == c._keyPlace.z &&
+           ps.x == c._keyParentScale.x && ps.y == c._keyParentScale.y;
+}
+
+void PhysicsWorld2D::SetShapeKey(Collider2D& c, Vector2 lc, Vector2 ls) {
+    const Transform& t = c.GetTransform();
+    const Transform* parent = t.Parent();
+    const SceneObject* bodyObject = c._body ? &c._body->Owner() : &c.Owner();
+    // Keyed: on the body's object at the root, or a child of the body's object at the root.
+    c._keyValid = parent ? (!parent->Parent() && &parent->Owner() == bodyObject) : bodyObject == &c.Owner();
+    c._keyCenter = lc;
+    c._keySize = ls;
+    c._keyScale = t.LocalScale().XY();
+    constexpr float none = std::numeric_limits<float>::quiet_NaN();  // never equal: a new parent rebuilds
+    c._keyPlace = parent ? Vector3{t.LocalPosition().x, t.LocalPosition().y, t.LocalRotation()} : Vector3{none, none, none};
+    c._keyParentScale = parent ? parent->LocalScale().XY() : Vector2{none, none};
+}
 
 void PhysicsWorld2D::Attach(Collider2D& c) {
     if (c._fixture) return;
@@ -462,11 +520,14 @@ void PhysicsWorld2D::Attach(Collider2D& c) {
     fd.density = 0.0f;  // the body's mass is set as a whole
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c._builtPose = pose;
+    SetShapeKey(c, lc, ls);
     c._builtLayer = c.Owner().Layer();
     c._builtTrigger = c.IsTrigger;
     c._builtFriction = c.Friction;
     c._builtBounce = c.Bounce;
     c._fixture = body->CreateFixture(&fd);
+    c._overlapDirty = true;
+    _listsDirty = true;
     if (rb) UpdateMass(*rb);
 }
 
@@ -482,6 +543,8 @@ void PhysicsWorld2D::Forget(Collider2D& c) {
         std::erase_if(_stays, [](const TriggerPair& p) { return !p.a; });
     }
     std::erase_if(_triggerNow, [&](const TriggerPair& p) { return p.a == &c || p.b == &c; });
+    std::erase_if(_ownPairs, [&](const TriggerPair& p) { return p.a == &c || p.b == &c; });
+    _listsDirty = true;
 }
 
 void PhysicsWorld2D::Detach(Collider2D& c) {
@@ -514,12 +577,16 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     b2Body* body = f->GetBody();
     Vector2 lc, ls;
     c.LocalBox(lc, ls);
-    Collider2D::ShapePose pose;
-    float angleDeg = 0.0f;
-    ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
-    pose.angle = angleDeg * math::Deg2Rad;
+    Collider2D::ShapePose pose = c._builtPose;
+    if (!ShapeKeySame(c, lc, ls)) {
+        float angleDeg = 0.0f;
+        ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
+        pose.angle = angleDeg * math::Deg2Rad;
+        SetShapeKey(c, lc, ls);
+    }
     if (!(pose == c._builtPose)) {
         c._builtPose = pose;
+        c._overlapDirty = true;
         static_cast<b2PolygonShape*>(f->GetShape())
             ->SetAsBox(pose.halfExtents.x, pose.halfExtents.y, ToB2(pose.center), pose.angle);
         if (c._body) UpdateMass(*c._body);
@@ -541,6 +608,7 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     }
     if (c.Owner().Layer() != c._builtLayer) {
         c._builtLayer = c.Owner().Layer();
+        c._overlapDirty = true;
         f->Refilter();
     }
 }
@@ -585,44 +653,77 @@ void PhysicsWorld2D::CollectTriggerPairs() {
     _triggerNow.swap(_triggerScratch);
 }
 
-namespace {
-// Fixtures whose fat boxes overlap a trigger area's box, for the pairs Box2D leaves out.
-struct OverlapQuery : b2QueryCallback {
-    b2Fixture* trigger = nullptr;
-    std::vector<b2Fixture*>* found = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        found->push_back(f);
-        return true;
-    }
-};
-}  // namespace
-
 // Box2D makes no contact between two bodies of which none is dynamic, trigger areas included;
-// a gliding (kinematic) frog must still be seen entering and staying in trigger areas.
+// a gliding (kinematic) frog must still be seen entering and staying in trigger areas. Only pairs
+// with a side that moved (or changed) since the last step are tested again.
 void PhysicsWorld2D::KinematicOverlaps() {
-    static thread_local std::vector<b2Fixture*> found;
-    for (Collider2D* c : _colliders) {
-        b2Fixture* f = c->_fixture;
-        if (!f || !f->IsSensor()) continue;
-        b2Body* bt = f->GetBody();
-        if (!bt->IsEnabled() || bt->GetType() == b2_dynamicBody) continue;
-        found.clear();
-        OverlapQuery q;
-        q.trigger = f;
-        q.found = &found;
-        _world->QueryAABB(&q, f->GetAABB(0));
-        for (b2Fixture* g : found) {
-            b2Body* bo = g->GetBody();
-            if (bo == bt || bo->GetType() == b2_dynamicBody) continue;
-            if (bt->GetType() != b2_kinematicBody && bo->GetType() != b2_kinematicBody) continue;
-            Collider2D* other = ColliderOf(g);
-            if (!other) continue;
-            if (g->IsSensor() && other->_serial < c->_serial) continue;  // that pair is found from the other side
-            if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
-            if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bt->GetTransform(), bo->GetTransform()))
-                _triggerScratch.push_back(MakePair(c, other));
+    if (_listsDirty) {
+        _listsDirty = false;
+        _ndTriggers.clear();
+        _kinColliders.clear();
+        for (Collider2D* c : _colliders) {
+            if (!c->_fixture) continue;
+            b2Body* body = c->_fixture->GetBody();
+            const OverlapEntry e{{}, true, false, body, c, c->_fixture,
+                                 c->_body ? &c->_body->_movedStep : &c->_ownMovedStep};
+            if (c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody) _ndTriggers.push_back(e);
+            if (body->GetType() == b2_kinematicBody) _kinColliders.push_back(e);
+            c->_overlapDirty = true;
         }
     }
+    if (_ndTriggers.empty() || _kinColliders.empty()) {
+        _ownPairs.clear();
+        return;
+    }
+    bool anyMoved = false;
+    auto mark = [&](OverlapEntry& e) {
+        Collider2D* c = e.collider;
+        c->_moved = c->_overlapDirty || *e.movedStep == _steps;
+        e.moved = c->_moved;
+        if (!e.moved) return;
+        anyMoved = true;
+        e.enabled = e.body->IsEnabled();
+        if (e.enabled) {
+            const b2AABB& box = e.fixture->GetAABB(0);
+            e.box[0] = box.lowerBound.x;
+            e.box[1] = box.lowerBound.y;
+            e.box[2] = box.upperBound.x;
+            e.box[3] = box.upperBound.y;
+        }
+    };
+    for (OverlapEntry& e : _ndTriggers) mark(e);
+    for (OverlapEntry& e : _kinColliders) mark(e);
+    for (OverlapEntry& e : _ndTriggers) e.collider->_overlapDirty = false;
+    for (OverlapEntry& e : _kinColliders) e.collider->_overlapDirty = false;
+    if (!anyMoved) {
+        _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
+        return;
+    }
+
+    _ownScratch.clear();
+    for (const TriggerPair& p : _ownPairs)
+        if (!p.a->_moved && !p.b->_moved) _ownScratch.push_back(p);
+    auto test = [&](const OverlapEntry& t, const OverlapEntry& k) {
+        // Branch-free box test first: nearly every pair fails it.
+        const bool boxes = (t.box[0] <= k.box[2]) & (k.box[0] <= t.box[2]) & (t.box[1] <= k.box[3]) &
+                           (k.box[1] <= t.box[3]) & t.enabled & k.enabled;
+        if (!boxes || t.body == k.body) return;
+        if (!Collides(t.collider->_builtLayer, k.collider->_builtLayer)) return;
+        if (b2TestOverlap(t.fixture->GetShape(), 0, k.fixture->GetShape(), 0, t.body->GetTransform(),
+                          k.body->GetTransform()))
+            _ownScratch.push_back(MakePair(t.collider, k.collider));
+    };
+    for (const OverlapEntry& t : _ndTriggers)
+        if (t.moved)
+            for (const OverlapEntry& k : _kinColliders) test(t, k);
+    for (const OverlapEntry& k : _kinColliders)
+        if (k.moved)
+            for (const OverlapEntry& t : _ndTriggers)
+                if (!t.moved) test(t, k);
+    std::sort(_ownScratch.begin(), _ownScratch.end());
+    _ownScratch.erase(std::unique(_ownScratch.begin(), _ownScratch.end()), _ownScratch.end());
+    _ownPairs.swap(_ownScratch);
+    _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
 }
 
 // ---- reports ----
@@ -640,7 +741,7 @@ void ToObject(SceneObject& o, std::vector<Component*>& scratch, F&& report) {
 void PhysicsWorld2D::DeliverReports() {
     if (_begins.empty() && _enters.empty() && _stays.empty()) return;
     _delivering = true;
-    std::vector<Component*> scratch;
+    std::vector<Component*>& scratch = _recipients;
     for (std::size_t i = 0; i < _begins.size(); ++i) {
         if (!_begins[i].a) continue;
         const BeginReport r = _begins[i];

@@ -51,7 +51,8 @@ public:
     void RefreshCollider(Collider2D& collider);
     void UpdateMass(Rigidbody2D& body);
     void BodyTypeChanged(Rigidbody2D& body);
-    void BodyTeleported(b2Body* body);
+    void BodyTeleported(Rigidbody2D& body);
+    void BodyEnabledChanged(Rigidbody2D& body);
 
     struct Listener;
     struct Filter;
@@ -82,6 +83,8 @@ private:
     void KinematicOverlaps();
     void Forget(Collider2D& collider);
     static TriggerPair MakePair(Collider2D* x, Collider2D* y);
+    static bool ShapeKeySame(const Collider2D& c, Vector2 localCenter, Vector2 localSize);
+    static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
 
     Scene* _scene;
     std::unique_ptr<b2World> _world;
@@ -100,6 +103,22 @@ private:
     std::vector<TriggerPair> _enters;
     std::vector<TriggerPair> _stays;
     std::vector<b2Body*> _retyped;  // bodies whose type changed since the last step
+    struct OverlapEntry {
+        float box[4];  // the fixture's broad-phase box: lower x, y, upper x, y
+        bool moved;
+        bool enabled;
+        b2Body* body;
+        Collider2D* collider;
+        b2Fixture* fixture;
+        const std::uint64_t* movedStep;  // the step its body last moved in
+    };
+    std::vector<OverlapEntry> _ndTriggers;    // trigger areas on kinematic and static bodies
+    std::vector<OverlapEntry> _kinColliders;  // colliders on kinematic bodies
+    bool _listsDirty = true;
+    std::uint64_t _steps = 0;
+    std::vector<TriggerPair> _ownPairs;  // overlaps found by the own test, after the last step
+    std::vector<TriggerPair> _ownScratch;
+    std::vector<Component*> _recipients;
     bool _delivering = false;
 };
 

@@ -59,11 +59,13 @@ void Rigidbody2D::WhenEnabled() {
     _syncPos = p;
     _syncRot = r;
     b->SetEnabled(true);
+    if (_world) _world->BodyEnabledChanged(*this);
 }
 
 void Rigidbody2D::WhenDisabled() {
     if (_body) _body->SetEnabled(false);
     _hasMoveTarget = false;
+    if (_world) _world->BodyEnabledChanged(*this);
 }
 
 void Rigidbody2D::WhenDestroyed() {
@@ -105,7 +107,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     Transform& t = GetTransform();
     t.SetPosition({position.x, position.y, t.Position().z});
     _syncPos = t.Position();
-    if (_world) _world->BodyTeleported(b);
+    if (_world) _world->BodyTeleported(*this);
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
@@ -126,7 +128,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     Transform& t = GetTransform();
     t.SetRotation(degrees);
     _syncRot = t.Rotation();
-    if (_world) _world->BodyTeleported(b);
+    if (_world) _world->BodyTeleported(*this);
 }
 
 Vector2 Rigidbody2D::Velocity() const {

@@ -76,6 +76,7 @@ private:
     Vector2 _velocityBeforeMove{};
     float _angularBeforeMove = 0.0f;
     std::uint64_t _serial = 0;
+    std::uint64_t _movedStep = 0;  // the world's step in which the body last moved
 };
 
 }  // namespace engine

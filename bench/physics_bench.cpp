@@ -1,0 +1,268 @@
+// One fixed step of a scene like the game's, through the engine (components, transforms, reports)
+// and on a bare Box2D world with the same bodies, moves and ray casts done directly (the floor).
+// Prints "ratio physics.step.box2d VALUE": our median time per step over the floor's.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+constexpr float Dt = 1.0f / 60.0f;
+constexpr int Platforms = 10;
+constexpr int FirstMoving = 6;  // platforms 6, 7 and 8 shuttle sideways
+constexpr int LastMoving = 8;
+constexpr long Cycle = 120;     // one jump: 40 steps of glide, then the fall and the rest
+constexpr long Glide = 40;
+
+// The frog glides from the ground through platform 1 and its stop area, drops onto platform 2 and
+// rests there until the cycle starts over from the ground.
+b2Vec2 FrogStart() { return {0.0f, 0.8f}; }
+b2Vec2 GlideAt(long k) {
+    const float t = static_cast<float>(k) / static_cast<float>(Glide);
+    return {0.3f * t, 0.8f + 5.0f * t};
+}
+float PlatformY(int i) { return 2.5f * static_cast<float>(i); }
+float PlatformXAt(int i, long n) {
+    return i >= FirstMoving && i <= LastMoving ? 1.5f * std::sin(static_cast<float>(n) * 0.03f + static_cast<float>(i)) : 0.0f;
+}
+// The placement probe's look-down and the side check, from above the frog.
+b2Vec2 ProbeAt(long n) { return {0.5f * std::sin(static_cast<float>(n) * 0.1f), PlatformY(3) + 0.8f}; }
+const b2Vec2 LookDown{0.1736482f, -0.9848077f};
+
+// ---- the engine's scene ----
+
+// What the game's components ask of the physics in one fixed step.
+struct GameCalls {
+    engine::Rigidbody2D* frog = nullptr;
+    std::vector<engine::Rigidbody2D*> moving;
+    std::vector<engine::RaycastHit2D> hits;
+    long n = 0;
+    float sink = 0.0f;
+
+    void Step() {
+        ++n;
+        const long k = n % Cycle;
+        if (k == 0) {
+            frog->SetKinematic(true);
+            frog->SetPosition({FrogStart().x, FrogStart().y});
+        } else if (k < Glide) {
+            const b2Vec2 p = GlideAt(k);
+            frog->MovePosition({p.x, p.y});
+        } else if (k == Glide) {
+            frog->SetKinematic(false);
+            frog->SetGravityScale(2.0f);
+            frog->AddImpulse({0.1f, 0.3f});
+        }
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            const int index = FirstMoving + static_cast<int>(i);
+            moving[i]->MovePosition({PlatformXAt(index, n), PlatformY(index)});
+        }
+        const b2Vec2 p = ProbeAt(n);
+        const engine::RaycastHit2D hit = engine::Physics2D::Raycast({p.x, p.y}, {LookDown.x, LookDown.y}, 1.5f);
+        sink += hit.point.y;
+        engine::Physics2D::RaycastAll({p.x, p.y}, {1, 0}, 4.5f, engine::Physics2D::DefaultRaycastLayers, hits);
+        sink += static_cast<float>(hits.size());
+    }
+};
+
+std::string Obj(const std::string& name, float x, float y, float w, float h, const char* type,
+                const std::string& children = "", bool trigger = false) {
+    const std::string body = type ? std::string(R"({"type": "Rigidbody2D", "Type": ")") + type + "\"}, " : "";
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  R"({"name": "%s", "position": [%g, %g], "components": [%s{"type": "BoxCollider2D", "Size": [%g, %g]%s}]%s})",
+                  name.c_str(), static_cast<double>(x), static_cast<double>(y), body.c_str(), static_cast<double>(w),
+                  static_cast<double>(h), trigger ? R"(, "IsTrigger": true)" : "", children.c_str());
+    return buf;
+}
+
+std::string GameScene() {
+    std::string o = "[";
+    o += Obj("frog", FrogStart().x, FrogStart().y, 0.5f, 0.5f, "Kinematic") + ",";
+    o += Obj("ground", 0, 0, 6, 0.5f, "Kinematic") + ",";
+    for (int i = 1; i <= Platforms; ++i) {
+        const std::string area = R"(, "children": [)" + Obj("area", 0, 0.6f, 1.6f, 0.7f, nullptr, "", true) + "]";
+        o += Obj("platform" + std::to_string(i), PlatformXAt(i, 0), PlatformY(i), 1.6f, 0.4f, "Kinematic", area) + ",";
+    }
+    o += Obj("wallL", -3.5f, 12, 0.5f, 30, "Kinematic") + "," + Obj("wallR", 3.5f, 12, 0.5f, 30, "Kinematic") + ",";
+    o += Obj("borderL", -4.5f, 12, 0.5f, 40, nullptr) + "," + Obj("borderR", 4.5f, 12, 0.5f, 40, nullptr) + ",";
+    o += Obj("bottom", 0, -3, 10, 0.5f, "Kinematic") + ",";
+    o += Obj("runOver", 0, -6, 12, 4, nullptr, "", true) + "]";
+    return o;
+}
+
+// Our fixed step: the game's physics calls, then the world's step with its syncing and reports.
+// (The frame's walk over every component's fixed step is the scene frame's, not the physics'.)
+void BM_EngineStep(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::Physics2D::ResetSettings();
+    engine::Engine e;
+    auto file = engine::SceneFile::Parse(R"({"scene": "bench", "objects": )" + GameScene() + "}", "bench.json");
+    e.RegisterScene("bench", [file](engine::Scene& s) { file->Build(s); });
+    e.LoadSceneNow("bench");
+    engine::Scene& scene = e.ActiveScene();
+    GameCalls calls;
+    calls.frog = scene.Find("frog")->GetComponent<engine::Rigidbody2D>();
+    for (int i = FirstMoving; i <= LastMoving; ++i)
+        calls.moving.push_back(scene.Find("platform" + std::to_string(i))->GetComponent<engine::Rigidbody2D>());
+    engine::PhysicsWorld2D& world = scene.Module<engine::PhysicsWorld2D>();
+    for (long i = 0; i < Cycle; ++i) {
+        calls.Step();
+        world.AfterFixedStep(Dt);
+    }
+    for (auto _ : state) {
+        calls.Step();
+        world.AfterFixedStep(Dt);
+    }
+    benchmark::DoNotOptimize(calls.sink);
+}
+
+// ---- the bare world ----
+
+struct Closest : b2RayCastCallback {
+    b2Vec2 point{};
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2&, float fraction) override {
+        if (f->IsSensor()) return -1.0f;
+        point = p;
+        return fraction;
+    }
+};
+struct All : b2RayCastCallback {
+    struct Hit {
+        b2Fixture* f;
+        float fraction;
+    };
+    std::vector<Hit> hits;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+        if (!f->IsSensor()) hits.push_back({f, fraction});
+        return 1.0f;
+    }
+};
+
+b2Body* AddBox(b2World& w, b2BodyType type, float x, float y, float wd, float h, bool sensor = false) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = {x, y};
+    b2Body* b = w.CreateBody(&def);
+    b2PolygonShape s;
+    s.SetAsBox(wd * 0.5f, h * 0.5f);
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.friction = 0.4f;
+    fd.density = 1.0f / (wd * h);  // 1 kg
+    fd.isSensor = sensor;
+    b->CreateFixture(&fd);
+    return b;
+}
+
+void BM_Box2DStep(benchmark::State& state) {
+    b2World w({0.0f, -9.81f});
+    b2Body* frog = AddBox(w, b2_kinematicBody, FrogStart().x, FrogStart().y, 0.5f, 0.5f);
+    AddBox(w, b2_kinematicBody, 0, 0, 6, 0.5f);
+    std::vector<b2Body*> moving;
+    for (int i = 1; i <= Platforms; ++i) {
+        b2Body* p = AddBox(w, b2_kinematicBody, PlatformXAt(i, 0), PlatformY(i), 1.6f, 0.4f);
+        b2PolygonShape s;
+        s.SetAsBox(0.8f, 0.35f, {0.0f, 0.6f}, 0.0f);
+        b2FixtureDef fd;
+        fd.shape = &s;
+        fd.isSensor = true;
+        p->CreateFixture(&fd);
+        if (i >= FirstMoving && i <= LastMoving) moving.push_back(p);
+    }
+    AddBox(w, b2_kinematicBody, -3.5f, 12, 0.5f, 30);
+    AddBox(w, b2_kinematicBody, 3.5f, 12, 0.5f, 30);
+    AddBox(w, b2_staticBody, -4.5f, 12, 0.5f, 40);
+    AddBox(w, b2_staticBody, 4.5f, 12, 0.5f, 40);
+    AddBox(w, b2_kinematicBody, 0, -3, 10, 0.5f);
+    AddBox(w, b2_staticBody, 0, -6, 12, 4, true);
+
+    long n = 0;
+    float sink = 0.0f;
+    All all;
+    bool moved = false;
+    auto step = [&] {
+        ++n;
+        const long k = n % Cycle;
+        if (k == 0) {
+            frog->SetType(b2_kinematicBody);
+            frog->SetTransform(FrogStart(), 0.0f);
+        } else if (k < Glide) {
+            frog->SetLinearVelocity((1.0f / Dt) * (GlideAt(k) - frog->GetPosition()));
+            moved = true;
+        } else if (k == Glide) {
+            frog->SetType(b2_dynamicBody);
+            frog->SetGravityScale(2.0f);
+            frog->ApplyLinearImpulseToCenter({0.1f, 0.3f}, true);
+        }
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            const int index = FirstMoving + static_cast<int>(i);
+            const b2Vec2 target{PlatformXAt(index, n), PlatformY(index)};
+            moving[i]->SetLinearVelocity((1.0f / Dt) * (target - moving[i]->GetPosition()));
+        }
+        const b2Vec2 p = ProbeAt(n);
+        Closest c;
+        w.RayCast(&c, p, p + 1.5f * LookDown);
+        sink += c.point.y;
+        all.hits.clear();
+        w.RayCast(&all, p, p + b2Vec2(4.5f, 0.0f));
+        std::sort(all.hits.begin(), all.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+        sink += static_cast<float>(all.hits.size());
+        w.Step(Dt, 8, 3);
+        if (moved) frog->SetLinearVelocity(b2Vec2_zero);
+        moved = false;
+        for (b2Body* m : moving) m->SetLinearVelocity(b2Vec2_zero);
+    };
+    for (long i = 0; i < Cycle; ++i) step();
+    for (auto _ : state) step();
+    benchmark::DoNotOptimize(sink);
+}
+
+BENCHMARK(BM_EngineStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+BENCHMARK(BM_Box2DStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+
+// Keeps the medians for the ratio line.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Both sides' repetitions interleaved, so that a busy moment of the machine hits both alike.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = reporter.medians.find("BM_EngineStep"), floor = reporter.medians.find("BM_Box2DStep");
+    if (ours != reporter.medians.end() && floor != reporter.medians.end() && floor->second > 0.0)
+        std::printf("ratio physics.step.box2d %.3f\n", ours->second / floor->second);
+    return 0;
+}
