@@ -88,19 +88,34 @@ TEST_F(ContactTest, TriggerEnteredOnceThenStaysEveryStep) {
     }
 }
 
-// The frog enters a stop area gliding (kinematic) and drops (dynamic) while still inside: the
-// stays go on, with no second entering; and the other way round.
+// The frog enters a stop area gliding (kinematic) and drops (dynamic) while still inside, or rests
+// (asleep, dynamic) inside the run-over area and jumps (kinematic): the stays go on, with no second
+// entering.
 TEST_F(ContactTest, SwitchingBodyTypeInsideATriggerIsNoNewEntering) {
-    Load("[" + BodyBox("frog", 0, 0, 0.5f, 0.5f, "Kinematic", NoGravity) + ", " +
-         BodyBox("area", 0, 0, 4, 4, "Kinematic", "", Trigger) + "]");
-    Steps(3);
-    EXPECT_EQ(Log("frog").Count("enter"), 1);
-    Body("frog").SetKinematic(false);
-    Steps(3);
-    Body("frog").SetKinematic(true);
-    Steps(3);
-    EXPECT_EQ(Log("frog").Count("enter"), 1);
-    EXPECT_EQ(Log("frog").Count("stay"), 8);
+    struct Case {
+        bool startKinematic;
+        const char* areaType;
+    } cases[] = {{true, "Kinematic"}, {true, ""}, {false, ""}, {false, "Kinematic"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.startKinematic ? "gliding" : "resting") + " frog, area " + c.areaType);
+        Load("[" + BodyBox("frog", 0, 0, 0.5f, 0.5f, c.startKinematic ? "Kinematic" : "Dynamic", NoGravity) + ", " +
+             BodyBox("area", 0, 0, 4, 4, c.areaType, "", Trigger) + "]");
+        Rigidbody2D& frog = Body("frog");
+        Steps(40);  // long enough for a resting body to fall asleep
+        EXPECT_EQ(Log("frog").Count("enter"), 1);
+        frog.SetKinematic(!frog.IsKinematic());
+        Steps(40);
+        frog.SetKinematic(!frog.IsKinematic());
+        Steps(40);
+        EXPECT_EQ(Log("frog").Count("enter"), 1);
+        EXPECT_EQ(Log("area").Count("enter"), 1);
+        EXPECT_EQ(Log("frog").Count("stay"), 119);
+        frog.SetPosition({5, 0});
+        Steps(1);
+        frog.SetPosition({0, 0});
+        Steps(1);
+        EXPECT_EQ(Log("frog").Count("enter"), 2) << "left and came back";
+    }
 }
 
 TEST_F(ContactTest, LayerCollisionMatrixKeepsLayersApart) {

@@ -70,6 +70,8 @@ TEST_F(RaycastTest, RaycastAllSortsByDistanceAndHonoursTheMask) {
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 1}, 100, Layers::Mask(9)).collider, &Box("far"));
     auto hits = Physics2D::RaycastAll({0, 0}, {0, 1}, 100);
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    Physics2D::RaycastAll({0, 0}, {0, 1}, 3, Physics2D::DefaultRaycastLayers, hits);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"near"})) << "a kept list is refilled";
 }
 
 // Box2D aborts the process on a ray without length: none may reach it.
