@@ -515,7 +515,29 @@ int Pictures(const std::string& prefix) {
         }
     IMG_SavePNG(f, (prefix + "diff.png").c_str());
     SDL_FreeSurface(f);
-    std::printf("%ld of %d pixels differ\n", differ, ours.width * ours.height);
+    std::printf("ours and the floor: %ld of %d pixels differ by more than 2 levels\n", differ, ours.width * ours.height);
+
+    // The window's accelerated renderer against the software picture of the same size.
+    if (const char* d = std::getenv("DISPLAY"); d && *d) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        auto headless = engine::Renderer::CreateHeadless(540, 960);
+        const engine::PixelBuffer soft = headless->ReadPixels();
+        engine::Window window;
+        window.Open({.width = 540, .height = 960, .pauseWhenInactive = false});
+        for (auto backend : {engine::RenderBackend::Software, engine::RenderBackend::Accelerated}) {
+            auto w = engine::Renderer::CreateWindowed(window, {.backend = backend, .vsync = false});
+            const engine::PixelBuffer px = w->ReadPixels();
+            long far = 0, any = 0;
+            for (std::size_t i = 0; i + 3 < px.rgba.size() && px.rgba.size() == soft.rgba.size(); i += 4) {
+                int m = 0;
+                for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(px.rgba[i + c] - soft.rgba[i + c]));
+                any += m > 0;
+                far += m > 8;
+            }
+            std::printf("%s window vs headless at 540 x 960: %ld pixels differ, %ld by more than 8 levels\n",
+                        backend == engine::RenderBackend::Software ? "software" : "accelerated", any, far);
+        }
+    }
     return 0;
 }
 

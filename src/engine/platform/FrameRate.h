@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// The application's target frame rate, which the window loop paces to. 0: no target of its own
-// (the display's refresh when presenting waits for it, else as fast as frames come).
+// The application's target frame rate, which the window loop paces to. 0: none set (the window
+// loop then uses its own default).
 class FrameRate {
 public:
     static void SetTarget(int framesPerSecond);

@@ -29,6 +29,7 @@ void Window::Open(const WindowOptions& options) {
     }
     _closing = _minimized = _hidden = _unfocused = _wasPaused = false;
     _last = -1.0;
+    _nextDue = 0.0;
 }
 
 void Window::Close() {
@@ -91,7 +92,7 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
         return !_closing;
     }
 
-    const int target = FrameRate::Target();
+    const int target = FrameRate::Target() > 0 ? FrameRate::Target() : _options.defaultFrameRate;
     const double period = target > 0 ? 1.0 / target : 0.0;
     double now = Now();
     if (period > 0.0 && _last >= 0.0 && !_wasPaused && now < _nextDue) {

@@ -15,6 +15,7 @@ struct WindowOptions {
     int height = 960;   // window points
     bool fullscreen = false;     // desktop-sized fullscreen
     bool pauseWhenInactive = true;  // stop the frame while minimized or without focus
+    int defaultFrameRate = 60;      // frames per second while FrameRate::Target() is 0; 0 = unpaced
     std::string title = "frogclimb";
 };
 

@@ -58,6 +58,21 @@ TEST_F(WindowTest, FramesArePacedToTheTargetRate) {
     EXPECT_NEAR(engine::Time::UnscaledDeltaTime(), 0.05, 1e-6);
 }
 
+TEST_F(WindowTest, WithoutATargetTheWindowsDefaultRateApplies) {
+    struct Case {
+        int target, fallback;
+        double sleep;
+    };
+    for (const Case c : {Case{0, 30, 1.0 / 30.0}, Case{50, 30, 1.0 / 50.0}, Case{0, 0, 0.0}}) {
+        engine::FrameRate::SetTarget(c.target);
+        window.Open({.width = 108, .height = 192, .defaultFrameRate = c.fallback});
+        sleeps.clear();
+        window.Step(engine);
+        window.Step(engine);
+        EXPECT_NEAR(sleeps.empty() ? 0.0 : sleeps[0], c.sleep, 1e-9) << c.target << " " << c.fallback;
+    }
+}
+
 struct PauseCase {
     Uint8 stop;
     Uint8 resume;
