@@ -306,6 +306,9 @@ void Engine::RequestDestroy(Component& component) {
 }
 
 void Engine::DestroyPending() {
+    // Steps run here may destroy more (even objects of the tree being removed): those wait for
+    // the next round of this loop.
+    ++_holdDestroy;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
@@ -335,12 +338,17 @@ void Engine::DestroyPending() {
             for (auto it = tree.rbegin(); it != tree.rend(); ++it) scene.Release(**it).reset();
         }
     }
+    --_holdDestroy;
 }
 
 void Engine::UnloadScene(Scene& scene) {
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->OnSceneUnloading(scene); });
     const std::vector<Component*> components = scene.ComponentList();
+    // A disabled or destroyed step may destroy other objects: they go with the scene, not
+    // while this walk still reaches their components.
+    ++_holdDestroy;
     for (Component* c : components) Lifecycle::Finish(*c);
+    --_holdDestroy;
 }
 
 void Destroy(SceneObject& object) { Engine::Current().RequestDestroy(object); }

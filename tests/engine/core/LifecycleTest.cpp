@@ -308,6 +308,54 @@ TEST(LifecycleDestroy, CopyThatDestroysItselfAtCreationGoesAfterItsSteps) {
     }
 }
 
+// Takes its companion object with it when it goes.
+class TakesCompanion : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> Companion;  // the object that goes too
+    void WhenDestroyed() override {
+        if (Companion) engine::Destroy(*Companion);
+    }
+};
+
+TEST(LifecycleDestroy, DestructionAskedForWhileASceneUnloadsIsSafe) {
+    World w([](engine::Scene& s) {
+        auto& taker = Put<TakesCompanion>(s, "Taker");
+        Put<Probe>(s, "Companion");
+        taker.Companion = s.Find("Companion");
+    });
+    Journal().clear();
+    w.engine.LoadSceneNow("t");
+    EXPECT_EQ(coretest::JournalOf({"Companion.d"}), (Lines{"Companion.disable", "Companion.destroy"}));
+    ASSERT_NE(w.Scene().Find("Companion"), nullptr) << "the new scene's companion is untouched";
+    w.Frame();
+    EXPECT_NE(w.Scene().Find("Companion"), nullptr);
+}
+
+TEST(LifecycleDestroy, DestroyedStepThatDestroysAChildOfItsOwnTreeIsSafe) {
+    for (const bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame ? "in a frame" : "outside a frame");
+        World w([](engine::Scene& s) {
+            auto& taker = Put<TakesCompanion>(s, "Taker");
+            Put<Probe>(s, "Companion", &taker.Owner());
+            taker.Companion = s.Find("Taker/Companion");
+            Put<Probe>(s, "Driver");
+        });
+        bool asked = false;
+        auto destroy = [&] {
+            if (!asked) engine::Destroy(w.Object("Taker"));
+            asked = true;
+        };
+        if (inFrame) {
+            w.Get<Probe>("Driver").OnFrame = [&](Probe&) { destroy(); };
+        } else {
+            destroy();
+        }
+        w.Frame();
+        EXPECT_EQ(w.Scene().Find("Taker"), nullptr);
+        EXPECT_EQ(coretest::JournalOf({"Companion.d"}), (Lines{"Companion.disable", "Companion.destroy"}));
+    }
+}
+
 TEST(LifecycleKeep, KeptObjectsSurviveSceneLoads) {
     auto builds = std::make_shared<int>(0);
     World w([builds](engine::Scene& s) {
