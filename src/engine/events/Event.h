@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -82,7 +83,7 @@ public:
         Swap([&](const List* old) {
             const std::size_t n = old ? old->size : 0;
             List* next = List::Make(n + 1);
-            for (std::size_t i = 0; i < n; ++i) next->items()[i] = old->items()[i];
+            if (n) std::memcpy(next->items(), old->items(), n * sizeof(Registration));
             next->items()[n] = r;
             return next;
         });
@@ -97,8 +98,8 @@ public:
             if (found == old->size) return const_cast<List*>(old);  // nothing equal: no change
             if (old->size == 1) return nullptr;
             List* next = List::Make(old->size - 1);
-            for (std::size_t i = 0, j = 0; i < old->size; ++i)
-                if (i != found) next->items()[j++] = old->items()[i];
+            std::memcpy(next->items(), old->items(), found * sizeof(Registration));
+            std::memcpy(next->items() + found, old->items() + found + 1, (old->size - found - 1) * sizeof(Registration));
             return next;
         });
     }
@@ -159,16 +160,15 @@ private:
         std::size_t size;
         Registration* items() noexcept { return reinterpret_cast<Registration*>(this + 1); }
         const Registration* items() const noexcept { return reinterpret_cast<const Registration*>(this + 1); }
+        // The items are filled in by the caller (Registration is trivially copyable).
         static List* Make(std::size_t n) {
             void* mem = ::operator new(sizeof(List) + n * sizeof(Registration));
-            List* l = new (mem) List{n};
-            for (std::size_t i = 0; i < n; ++i) new (l->items() + i) Registration{};
-            return l;
+            return new (mem) List{n};
         }
         static void Free(void* p) { ::operator delete(p); }
         void operator delete(void* p) { ::operator delete(p); }
     };
-    static_assert(std::is_trivially_destructible_v<Registration>);
+    static_assert(std::is_trivially_copyable_v<Registration>);
     static_assert(alignof(Registration) <= alignof(List));
 
     template <class Build>
