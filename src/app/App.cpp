@@ -17,6 +17,7 @@
 #include "app/RunStats.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
@@ -197,6 +198,18 @@ int Main(int argc, char** argv) {
     }
     if (o.showHelp) {
         std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.listComponents) {
+        for (const engine::ComponentType* t : engine::Registry::All()) {
+            std::string line = t->name + ":";
+            for (const auto& f : t->fields) line += " " + f.name;
+            if (!t->operations.empty()) {
+                line += "  ops:";
+                for (const auto& [name, op] : t->operations) line += " " + name;
+            }
+            std::puts(line.c_str());
+        }
         return 0;
     }
     if (o.headless) {

@@ -46,6 +46,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.showHelp = true;
+        } else if (a == "--list-components") {
+            o.listComponents = true;
         } else if (a == "--seed") {
             o.seed = Number<std::uint64_t>(a, value());
             o.seedGiven = true;
@@ -96,7 +98,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (o.levels < 0 || o.maxAttempts < 0 || o.jumps < 0) throw std::invalid_argument("counts must not be negative");
     if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
-    if (o.headless && o.bot == BotKind::None && o.screenshot.empty())
+    if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents)
         throw std::invalid_argument("--headless needs --bot or --screenshot");
     return o;
 }

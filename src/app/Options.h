@@ -28,6 +28,7 @@ struct Options {
     double screenshotAt = 0.0; // seconds of the virtual clock
     double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
     bool showHelp = false;
+    bool listComponents = false;  // prints every scene-file component with its fields
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on bad input.

@@ -1,0 +1,23 @@
+#include "game/platforms/PlatformStopTrigger.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/platforms/PlatformMover.h"
+#include "game/player/FrogMover.h"
+
+void PlatformStopTrigger::StopOnDroppingFrog(engine::Collider2D& other) {
+    if (_didStop) return;
+    if (!other.Owner().GetComponent<FrogMover>()) return;
+    auto* frogBody = other.Owner().GetComponent<engine::Rigidbody2D>();
+    if (!frogBody) throw engine::NullReferenceError("The frog has no 2D rigid body");
+    if (frogBody->IsKinematic()) return;
+    bool moving = false;
+    for (engine::Transform* t = &GetTransform(); t && !moving; t = t->Parent())
+        moving = t->Owner().GetComponent<PlatformMover>() != nullptr;
+    if (!moving) return;
+    if (OnStop) OnStop.Raise();
+    _didStop = true;
+}
+
+static engine::Registration<PlatformStopTrigger> reg("PlatformStopTrigger");
