@@ -116,6 +116,14 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         renderer = engine::Renderer::CreateHeadless(o.windowWidth, o.windowHeight);
         engine.AddService(renderer.get());
     }
+    // Services go before the engine does.
+    struct Unhook {
+        engine::Engine& e;
+        std::vector<engine::EngineService*> services;
+        ~Unhook() {
+            for (auto* s : services) e.RemoveService(s);
+        }
+    } unhook{engine, {bot.get(), renderer.get()}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
     engine.SetSceneLoadedHook([&](engine::Scene&) { stats.NoteSceneLoad(); });
@@ -179,6 +187,11 @@ int RunWindow(const Options& o) {
     window.Open({.width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
     auto renderer = engine::Renderer::CreateWindowed(window);
     engine.AddService(renderer.get());
+    struct Unhook {
+        engine::Engine& e;
+        engine::EngineService* s;
+        ~Unhook() { e.RemoveService(s); }
+    } unhook{engine, renderer.get()};
     engine::TouchService touches(engine);
     InstallUiFilter(touches);
     engine.LoadSceneNow("game");

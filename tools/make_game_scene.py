@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/game.json, the game scene, from the layout below.
+
+World units: the camera shows 5.4 x 9.6 (orthographic size 4.8); sprites are drawn at 100 px per unit.
+UI units: a 1080 x 1920 canvas, origin at its centre, y up.
+Run: python3 tools/make_game_scene.py
+"""
+import json
+import os
+
+BASE_WIDTH = 3.276102          # platform width at ratio 1
+PLATFORM_H = 0.5
+CAP_W = 0.3
+VIEW_W, VIEW_H = 5.4, 9.6
+BORDER_X = 2.7                  # centres of the side borders; inner faces at +-2.5
+GROUND_TOP = -3.0
+FROG_W, FROG_H = 0.7, 0.6
+GROUND_SCALE = 4.6 / BASE_WIDTH
+
+
+def obj(name, components=(), children=(), **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def sprite(path, order, size=None, **kw):
+    c = comp("SpriteRenderer", Sprite=path, SortingOrder=order)
+    if size:
+        c["Size"] = size
+    c.update(kw)
+    return c
+
+
+def burst(sprite_path, count, life, speed, color="#ffffff", size=0.35, end=0.1, gravity=0.0, order=30,
+          destroy=False, play=True, spread=360.0, direction=90.0):
+    return comp("ParticleEffect", Sprite=sprite_path, Count=count, Lifetime=life, MinSpeed=speed[0],
+                MaxSpeed=speed[1], StartColor=color, StartSize=size, EndSize=end, Gravity=gravity,
+                SortingOrder=order, DestroyWhenDone=destroy, PlayOnEnable=play, Spread=spread,
+                Direction=direction)
+
+
+def platform(name, prefix, look_order=0, scale=None, position=None, last_look=False):
+    """A platform: body, solid box, clean-up, landing animation, look, stop area, poof."""
+    p = prefix
+    half = BASE_WIDTH / 2 - CAP_W / 2
+    root = obj(
+        name,
+        components=[
+            comp("Rigidbody2D", Type="Kinematic"),
+            comp("BoxCollider2D", Size=[BASE_WIDTH, PLATFORM_H], Friction=1.0, Bounce=0.0),
+            comp("PlatformDestroyer", Poof=p + "/Poof"),
+            comp("Animator", States={
+                "Idle": {"entry": True, "tracks": []},
+                "Land": {"next": "Idle", "length": 0.3, "tracks": [
+                    {"path": "Look", "property": "position", "keys": [[0, [0, 0]], [0.08, [0, -0.09]], [0.3, [0, 0]]]}]},
+                "*": {"on": {"land_normal": "Land"}}}),
+            comp("PlatformLandAnimator"),
+            comp("LastPlatformSpriteFixer", LeftCap=p + "/Look/LeftCap", RightCap=p + "/Look/RightCap",
+                 Platform=p + "/Look/Middle", Checkpoint=p + "/Look/Checkpoint", Poof=p + "/Poof"),
+        ],
+        children=[
+            obj("Look", children=[
+                obj("Middle", components=[sprite("sprites/platform_middle.svg", look_order,
+                                                 [BASE_WIDTH - 2 * CAP_W + 0.02, PLATFORM_H])]),
+                obj("LeftCap", position=[-half, 0], components=[
+                    sprite("sprites/platform_left_cap.svg", look_order + 1, [CAP_W, PLATFORM_H]),
+                    comp("PlatformCapScaleFixer")]),
+                obj("RightCap", position=[half, 0], components=[
+                    sprite("sprites/platform_right_cap.svg", look_order + 1, [CAP_W, PLATFORM_H]),
+                    comp("PlatformCapScaleFixer")]),
+                obj("Checkpoint", position=[0, 0.35], components=[
+                    sprite("sprites/platform_checkpoint.svg", look_order + 2, [BASE_WIDTH, 1.2], enabled=last_look)]),
+            ]),
+            obj("StopArea", position=[0, 0.75], components=[
+                comp("BoxCollider2D", Size=[BASE_WIDTH, 1.0], IsTrigger=True),
+                comp("PlatformStopTrigger")]),
+            obj("Poof", active=False, components=[
+                burst("sprites/poof.svg", 14, 0.5, [1.0, 2.6], color="#ffffffff", size=0.45, order=40, play=True)]),
+        ])
+    if scale:
+        root["scale"] = scale
+    if position:
+        root["position"] = position
+    return root
+
+
+def ui(name, size=None, anchor=None, pivot=None, stretch=False, position=None, components=(), children=(), **kw):
+    rt = comp("RectTransform")
+    if size:
+        rt["Size"] = size
+    if anchor:
+        rt["Anchor"] = anchor
+    if pivot:
+        rt["Pivot"] = pivot
+    if stretch:
+        rt["Stretch"] = True
+    o = obj(name, components=[rt] + list(components), children=children, **kw)
+    if position:
+        o["position"] = position
+    return o
+
+
+def frog():
+    frames = {k: "sprites/frog_%s.svg" % k for k in ("idle", "jump", "fall", "land", "fail")}
+
+    def state(frame, length=0.0, nxt=None, scale=None):
+        tracks = [{"path": "Figure", "property": "sprite", "keys": [[0, frames[frame]]]}]
+        if scale:
+            tracks.append({"path": "Figure", "property": "scale", "keys": scale})
+        s = {"tracks": tracks}
+        if length:
+            s["length"] = length
+        if nxt:
+            s["next"] = nxt
+        return s
+
+    return obj(
+        "Frog", position=[0, GROUND_TOP + FROG_H / 2 + 0.02],
+        components=[
+            comp("Rigidbody2D", Type="Dynamic", Mass=1.0, FreezeRotation=True),
+            comp("BoxCollider2D", Size=[FROG_W, FROG_H], Friction=1.0, Bounce=0.0),
+            comp("PathMover"),
+            comp("FrogMover", JumpSmoothTime=0.12, ExtraForce=1.5),
+            comp("FrogLandDetector"),
+            comp("FrogDestroyer", ExplosionTemplate="$Explosion", ExplodeDeltaY=0.3),
+            comp("Animator", States={
+                "Idle": dict(state("idle"), entry=True),
+                "Jump": state("jump"),
+                "Fall": state("fall"),
+                "Land": state("land", 0.25, "Idle", [[0, [1.15, 0.8]], [0.25, [1, 1]]]),
+                "Fail": state("fail"),
+                "*": {"on": {"jump": "Jump", "fall": "Fall", "land": "Land", "fail": "Fail"}}}),
+            comp("FrogAnimator"),
+        ],
+        children=[obj("Figure", position=[0, 0.04], components=[sprite("sprites/frog_idle.svg", 50, [0.8, 0.7])])])
+
+
+def vevevod():
+    wings = {"path": "Figure/Wings", "property": "sprite", "keys": [
+        [0, "sprites/vevevod_wing_up.svg"], [0.08, "sprites/vevevod_wing_down.svg"], [0.16, "sprites/vevevod_wing_up.svg"]]}
+    hover = {"path": "Figure", "property": "position", "keys": [[0, [0, 0.45]], [0.5, [0, 0.52]], [1.0, [0, 0.45]]]}
+    return obj(
+        "Vevevod", position=[0, 0],
+        components=[
+            comp("Rigidbody2D", Type="Kinematic"),
+            comp("PathMover"),
+            comp("VevevodMover", Frog="Frog", Speed=2.4, MinT=0.25),
+            comp("VevevodToggler", Vevevod="Vevevod/Figure", Effect="Vevevod/Effect"),
+        ],
+        children=[
+            obj("Figure", position=[0, 0.45], components=[
+                sprite("sprites/vevevod_body.svg", 60, [0.9, 0.6]),
+                comp("Animator", States={"Fly": {"entry": True, "loop": True, "length": 1.0, "tracks": [hover]}})],
+                children=[obj("Wings", components=[
+                    sprite("sprites/vevevod_wing_up.svg", 61, [0.9, 0.6]),
+                    comp("Animator", States={"Flap": {"entry": True, "loop": True, "length": 0.16, "tracks": [wings]}})])]),
+            obj("Crosshair", components=[sprite("sprites/crosshair.svg", 65, [0.5, 0.5], Color=[1, 1, 1, 0]),
+                                         comp("CrosshairColor")]),
+            obj("Effect", active=False, components=[
+                burst("sprites/spark.svg", 10, 0.35, [0.8, 1.8], color="#fff6a0ff", size=0.12, end=0.02, order=62)]),
+        ])
+
+
+def scene():
+    objects = [
+        obj("Camera", position=[0, 0, -10], components=[
+            comp("Camera", OrthographicSize=VIEW_H / 2, BackgroundColor=[0.55, 0.8, 0.95, 1]),
+            comp("CameraMover", Gap=-2.2, BounceTime=0.35, BounceAmount=-0.12)],
+            children=[obj("Sky", position=[0, 0, 10], components=[sprite("sprites/bg_sky.svg", -100, [VIEW_W + 0.2, VIEW_H + 0.2])])]),
+        obj("Game", components=[
+            comp("LevelTracker", TestLevel=0),
+            comp("LastPlatformAssigner", GroundPlatform="Ground"),
+            comp("PlatformMoveAssigner", MinHorizontalMoveSize=0.55, IsOffForTest=False),
+            comp("ScoreTracker"),
+            comp("io.tavlo.GameCounter", GameCounterKey="GamesPlayed", IsDebug=False),
+            comp("TouchGesture", ShowTouches=False),
+            comp("Force60Fps")]),
+        obj("StartMenuFlag", components=[comp("StartMenuDidShow")]),
+        platform("Ground", "Ground", scale=[GROUND_SCALE, 1.0], position=[0, GROUND_TOP - PLATFORM_H / 2]),
+        frog(),
+        vevevod(),
+        obj("Probe", components=[comp("Rigidbody2D", Type="Kinematic"), comp("PathMover"), comp("PlatformPositioner", Frog="Frog")]),
+        obj("Platforms", components=[comp("PlatformCreator", PlatformTemplate="$Platform", Frog="Frog", RatioDropRate=0.12,
+                                          CreatePoof="$CreatePoof", IsTestWide=False)]),
+        obj("PathLine", components=[comp("LineRenderer", Width=0.05, Color=[1, 1, 1, 0.75], SortingOrder=45),
+                                    comp("PathLine", Frog="Frog", Fly="Vevevod", ShowDelay=0.3)]),
+    ]
+    for side, x in (("LeftBorder", -BORDER_X), ("RightBorder", BORDER_X)):
+        objects.append(obj(side, position=[x, 20], components=[
+            comp("Rigidbody2D", Type="Kinematic"),
+            comp("BoxCollider2D", Size=[0.4, 60]),
+            comp("SideBorder"),
+            comp("WallMover"),
+            sprite("sprites/side_border.svg", 20, [0.4, 60], Mode="Tiled", FlipX=x > 0)]))
+    objects.append(obj("TopWall", position=[0, GROUND_TOP + 8.6], components=[
+        comp("Rigidbody2D", Type="Kinematic"), comp("BoxCollider2D", Size=[2 * BORDER_X, 0.4]), comp("WallMover")]))
+    objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 - 1.2], components=[
+        comp("Rigidbody2D", Type="Kinematic"), comp("BottomWallMover", FrogCamera="Camera")],
+        children=[obj("RunOver", components=[comp("BoxCollider2D", Size=[2 * BORDER_X, 1.6], IsTrigger=True),
+                                             comp("RunOverTrigger")])]))
+    objects.append(canvas())
+    templates = [
+        platform("Platform", "$Platform"),
+        obj("CreatePoof", components=[burst("sprites/poof.svg", 12, 0.45, [0.8, 2.2], size=0.4, destroy=True, order=41)]),
+        obj("Smoke", components=[burst("sprites/smoke.svg", 8, 0.4, [0.4, 1.2], size=0.3, destroy=True, order=55,
+                                       spread=160, direction=90)]),
+        obj("Explosion", components=[comp("SpriteRenderer", Sprite="sprites/explosion.svg", SortingOrder=70, Size=[1.4, 1.4])],
+            children=[obj("Sparks", components=[burst("sprites/spark.svg", 28, 0.9, [2.0, 5.0], color="#ffb030ff",
+                                                      size=0.22, end=0.05, gravity=6.0, order=71, destroy=True)])]),
+    ]
+    return {
+        "scene": "game",
+        "layers": {"bg": 8},
+        "physics": {"gravity": [0, -9.81]},
+        "objects": objects,
+        "templates": templates,
+    }
+
+
+def canvas():
+    menu_states = {
+        "In": {"entry": True, "length": 0.35, "tracks": [
+            {"property": "alpha", "keys": [[0, 0], [0.35, 1]]},
+            {"path": "PlayButton", "property": "active", "keys": [[0, True]]},
+            {"path": "PlayButton", "property": "scale", "keys": [[0, [0.6, 0.6]], [0.25, [1.08, 1.08]], [0.35, [1, 1]]]}]},
+        "Out": {"length": 0.3, "tracks": [
+            {"property": "alpha", "keys": [[0, 1], [0.3, 0]]},
+            {"path": "PlayButton", "property": "active", "keys": [[0, False]]}]},
+        "*": {"on": {"out": "Out", "skip": "Out"}},
+    }
+    panel_states = {"Enter": {"entry": True, "length": 0.45, "tracks": [
+        {"property": "scale", "keys": [[0, [0.5, 0.5]], [0.3, [1.06, 1.06]], [0.45, [1, 1]]]}]}}
+    return obj("Canvas", layer="UI", components=[comp("Canvas", SortingOrder=0), comp("SafeAreaCanvas")], children=[
+        ui("StartMenu", stretch=True, components=[comp("CanvasGroup", Alpha=0.0),
+                                                  comp("Animator", UpdateMode="RealTime", States=menu_states),
+                                                  comp("io.tavlo.startmenu.StartMenu", RayCastBlocker="Canvas/StartMenu/Blocker",
+                                                       MenuAnimator="Canvas/StartMenu")],
+           children=[
+               ui("Blocker", stretch=True, components=[comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.05, 0.12, 0.2, 0.35])]),
+               ui("Title", size=[1000, 460], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -230],
+                  components=[comp("Image", Sprite="sprites/title.svg", RaycastTarget=False)],
+                  children=[ui("Name", size=[640, 150], position=[0, 50], components=[
+                      comp("Text", Text="frogclimb", FontSize=112, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
+                           RaycastTarget=False)])]),
+               ui("PlayButton", size=[360, 360], position=[0, -120], active=False,
+                  components=[comp("Image", Sprite="sprites/play_button.svg"),
+                              comp("Button", OnClick=["Canvas/StartMenu.io.tavlo.startmenu.StartMenu.HideMenuAndPlay"])]),
+               ui("Hint", size=[900, 120], position=[0, -420], components=[
+                   comp("Text", Text="Tap to jump", FontSize=64, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
+                        RaycastTarget=False)]),
+           ]),
+        ui("GameOver", stretch=True, components=[
+            comp("CanvasGroup", Alpha=0.0, Interactable=False, BlocksRaycasts=False),
+            comp("GameOverUi", FailShowDelay=1.2, WinShowDelay=1.4, WinSprite="sprites/win.svg", FailSprite="sprites/fail.svg",
+                 TargetImage="Canvas/GameOver/Panel/Picture")],
+           children=[
+               ui("Shade", stretch=True, components=[comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.05, 0.1, 0.18, 0.45])]),
+               ui("Panel", size=[900, 1100], position=[0, 40], components=[
+                   comp("Image", Sprite="sprites/panel.svg"),
+                   comp("Animator", enabled=False, States=panel_states),
+                   comp("GameOverAnimator")],
+                  children=[
+                      ui("Picture", size=[600, 600], position=[0, 130], components=[comp("Image", Sprite="sprites/fail.svg", PreserveAspect=True)]),
+                      ui("NewGameBtn", size=[300, 300], position=[0, -330], components=[
+                          comp("Image", Sprite="sprites/new_game_button.svg"),
+                          comp("NewGameBtn"),
+                          comp("Button", OnClick=["Canvas/GameOver/Panel/NewGameBtn.NewGameBtn.ReloadScene"])]),
+                  ]),
+           ]),
+    ])
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    path = os.path.join(root, "assets", "scenes", "game.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", path)
