@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/game.json, the game scene, from the layout below.
 
-World units: the camera shows 5.4 x 9.6 (orthographic size 4.8); sprites are drawn at 100 px per unit.
+World units: the camera shows 7.2 x 12.8 (orthographic size 6.4); sprites are drawn at 100 px per unit.
 UI units: a 1080 x 1920 canvas, origin at its centre, y up.
 Run: python3 tools/make_game_scene.py
 """
@@ -11,11 +11,11 @@ import os
 BASE_WIDTH = 3.276102          # platform width at ratio 1
 PLATFORM_H = 0.5
 CAP_W = 0.3
-VIEW_W, VIEW_H = 5.4, 9.6
-BORDER_X = 2.7                  # centres of the side borders; inner faces at +-2.5
-GROUND_TOP = -3.0
+VIEW_W, VIEW_H = 7.2, 12.8
+BORDER_X = 3.6                  # centres of the side borders; inner faces at +-3.4
+GROUND_TOP = -3.2
 FROG_W, FROG_H = 0.7, 0.6
-GROUND_SCALE = 4.6 / BASE_WIDTH
+GROUND_SCALE = 5.6 / BASE_WIDTH
 
 
 def obj(name, components=(), children=(), **kw):
@@ -72,7 +72,7 @@ def platform(name, prefix, look_order=0, scale=None, position=None, last_look=Fa
         children=[
             obj("Look", children=[
                 obj("Middle", components=[sprite("sprites/platform_middle.svg", look_order,
-                                                 [BASE_WIDTH - 2 * CAP_W + 0.02, PLATFORM_H])]),
+                                                 [BASE_WIDTH - 0.2, PLATFORM_H])]),
                 obj("LeftCap", position=[-half, 0], components=[
                     sprite("sprites/platform_left_cap.svg", look_order + 1, [CAP_W, PLATFORM_H]),
                     comp("PlatformCapScaleFixer")]),
@@ -147,9 +147,9 @@ def frog():
 
 
 def vevevod():
-    wings = {"path": "Figure/Wings", "property": "sprite", "keys": [
+    wings = {"property": "sprite", "keys": [
         [0, "sprites/vevevod_wing_up.svg"], [0.08, "sprites/vevevod_wing_down.svg"], [0.16, "sprites/vevevod_wing_up.svg"]]}
-    hover = {"path": "Figure", "property": "position", "keys": [[0, [0, 0.45]], [0.5, [0, 0.52]], [1.0, [0, 0.45]]]}
+    hover = {"property": "position", "keys": [[0, [0, 0.45]], [0.5, [0, 0.52]], [1.0, [0, 0.45]]]}
     return obj(
         "Vevevod", position=[0, 0],
         components=[
@@ -174,9 +174,9 @@ def vevevod():
 
 def scene():
     objects = [
-        obj("Camera", position=[0, 0, -10], components=[
+        obj("Camera", position=[0, GROUND_TOP + 3.4, -10], components=[
             comp("Camera", OrthographicSize=VIEW_H / 2, BackgroundColor=[0.55, 0.8, 0.95, 1]),
-            comp("CameraMover", Gap=-2.2, BounceTime=0.35, BounceAmount=-0.12)],
+            comp("CameraMover", Gap=-3.4, BounceTime=0.35, BounceAmount=-0.15)],
             children=[obj("Sky", position=[0, 0, 10], components=[sprite("sprites/bg_sky.svg", -100, [VIEW_W + 0.2, VIEW_H + 0.2])])]),
         obj("Game", components=[
             comp("LevelTracker", TestLevel=0),
@@ -203,13 +203,20 @@ def scene():
             comp("SideBorder"),
             comp("WallMover"),
             sprite("sprites/side_border.svg", 20, [0.4, 60], Mode="Tiled", FlipX=x > 0)]))
-    objects.append(obj("TopWall", position=[0, GROUND_TOP + 8.6], components=[
+    objects.append(obj("TopWall", position=[0, GROUND_TOP + 10.5], components=[
         comp("Rigidbody2D", Type="Kinematic"), comp("BoxCollider2D", Size=[2 * BORDER_X, 0.4]), comp("WallMover")]))
-    objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 - 1.2], components=[
+    objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 - 3.6], components=[
         comp("Rigidbody2D", Type="Kinematic"), comp("BottomWallMover", FrogCamera="Camera")],
-        children=[obj("RunOver", components=[comp("BoxCollider2D", Size=[2 * BORDER_X, 1.6], IsTrigger=True),
+        children=[obj("RunOver", components=[comp("BoxCollider2D", Size=[2 * BORDER_X, 2.0], IsTrigger=True),
                                              comp("RunOverTrigger")])]))
     objects.append(canvas())
+    # Editor-only canvases: they remove themselves when the scene starts.
+    objects.append(obj("SafeAreaCanvas", layer="UI", components=[comp("Canvas", SortingOrder=5), comp("SafeAreaCanvas")],
+                       children=[ui("SafeAreaGuide", stretch=True, components=[comp("Image", Sprite="sprites/white_pixel.svg",
+                                                                                   Color=[1, 0, 1, 0.2])])]))
+    objects.append(obj("BannerTestCanvas", layer="UI", components=[comp("Canvas", SortingOrder=6), comp("tavlo.ads.BannerTestCanvas")],
+                       children=[ui("BannerSlot", size=[1080, 170], anchor=[0.5, 0], pivot=[0.5, 0], components=[
+                           comp("Image", Sprite="sprites/white_pixel.svg", Color=[0, 0, 0, 0.5])])]))
     templates = [
         platform("Platform", "$Platform"),
         obj("CreatePoof", components=[burst("sprites/poof.svg", 12, 0.45, [0.8, 2.2], size=0.4, destroy=True, order=41)]),
@@ -241,21 +248,21 @@ def canvas():
     }
     panel_states = {"Enter": {"entry": True, "length": 0.45, "tracks": [
         {"property": "scale", "keys": [[0, [0.5, 0.5]], [0.3, [1.06, 1.06]], [0.45, [1, 1]]]}]}}
-    return obj("Canvas", layer="UI", components=[comp("Canvas", SortingOrder=0), comp("SafeAreaCanvas")], children=[
+    return obj("Canvas", layer="UI", components=[comp("Canvas", SortingOrder=0)], children=[
         ui("StartMenu", stretch=True, components=[comp("CanvasGroup", Alpha=0.0),
                                                   comp("Animator", UpdateMode="RealTime", States=menu_states),
-                                                  comp("io.tavlo.startmenu.StartMenu", RayCastBlocker="Canvas/StartMenu/Blocker",
+                                                  comp("StartMenu", RayCastBlocker="Canvas/StartMenu/Blocker",
                                                        MenuAnimator="Canvas/StartMenu")],
            children=[
                ui("Blocker", stretch=True, components=[comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.05, 0.12, 0.2, 0.35])]),
                ui("Title", size=[1000, 460], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -230],
                   components=[comp("Image", Sprite="sprites/title.svg", RaycastTarget=False)],
-                  children=[ui("Name", size=[640, 150], position=[0, 50], components=[
+                  children=[ui("Name", size=[640, 150], position=[0, -45], components=[
                       comp("Text", Text="frogclimb", FontSize=112, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
                            RaycastTarget=False)])]),
                ui("PlayButton", size=[360, 360], position=[0, -120], active=False,
                   components=[comp("Image", Sprite="sprites/play_button.svg"),
-                              comp("Button", OnClick=["Canvas/StartMenu.io.tavlo.startmenu.StartMenu.HideMenuAndPlay"])]),
+                              comp("Button", OnClick=["Canvas/StartMenu.StartMenu.HideMenuAndPlay"])]),
                ui("Hint", size=[900, 120], position=[0, -420], components=[
                    comp("Text", Text="Tap to jump", FontSize=64, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
                         RaycastTarget=False)]),
