@@ -4,6 +4,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
@@ -12,23 +13,66 @@
 
 namespace app {
 
-// What the game has published about the current aim.
+namespace {
+using MoveType = PlatformMoveAssignerEvents::MoveType;
+
+// The point at parameter t along an aim, as the path follower places a body there.
+engine::Vector2 PathPoint(const AimedPath& path, engine::Vector2 start, float t) {
+    if (!path || path->empty()) return start;
+    float total = 0.0f;
+    for (const auto& s : *path) total += s.Magnitude();
+    const float d = total * t * 0.95f;
+    float walked = 0.0f;
+    engine::Vector2 pos = start;
+    engine::Vector2 last = path->front();
+    for (const auto& s : *path) {
+        last = s;
+        if (walked + s.Magnitude() > d) break;
+        walked += s.Magnitude();
+        pos += s;
+    }
+    return pos + last.Normalized() * (d - walked);
+}
+}  // namespace
+
+// What the game has published about the current aim and the next platform.
 struct Bot::Watch {
     bool sweeping = false;   // an aim is live and no target was picked
     bool hasTarget = false;  // a place for the next platform was chosen on this aim
     float target = 0.0f;
+    engine::Vector2 placed{};  // where that platform was put
+    AimedPath path;
+    engine::Vector2 frogPos{};
     int samples = 0;
     float t0 = 0.0f, t1 = 0.0f;  // the last two sweep parameters
+    engine::Ref<engine::SceneObject> platform;
+    MoveType moveType = MoveType::None;
+    bool hasLastSeen = false;
+    engine::Vector2 lastSeen{};
+    engine::Vector2 velocity{};  // of the platform, world units per second, from what was seen
+    int framesWithoutTarget = 0;
 
-    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset, [this](auto&, auto&) {
+    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset, [this](const AimedPath& p, const engine::Vector2& f) {
                                                          sweeping = true;
                                                          hasTarget = false;
                                                          samples = 0;
+                                                         path = p;
+                                                         frogPos = f;
+                                                         framesWithoutTarget = 0;
                                                      }};
-    engine::Listener<engine::Vector2, float> select{PlatformPositionerEvents::OnSelectPos, [this](auto&, const float& t) {
+    engine::Listener<engine::Vector2, float> select{PlatformPositionerEvents::OnSelectPos,
+                                                    [this](const engine::Vector2& pos, const float& t) {
                                                         hasTarget = true;
                                                         target = t;
+                                                        placed = pos;
                                                     }};
+    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate, [this](engine::SceneObject* const& p) {
+                                                      platform = p;
+                                                      moveType = MoveType::None;
+                                                      hasLastSeen = false;
+                                                      velocity = {};
+                                                  }};
+    engine::Listener<MoveType> assign{PlatformMoveAssignerEvents::OnAssign, [this](const MoveType& m) { moveType = m; }};
     engine::Listener<float> move{VevevodMoverEvents::OnMove, [this](const float& t) {
                                      t0 = t1;
                                      t1 = t;
@@ -73,16 +117,49 @@ bool Bot::PressVisibleControl() {
 
 bool Bot::PerfectWantsTap() {
     Watch& w = *_watch;
-    if (!w.sweeping || !w.hasTarget || w.samples < 2) return false;
-    // The tap is handled now, so the Vevevod stops at the next sweep step.
+    if (!w.sweeping) return false;
+    if (!w.hasTarget) {
+        // No platform on this aim (nowhere left to put one): jump anyway, as a player would.
+        return ++w.framesWithoutTarget > 180;
+    }
+    if (w.samples < 2) return false;
+    // A tap now is handled in this frame, so the Vevevod stops at the next sweep step.
     const float step = w.t1 - w.t0;
     const float next = w.t1 + step;
-    return std::fabs(next - w.target) <= std::fabs(step) * 0.5f + 1e-4f;
+    engine::SceneObject* platform = w.platform.Get();
+    if (w.moveType == MoveType::None || !platform) return std::fabs(next - w.target) <= std::fabs(step) * 0.5f + 1e-4f;
+
+    // A moving platform: land where it will be. Vertical ones freeze at the jump; sideways ones
+    // keep going until the dropping frog reaches them.
+    const engine::Vector2 offset = w.placed - PathPoint(w.path, w.frogPos, w.target);
+    const engine::Vector2 seen = platform->GetTransform().Position().XY();
+    const float lead = w.moveType == MoveType::Horizontal ? 0.42f : 0.0f;
+    auto error = [&](float t, float ahead) {
+        const engine::Vector2 landing = PathPoint(w.path, w.frogPos, t) + offset;
+        const engine::Vector2 there = seen + w.velocity * (lead + ahead);
+        return landing - there;
+    };
+    const float frame = 1.0f / 60.0f;
+    const engine::Vector2 now = error(next, 0.0f);
+    const engine::Vector2 later = error(next + step, frame);
+    float halfWidth = 0.8f;
+    if (auto* box = platform->GetComponent<engine::BoxCollider2D>()) halfWidth = box->GetBounds().size.x * 0.5f;
+    const float margin = std::max(0.1f, halfWidth - 0.45f);
+    const float yMargin = 0.3f;
+    return std::fabs(now.x) <= margin * 0.5f && std::fabs(now.y) <= yMargin && std::fabs(now.x) <= std::fabs(later.x) + 1e-4f;
 }
 
 void Bot::ProcessInput() {
     if (!engine::TouchService::HasInstance()) return;
     auto& touches = engine::TouchService::Instance();
+    Watch& w = *_watch;
+    if (engine::SceneObject* p = w.platform.Get()) {
+        const engine::Vector2 pos = p->GetTransform().Position().XY();
+        const float dt = engine::Time::UnscaledDeltaTime() * engine::Time::TimeScale();
+        if (w.hasLastSeen && dt > 0.0f) w.velocity = (pos - w.lastSeen) / dt;
+        w.lastSeen = pos;
+        w.hasLastSeen = true;
+    }
     if (_pendingUp) {
         touches.InjectUp(_pendingUp);
         _pendingUp = 0;
@@ -98,12 +175,12 @@ void Bot::ProcessInput() {
     if (_kind == BotKind::Perfect) {
         tap = PerfectWantsTap();
     } else if (_kind == BotKind::Random) {
-        tap = _watch->sweeping && std::uniform_int_distribution<int>(0, 59)(_rng) == 0;
+        tap = w.sweeping && std::uniform_int_distribution<int>(0, 59)(_rng) == 0;
     }
     if (tap && !engine::UiInput::IsOverUi(middle)) {
         Tap(middle);
         ++_taps;
-        _watch->sweeping = false;
+        w.sweeping = false;
     }
 }
 

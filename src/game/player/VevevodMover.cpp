@@ -1,5 +1,9 @@
 #include "game/player/VevevodMover.h"
 
+#include <string>
+
+#include "engine/platform/Log.h"
+
 #include <cmath>
 #include <limits>
 
@@ -99,11 +103,18 @@ void VevevodMover::ResetCrosshair() {
         }
     } unwind{*this};
 
+    std::int64_t aims = 0;
     for (;;) {
         for (; _resetsAsked > 0; --_resetsAsked) _resets.emplace_back();
         if (_resets.empty()) break;
         PendingReset& top = _resets.back();
         if (!top.walk) {
+            // A frog wedged where no place can ever be found would otherwise hang the game here:
+            // past this many aims in one go, the last aim stays and play goes on.
+            if (++aims > MaxAimsPerReset) {
+                engine::Log::Error("No place for the next platform after " + std::to_string(MaxAimsPerReset) + " aims");
+                break;
+            }
             _resets.pop_back();
             DrawAim();
             if (OnReset) {

@@ -24,6 +24,9 @@ public:
     float Angle = 0.0f;                     // current aim, degrees from straight up, positive toward +x
     float MinT = 0.0f;                      // lowest path parameter of the sweep, 0 to 1
 
+    // Aims drawn at most by one reset and the retries it leads to.
+    static constexpr std::int64_t MaxAimsPerReset = 250000;
+
     void HandleTouch(engine::GestureRecognizer* gesture);
     void HandleTouch();
     void StartMoving();
