@@ -298,6 +298,18 @@ void Renderer::Render() {
 void Renderer::DrawFrame() {
     UpdateScreen();
     if (!_sdl) return;
+    // Pictures not yet rasterised at their size are noted on the first pass, rasterised together on
+    // several threads, and the frame is drawn again with them.
+    _textures->SetDeferMisses(true);
+    DrawPass();
+    _textures->SetDeferMisses(false);
+    if (_textures->ResolvePending()) DrawPass();
+    _textures->EndFrame();
+    _drawn = true;
+    ++_framesDrawn;
+}
+
+void Renderer::DrawPass() {
     const PixelRect view = GameView();
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
@@ -308,9 +320,6 @@ void Renderer::DrawFrame() {
     DrawUi(view);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderFlush(_sdl);
-    _textures->EndFrame();
-    _drawn = true;
-    ++_framesDrawn;
 }
 
 void Renderer::DrawWorld(const PixelRect& view) {

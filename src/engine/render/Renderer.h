@@ -73,6 +73,7 @@ public:
 private:
     Renderer();
     void UpdateScreen();
+    void DrawPass();
     void DrawWorld(const PixelRect& view);
     void DrawUi(const PixelRect& view);
 

@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,16 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
     return t;
+}
+// The SVG at 2^(step / 2) times its natural size; thread-safe.
+SDL_Surface* Rasterise(const SpriteSource& src, int step) {
+    const float scale = std::pow(2.0f, static_cast<float>(step) / 2.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.height) * scale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
 }
 }  // namespace
 
@@ -68,30 +80,47 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
     }
     const auto key = std::make_pair(&src, step);
     if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
-    SDL_Surface* surface = src.surface;
-    SDL_Surface* raster = nullptr;
-    if (src.isSvg && (step != 0 || !surface)) {
-        const float scale = std::pow(2.0f, static_cast<float>(step) / 2.0f);
-        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.width) * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.height) * scale)));
-        SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
-        raster = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (raster) surface = raster;
-    }
-    if (!surface) {
-        Log::Error("Cannot rasterise '" + src.path + "': " + IMG_GetError());
-        _sprites.emplace(key, TextureView{});
+    const bool raster = src.isSvg && (step != 0 || !src.surface);
+    if (raster && _defer) {
+        if (std::find(_pending.begin(), _pending.end(), key) == _pending.end()) _pending.push_back(key);
         return {};
     }
+    Add(src, step, raster ? Rasterise(src, step) : nullptr);
+    return _sprites[key];
+}
+
+bool TextureCache::ResolvePending() {
+    if (_pending.empty()) return false;
+    const auto jobs = std::move(_pending);
+    _pending.clear();
+    std::vector<SDL_Surface*> out(jobs.size(), nullptr);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) out[i] = Rasterise(*jobs[i].first, jobs[i].second);
+    };
+    const std::size_t helpers = std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i) Add(*jobs[i].first, jobs[i].second, out[i]);
+    return true;
+}
+
+// Takes the raster (null: the source's own picture) and keeps its texture, or an empty view.
+void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
+    SDL_Surface* surface = raster ? raster : src.surface;
     TextureView view;
-    view.texture = Upload(_renderer, surface);
-    view.width = surface->w;
-    view.height = surface->h;
+    if (surface) {
+        view.texture = Upload(_renderer, surface);
+        view.width = surface->w;
+        view.height = surface->h;
+        if (!view.texture) Log::Error("Cannot make a texture of '" + src.path + "': " + SDL_GetError());
+    } else {
+        Log::Error("Cannot rasterise '" + src.path + "': " + IMG_GetError());
+    }
     if (raster) SDL_FreeSurface(raster);
-    if (!view.texture) Log::Error("Cannot make a texture of '" + src.path + "': " + SDL_GetError());
-    _sprites.emplace(key, view);
-    return view;
+    _sprites[std::make_pair(&src, step)] = view;
 }
 
 TTF_Font* TextureCache::Font(int pixelSize, bool bold) {

@@ -3,9 +3,11 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -29,8 +31,13 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The sprite for drawing at about this many output pixels across and high.
+    // The sprite for drawing at about this many output pixels across and high. While misses are
+    // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
+    void SetDeferMisses(bool on) { _defer = on; }
+    // Rasterises every noted SVG, side by side on several threads, and makes their textures.
+    // False when nothing was noted.
+    bool ResolvePending();
     // White text (tint it with colour modulation); wrapWidth 0 breaks only at newlines; align
     // 0 left, 1 centre, 2 right for wrapped lines. Empty view when there is no font or no text.
     TextureView Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
@@ -40,9 +47,12 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
+    void Add(const SpriteSource& src, int step, SDL_Surface* raster);
 
     SDL_Renderer* _renderer;
     std::map<std::pair<const SpriteSource*, int>, TextureView> _sprites;
+    std::vector<std::pair<const SpriteSource*, int>> _pending;
+    bool _defer = false;
     struct TextEntry {
         TextureView view;
         std::uint64_t lastUsed = 0;

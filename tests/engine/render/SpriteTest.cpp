@@ -52,6 +52,32 @@ TEST(TextureCache, RasterisesSvgAtTheDrawnSize) {
     SDL_FreeSurface(target);
 }
 
+// A frame notes the pictures it lacks; they are rasterised together, then found at their sizes.
+TEST(TextureCache, DeferredMissesAreRasterisedTogether) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::TextureCache cache(r);
+        const engine::Sprite a = engine::Sprite::Load("sprites/crosshair.svg");
+        const engine::Sprite b = engine::Sprite::Load("sprites/frog_idle.svg");
+        cache.SetDeferMisses(true);
+        EXPECT_EQ(cache.Sprite(*a.Source(), 300, 300).texture, nullptr);
+        EXPECT_EQ(cache.Sprite(*b.Source(), 40, 35).texture, nullptr);
+        EXPECT_EQ(cache.Sprite(*a.Source(), 300, 300).texture, nullptr);
+        EXPECT_TRUE(cache.ResolvePending());
+        EXPECT_FALSE(cache.ResolvePending());
+        const engine::TextureView ta = cache.Sprite(*a.Source(), 300, 300), tb = cache.Sprite(*b.Source(), 40, 35);
+        ASSERT_NE(ta.texture, nullptr);
+        ASSERT_NE(tb.texture, nullptr);
+        EXPECT_GE(ta.width, 300);
+        EXPECT_LE(ta.width, 427);
+        EXPECT_GE(tb.width, 40);
+        EXPECT_LE(tb.width, 57);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 TEST(TextureCache, FindsTheSystemFont) {
     EXPECT_FALSE(engine::FindFontFile(false).empty()) << "install fonts-dejavu-core";
     EXPECT_FALSE(engine::FindFontFile(true).empty());
