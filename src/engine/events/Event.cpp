@@ -12,14 +12,16 @@ std::vector<std::pair<void*, void (*)(void*)>>& Retired() {
 }
 }  // namespace
 
-bool RaiseScope::HasRetired() noexcept { return !Retired().empty(); }
-
 void RaiseScope::FreeRetired() {
     auto lists = std::move(Retired());
     Retired().clear();
+    hasRetired = false;
     for (auto& [list, deleter] : lists) deleter(list);
 }
 
-void RaiseScope::Retire(void* list, void (*deleter)(void*)) { Retired().emplace_back(list, deleter); }
+void RaiseScope::Retire(void* list, void (*deleter)(void*)) {
+    Retired().emplace_back(list, deleter);
+    hasRetired = true;
+}
 
 }  // namespace engine::detail

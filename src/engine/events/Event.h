@@ -34,9 +34,11 @@ struct RaiseScope {
             if (held && --Depth() == 0 && HasRetired()) FreeRetired();
         }
     };
-    static bool HasRetired() noexcept;
+    // Inline, so that the end of a raise costs no call into the library.
+    static bool HasRetired() noexcept { return hasRetired; }
     static void FreeRetired();
     static void Retire(void* list, void (*deleter)(void*));
+    static inline bool hasRetired = false;
 };
 }  // namespace detail
 
