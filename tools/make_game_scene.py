@@ -263,7 +263,7 @@ def canvas():
                ui("PlayButton", size=[360, 360], position=[0, -120], active=False,
                   components=[comp("Image", Sprite="sprites/play_button.svg"),
                               comp("Button", OnClick=["Canvas/StartMenu.StartMenu.HideMenuAndPlay"])]),
-               ui("Hint", size=[900, 120], position=[0, -420], components=[
+               ui("Hint", size=[900, 120], position=[0, 175], components=[
                    comp("Text", Text="Tap to jump", FontSize=64, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
                         RaycastTarget=False)]),
            ]),

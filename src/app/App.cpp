@@ -195,7 +195,15 @@ int RunWindow(const Options& o) {
     engine::TouchService touches(engine);
     InstallUiFilter(touches);
     engine.LoadSceneNow("game");
-    window.Run(engine, [&](const SDL_Event& e) { touches.HandleEvent(e); });
+    const auto onEvent = [&](const SDL_Event& e) { touches.HandleEvent(e); };
+    if (o.screenshot.empty()) {
+        window.Run(engine, onEvent);
+        return 0;
+    }
+    // A picture of the real window after that many seconds, then quit.
+    while (window.Step(engine, onEvent)) {
+        if (engine::Time::RealTime() + 1e-9 >= o.screenshotAt) return renderer->Screenshot(o.screenshot) ? 0 : 1;
+    }
     return 0;
 }
 

@@ -33,7 +33,8 @@ std::string Usage() {
            "  frogclimb [--seed N] [--store DIR] [--window WxH] [--fullscreen] [--mute] [--start-level N]\n"
            "  frogclimb --headless --bot perfect|random --levels N [--max-attempts M] [--jumps N]\n"
            "            [--seed N] [--store DIR] [--start-level N] [--report FILE]\n"
-           "  frogclimb --headless --screenshot FILE [--at SECONDS] [--bot perfect|random] [--seed N] [--window WxH]\n";
+           "  frogclimb --headless --screenshot FILE [--at SECONDS] [--bot perfect|random] [--seed N] [--window WxH]\n"
+           "  frogclimb --screenshot FILE [--at SECONDS]   (a picture of the window, then quit)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
