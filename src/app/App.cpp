@@ -150,7 +150,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
             engine::Log::Warning("the run reached its time budget of " + std::to_string(budget) + " s");
             break;
         }
-        if (Clock::now() - lastProgress > std::chrono::seconds(2)) {
+        if ((engine::Time::FrameCount() & 255) == 0 && Clock::now() - lastProgress > std::chrono::seconds(2)) {
             lastProgress = Clock::now();
             std::fprintf(stderr, "progress: %lld levels, %lld attempts, %lld jumps, %lld landings, %.0f s of game time\n",
                          static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),

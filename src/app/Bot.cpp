@@ -81,6 +81,10 @@ struct Bot::Watch {
     engine::Listener<AimedPath, float> picked{VevevodMoverEvents::OnTarget, [this](auto&, auto&) { sweeping = false; }};
     engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] { sweeping = false; }};
     engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] { sweeping = false; }};
+    // A control to press may be on screen: the start menu or the game-over panel showed.
+    bool controlShown = false;
+    engine::Listener<> menuShown{io::tavlo::startmenu::StartMenuEvents::OnShow, [this] { controlShown = true; }};
+    engine::Listener<> panelShown{GameOverUiEvents::OnShow, [this] { controlShown = true; }};
 };
 
 Bot::Bot(BotKind kind, std::uint64_t seed) : _kind(kind), _rng(seed ^ 0xb07b07ULL), _watch(std::make_unique<Watch>()) {}
@@ -122,6 +126,7 @@ bool Bot::PerfectWantsTap() {
         // No platform on this aim (nowhere left to put one): jump anyway, as a player would.
         return ++w.framesWithoutTarget > 180;
     }
+    if (w.framesWithoutTarget > 3600) return true;  // a minute of sweeping: give up on this one
     if (w.samples < 2) return false;
     // A tap now is handled in this frame, so the Vevevod stops at the next sweep step.
     const float step = w.t1 - w.t0;
@@ -144,9 +149,12 @@ bool Bot::PerfectWantsTap() {
     const engine::Vector2 later = error(next + step, frame);
     float halfWidth = 0.8f;
     if (auto* box = platform->GetComponent<engine::BoxCollider2D>()) halfWidth = box->GetBounds().size.x * 0.5f;
-    const float margin = std::max(0.1f, halfWidth - 0.45f);
-    const float yMargin = 0.3f;
-    return std::fabs(now.x) <= margin * 0.5f && std::fabs(now.y) <= yMargin && std::fabs(now.x) <= std::fabs(later.x) + 1e-4f;
+    // The longer no step fits, the less it asks of one, so a narrow or fast platform is still tried.
+    const float patience = 0.002f * static_cast<float>(++w.framesWithoutTarget);
+    const float margin = std::max(0.06f, (halfWidth - 0.4f) * 0.6f) + patience;
+    // Higher than planned is fine (a longer drop); lower would meet the platform from below.
+    const bool heightOk = now.y >= -0.05f - patience && now.y <= 1.2f + patience;
+    return heightOk && std::fabs(now.x) <= margin && std::fabs(now.x) <= std::fabs(later.x) + 1e-4f;
 }
 
 void Bot::ProcessInput() {
@@ -166,8 +174,9 @@ void Bot::ProcessInput() {
         return;
     }
     if (_cooldown > 0) --_cooldown;
-    if (_cooldown == 0 && PressVisibleControl()) {
+    if (_cooldown == 0 && w.controlShown && PressVisibleControl()) {
         _cooldown = 30;
+        w.controlShown = false;
         return;
     }
     const engine::Vector2 middle{engine::Screen::WindowWidth() * 0.5f, engine::Screen::WindowHeight() * 0.5f};
