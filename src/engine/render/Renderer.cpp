@@ -238,6 +238,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     }
     if (!r->_sdl) {
         r->_software = true;
+        // Our frames are already drawn: the window's plain framebuffer takes them, without SDL
+        // starting OpenGL behind it (which costs more than a hundred milliseconds at start-up).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->UpdateScreen();  // makes the drawing target at the window's pixel size
         if (!r->_sdl) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
     } else {
