@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -93,6 +94,13 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["memory"] = {{"rss_kb_after_load_10", s.rssAfterLoad10}, {"rss_kb_at_end", RunStats::ResidentKb()}};
     r["live_objects"] = {{"after_load_2", s.liveAfterLoad2}, {"at_end", s.liveAtEnd}};
     if (bot) r["bot_taps"] = bot->Taps();
+    if (!s.loadSeconds.empty()) {
+        std::vector<double> loads = s.loadSeconds;
+        std::sort(loads.begin(), loads.end());
+        r["scene_load_ms"] = {{"first", s.loadSeconds.front() * 1000.0},
+                              {"median", loads[loads.size() / 2] * 1000.0},
+                              {"max", loads.back() * 1000.0}};
+    }
     return r;
 }
 
@@ -126,7 +134,10 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     } unhook{engine, {bot.get(), renderer.get()}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
-    engine.SetSceneLoadedHook([&](engine::Scene&) { stats.NoteSceneLoad(); });
+    engine.SetSceneLoadedHook([&](engine::Scene&) {
+        stats.NoteSceneLoad();
+        stats.loadSeconds.push_back(engine.LastLoadSeconds());
+    });
 
     const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelKey, 0);
     engine.LoadSceneNow("game");

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,7 @@ public:
     long rssAfterLoad10 = 0;
     std::size_t liveAfterLoad2 = 0;
     std::size_t liveAtEnd = 0;
+    std::vector<double> loadSeconds;  // wall seconds of each scene load
 
     // The move type of the platform the frog is jumping to, by its object.
     void NoteSceneLoad();

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
@@ -62,6 +63,7 @@ void Engine::LoadScene(std::string_view name) {
 }
 
 void Engine::LoadSceneNow(std::string_view name) {
+    const auto started = std::chrono::steady_clock::now();
     auto it = _builders.find(name);
     if (it == _builders.end()) throw SceneFileError("No scene named '" + std::string(name) + "'");
     auto scene = std::make_unique<Scene>(std::string(name));
@@ -74,6 +76,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     Lifecycle::Start(components);
     if (!_inFrame) DestroyPending();
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->OnSceneLoaded(*_active); });
+    _lastLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (_sceneLoadedHook) _sceneLoadedHook(*_active);
 }
 

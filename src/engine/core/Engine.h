@@ -61,6 +61,8 @@ public:
     bool HasActiveScene() const { return static_cast<bool>(_active); }
     Scene& PersistentScene() { return *_persistent; }
     std::uint64_t SceneLoadCount() const { return _sceneLoads; }
+    // Wall seconds the last load took, from building the scene to its enabled steps.
+    double LastLoadSeconds() const { return _lastLoadSeconds; }
     // Runs after every scene load, once the scene's components are created and enabled.
     void SetSceneLoadedHook(std::function<void(Scene&)> hook) { _sceneLoadedHook = std::move(hook); }
 
@@ -124,6 +126,7 @@ private:
     bool _hasPendingLoad = false;
     std::function<void(Scene&)> _sceneLoadedHook;
     std::uint64_t _sceneLoads = 0;
+    double _lastLoadSeconds = 0.0;
     std::vector<EngineService*> _services;
     std::vector<Routine::Handle> _waiting;
     std::vector<Ref<Component>> _firstFrames;
