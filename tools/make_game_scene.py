@@ -86,7 +86,8 @@ def platform(name, prefix, look_order=0, scale=None, position=None, last_look=Fa
                 comp("BoxCollider2D", Size=[BASE_WIDTH, 1.0], IsTrigger=True),
                 comp("PlatformStopTrigger")]),
             obj("Poof", active=False, components=[
-                burst("sprites/poof.svg", 14, 0.5, [1.0, 2.6], color="#ffffffff", size=0.45, order=40, play=True)]),
+                burst("sprites/poof.svg", 14, 0.5, [1.0, 2.6], color="#ffffffff", size=0.45, order=40, play=True,
+                      destroy=True)]),
         ])
     if scale:
         root["scale"] = scale
