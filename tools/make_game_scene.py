@@ -57,7 +57,7 @@ def platform(name, prefix, look_order=0, scale=None, position=None, last_look=Fa
     root = obj(
         name,
         components=[
-            comp("Rigidbody2D", Type="Kinematic"),
+            comp("Rigidbody2D", Type="Kinematic", Interpolate=True),
             comp("BoxCollider2D", Size=[BASE_WIDTH, PLATFORM_H], Friction=1.0, Bounce=0.0),
             comp("PlatformDestroyer", Poof=p + "/Poof"),
             comp("Animator", States={
@@ -129,7 +129,7 @@ def frog():
     return obj(
         "Frog", position=[0, GROUND_TOP + FROG_H / 2 + 0.02],
         components=[
-            comp("Rigidbody2D", Type="Dynamic", Mass=1.0, FreezeRotation=True),
+            comp("Rigidbody2D", Type="Dynamic", Mass=1.0, FreezeRotation=True, Interpolate=True),
             comp("BoxCollider2D", Size=[FROG_W, FROG_H], Friction=1.0, Bounce=0.0),
             comp("PathMover"),
             comp("FrogMover", JumpSmoothTime=0.12, ExtraForce=1.5),
@@ -154,7 +154,7 @@ def vevevod():
     return obj(
         "Vevevod", position=[0, 0],
         components=[
-            comp("Rigidbody2D", Type="Kinematic"),
+            comp("Rigidbody2D", Type="Kinematic", Interpolate=True),
             comp("PathMover"),
             comp("VevevodMover", Frog="Frog", Speed=2.4, MinT=0.25),
             comp("VevevodToggler", Vevevod="Vevevod/Figure", Effect="Vevevod/Effect"),
@@ -199,7 +199,7 @@ def scene():
     ]
     for side, x in (("LeftBorder", -BORDER_X), ("RightBorder", BORDER_X)):
         objects.append(obj(side, position=[x, 20], components=[
-            comp("Rigidbody2D", Type="Kinematic"),
+            comp("Rigidbody2D", Type="Kinematic", Interpolate=True),
             comp("BoxCollider2D", Size=[0.4, 60]),
             comp("SideBorder"),
             comp("WallMover"),

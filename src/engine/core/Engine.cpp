@@ -165,7 +165,14 @@ void Engine::Frame(double realSeconds) {
 
     ResumeWaits(false);
     RunInvokes();
+    auto eachModule = [&](void (SceneModule::*hook)()) {
+        for (Scene* scene : {_active.get(), _persistent.get()})
+            if (scene)
+                for (SceneModule* m : scene->Modules()) Lifecycle::Guard([&] { (m->*hook)(); });
+    };
+    eachModule(&SceneModule::BeforeRender);
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->Render(); });
+    eachModule(&SceneModule::AfterRender);
     ResumeWaits(true);
 
     DestroyPending();

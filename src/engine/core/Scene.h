@@ -21,6 +21,10 @@ public:
     virtual void AfterFixedStep(float /*dt*/) {}
     // Before an object's memory goes (deferred destruction or scene unload).
     virtual void OnObjectRemoved(SceneObject& /*object*/) {}
+    // Around the frame's drawing: what is drawn may differ from the state the game sees
+    // (poses between two fixed steps), and is put back right after.
+    virtual void BeforeRender() {}
+    virtual void AfterRender() {}
 };
 
 // The scene objects of one loaded scene, in creation order.

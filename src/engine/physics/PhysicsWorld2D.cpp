@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathOps.h"
 #include "engine/physics/Collider2D.h"
@@ -212,6 +213,11 @@ void PhysicsWorld2D::Simulate(float dt) {
     ++_steps;
     ApplySettings();
     SyncIn();
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->Interpolate || !rb->_body) continue;
+        rb->_stepStart = FromB2(rb->_body->GetPosition());
+        rb->_hasStepStart = true;
+    }
     if (dt > 0.0f) {
         for (Rigidbody2D* rb : _bodies) {
             if (!rb->_hasMoveTarget) continue;
@@ -299,6 +305,33 @@ void PhysicsWorld2D::SyncOut(float /*dt*/) {
             rb->_syncRot = WorldRotation(t);
             rb->_movedStep = _steps;
         }
+    }
+}
+
+void PhysicsWorld2D::BeforeRender() {
+    const float step = Time::FixedDeltaTime();
+    if (step <= 0.0f) return;
+    // How far the clock is into the next fixed step.
+    const float alpha = math::Clamp01(static_cast<float>(Time::Current().fixedAccumulator / step));
+    for (Rigidbody2D* rb : _bodies) {
+        b2Body* b = rb->_body;
+        if (!rb->Interpolate || !rb->_hasStepStart || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        Transform& t = rb->Owner().GetTransform();
+        const Vector3 p = WorldPosition(t);
+        if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y) continue;  // the game moved it since the step
+        const Vector2 now{p.x, p.y};
+        const Vector2 shown = rb->_stepStart + (now - rb->_stepStart) * alpha;
+        rb->_drawnPos = t.LocalPosition();  // put back exactly after drawing
+        t.SetPosition({shown.x, shown.y, p.z});
+        rb->_drawnBetween = true;
+    }
+}
+
+void PhysicsWorld2D::AfterRender() {
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_drawnBetween) continue;
+        rb->_drawnBetween = false;
+        rb->Owner().GetTransform().SetLocalPosition(rb->_drawnPos);
     }
 }
 

@@ -29,6 +29,8 @@ public:
 
     void AfterFixedStep(float dt) override;
     void OnObjectRemoved(SceneObject& object) override;
+    void BeforeRender() override;
+    void AfterRender() override;
 
     // The step alone, without the reports (they stay queued until DeliverReports).
     void Simulate(float dt);

@@ -23,7 +23,8 @@ const Registration<Rigidbody2D> g_reg("Rigidbody2D", [](auto& t) {
     t.Field("Type", &Rigidbody2D::Type)
         .Field("GravityScale", &Rigidbody2D::GravityScale)
         .Field("Mass", &Rigidbody2D::Mass)
-        .Field("FreezeRotation", &Rigidbody2D::FreezeRotation);
+        .Field("FreezeRotation", &Rigidbody2D::FreezeRotation)
+        .Field("Interpolate", &Rigidbody2D::Interpolate);
 });
 
 BodyType FromB2(b2BodyType t) {
