@@ -956,6 +956,23 @@ def white_pixel():
     return svg(4, 4, [rect(0, 0, 4, 4, WHITE)], "4 x 4 white square for tinted rectangles")
 
 
+def test_card():
+    """A 400 x 400 card to check sizes, colours, alpha and orientation of the picture pipeline."""
+    items = [rect(0, 0, 400, 400, fill="#202020")]
+    bars = ["#ffffff", "#ffff00", "#00ffff", "#00ff00", "#ff00ff", "#ff0000", "#0000ff", "#000000"]
+    for i, c in enumerate(bars):
+        items.append(rect(i * 50, 0, 50, 160, fill=c))
+    for i in range(9):
+        items.append(line(i * 50, 160, i * 50, 400, "#808080", 2))
+        items.append(line(0, 160 + i * 30, 400, 160 + i * 30, "#808080", 2))
+    items.append(circle(200, 280, 100, stroke="#ffffff", sw=6))
+    items.append(rect(20, 330, 60, 50, fill="#ff0000", opacity=0.5))
+    # An arrow up and to the left marks the top-left corner.
+    items.append(polygon([(20, 200), (60, 180), (60, 220)], fill="#ffffff"))
+    items.append(polygon([(340, 190), (380, 190), (360, 170)], fill="#ffffff"))
+    return svg(400, 400, items, "test card: colour bars, a grid, a circle and a half-transparent square")
+
+
 SPRITES = {
     "frog_idle.svg": frog_idle,
     "frog_jump.svg": frog_jump,
@@ -987,6 +1004,7 @@ SPRITES = {
     "panel.svg": panel,
     "new_game_button.svg": new_game_button,
     "white_pixel.svg": white_pixel,
+    "test_card.svg": test_card,
 }
 
 
