@@ -10,6 +10,8 @@
 //   FROG_BENCH_ONLY="events.raise1" build-bench/events_bench  # only those whose names start so
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,19 +122,6 @@ void BM_SubscribeFloor(benchmark::State& state) {
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-                    r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 struct Comparison {
     const char* name;
     std::string ours, baseline;
@@ -197,24 +186,14 @@ int main(int argc, char** argv) {
     if (wanted("events.subscribe.floor"))
         benchmark::RegisterBenchmark("events.subscribe.floor", BM_SubscribeFloor)->MinTime(minTime)->Repetitions(reps);
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool hasInterleave = false;
-    for (int i = 1; i < argc; ++i) hasInterleave |= std::strstr(argv[i], "random_interleaving") != nullptr;
-    if (!hasInterleave) args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::RunInterleaved(argc, argv, reporter);
 
     std::printf("\n");
     for (std::size_t i = 0; i < comparisons.size(); ++i) {
         const Comparison& c = comparisons[i];
         if (!Selected(c.name, prefixes)) continue;
-        auto a = reporter.medians.find(c.ours), b = reporter.medians.find(c.baseline);
-        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0) continue;
-        std::printf("%s %s %.3f\n", i < 4 ? "ratio" : "# ratio", c.name, a->second / b->second);
+        reporter.PrintRatio(c.name, c.ours, c.baseline, i >= 4);
     }
     return 0;
 }

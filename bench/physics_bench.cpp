@@ -2,6 +2,8 @@
 // and on a bare Box2D world with the same bodies, moves and ray casts done directly (the floor).
 // Prints "ratio physics.step.box2d VALUE": our median time per step over the floor's.
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -235,34 +237,11 @@ void BM_Box2DStep(benchmark::State& state) {
 BENCHMARK(BM_EngineStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 BENCHMARK(BM_Box2DStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 
-// Keeps the medians for the ratio line.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Both sides' repetitions interleaved, so that a busy moment of the machine hits both alike.
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto ours = reporter.medians.find("BM_EngineStep"), floor = reporter.medians.find("BM_Box2DStep");
-    if (ours != reporter.medians.end() && floor != reporter.medians.end() && floor->second > 0.0)
-        std::printf("ratio physics.step.box2d %.3f\n", ours->second / floor->second);
+    bench::MedianReporter reporter;
+    bench::RunInterleaved(argc, argv, reporter);
+    reporter.PrintRatio("physics.step.box2d", "BM_EngineStep", "BM_Box2DStep");
     return 0;
 }

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -479,18 +481,6 @@ int StartupChild() {
     std::_Exit(0);
 }
 
-// Median real time of each benchmark, from the repetitions' aggregates.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 // Writes our frame and the floor's as PNG files and says how many pixels differ (they should not).
@@ -575,25 +565,13 @@ int main(int argc, char** argv) {
                              "(run under xvfb-run -a)\n");
     }
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool hasInterleave = false;
-    for (int i = 1; i < argc; ++i) hasInterleave |= std::strstr(argv[i], "random_interleaving") != nullptr;
-    if (!hasInterleave) args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::MedianReporter reporter;
+    bench::RunInterleaved(argc, argv, reporter);
 
-    auto ratio = [&](const char* name, const std::string& ours, const std::string& floor) {
-        auto a = reporter.medians.find(ours), b = reporter.medians.find(floor);
-        if (a != reporter.medians.end() && b != reporter.medians.end() && b->second > 0)
-            std::printf("ratio %s %.3f\n", name, a->second / b->second);
-    };
     std::printf("\n");
-    ratio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
-    ratio("render.window.sdl", "render.window.ours", "render.window.floor");
-    ratio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
+    reporter.PrintRatio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
+    reporter.PrintRatio("render.window.sdl", "render.window.ours", "render.window.floor");
+    reporter.PrintRatio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
     if (auto a = reporter.medians.find("render.window.accelerated.ours"), b = reporter.medians.find("render.window.accelerated.floor");
         a != reporter.medians.end() && b != reporter.medians.end())
         std::printf("# accelerated window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second, a->second / b->second);

@@ -103,7 +103,10 @@ void Animator::Bind() {
             Component* component = nullptr;
             const AnimProperty* property = AnimProperties::FindOn(*target, track.Property, component);
             if (!property || property->ValueType() != track.Curve->ValueType()) {
-                missing("'" + target->Path() + "' has nothing that carries \"" + track.Property + "\"");
+                std::string why = target->Path();  // built step by step: g++ 12 misreads the one-liner at -O3
+                why.insert(0, 1, '\'');
+                why += "' has nothing that carries \"" + track.Property + "\"";
+                missing(why);
                 continue;
             }
             _bindings[s].push_back({Ref<SceneObject>(target), Ref<Component>(component), property, track.Curve.get()});
