@@ -55,6 +55,11 @@ bool PlatformMover::CheckWall(engine::Vector2 dir) {
     return false;
 }
 
-void PlatformMover::StopMoving() { engine::Destroy(*this); }
+// Disabled at once, not only at the end of the frame: the fixed steps still to come in this frame
+// must not move the platform again.
+void PlatformMover::StopMoving() {
+    SetEnabled(false);
+    engine::Destroy(*this);
+}
 
 static engine::Registration<PlatformMover> reg("PlatformMover");

@@ -16,7 +16,7 @@ void PlatformMoverVertical::Flip() {
 }
 
 void PlatformMoverVertical::StopMoving(engine::Vector2) {
-    if (auto* mover = GetComponent<PlatformMover>()) engine::Destroy(*mover);
+    if (auto* mover = GetComponent<PlatformMover>()) mover->StopMoving();
     engine::Destroy(*this);
 }
 
