@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/FrogProcess.h"
+#include "e2e/TempDir.h"
+
+namespace e2e {
+namespace {
+
+struct BadOptions {
+    const char* name;
+    std::vector<std::string> args;
+    std::string named;  // what the message must name, so the player sees what to fix
+};
+
+void PrintTo(const BadOptions& o, std::ostream* os) { *os << o.name; }
+
+class CommandLine : public ::testing::TestWithParam<BadOptions> {};
+
+TEST_P(CommandLine, BadInputIsRefusedWithAMessageAndExitCodeTwo) {
+    TempDir store;
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--store", store.Str()});
+    const FrogRun run = RunFrog(args);
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_EQ(run.exitCode, 2) << run.Describe();
+    EXPECT_NE(run.err.find("frogclimb: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(store.Path())) << "nothing is stored by a refused command line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(BadOptions{"UnknownOption", {"--bogus"}, "\"--bogus\""},
+                      BadOptions{"UnknownBot", {"--headless", "--bot", "nonsense", "--levels", "1"}, "\"nonsense\""},
+                      BadOptions{"WindowWithoutHeight", {"--window", "10"}, "--window"},
+                      BadOptions{"WindowTooSmall", {"--window", "10x10"}, "--window"},
+                      BadOptions{"WindowNotANumber", {"--window", "wide x960"}, "--window"},
+                      BadOptions{"NegativeLevels", {"--headless", "--bot", "perfect", "--levels", "-1"}, "negative"},
+                      BadOptions{"LevelsWithoutHeadless", {"--bot", "perfect", "--levels", "5"}, "--headless"},
+                      BadOptions{"ReportWithoutHeadless", {"--report", "r.json"}, "--headless"},
+                      BadOptions{"HeadlessWithNothingToDo", {"--headless"}, "--bot"},
+                      BadOptions{"SeedWithoutValue", {"--seed"}, "--seed"},
+                      BadOptions{"SeedWithTrailingText", {"--seed", "12abc"}, "\"12abc\""},
+                      BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
+                      BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineHelp, ExitsZeroWithTheUsageOnStdout) {
+    const FrogRun run = RunFrog({"--help"});
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    for (const char* option : {"--headless", "--bot", "--levels", "--seed", "--store", "--screenshot", "--report"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option << " is missing from:\n" << run.out;
+}
+
+}  // namespace
+}  // namespace e2e
