@@ -134,6 +134,7 @@ nlohmann::json ReportOf(const FrogRun& run) {
 
 nlohmann::json Repeatable(nlohmann::json report) {
     report.erase("wall_seconds");
+    report.erase("scene_load_ms");  // real time too
     report.erase("memory");
     return report;
 }

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "e2e/FrogProcess.h"
+#include "e2e/SceneJson.h"
 #include "e2e/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -18,27 +18,8 @@ using nlohmann::json;
 namespace e2e {
 namespace {
 
-// The scene object at a path of names ("Vevevod/Crosshair"), in the scene file's tree.
-json& ObjectAt(json& scene, const std::string& path) {
-    json* list = &scene.at("objects");
-    json* found = nullptr;
-    std::stringstream names(path);
-    for (std::string name; std::getline(names, name, '/');) {
-        if (found) list = found->contains("children") ? &found->at("children") : nullptr;
-        found = nullptr;
-        if (list)
-            for (json& o : *list)
-                if (o.value("name", "") == name) found = &o;
-        if (!found) throw std::runtime_error("the game scene has no object " + path);
-    }
-    return *found;
-}
-
-json& ComponentOf(json& object, const std::string& type) {
-    for (json& c : object["components"])
-        if (c.value("type", "") == type) return c;
-    throw std::runtime_error("no component " + type + " on " + object.value("name", "?"));
-}
+using scenejson::ComponentOf;
+using scenejson::ObjectAt;
 
 struct BrokenScene {
     const char* name;
@@ -48,14 +29,8 @@ struct BrokenScene {
 
 void PrintTo(const BrokenScene& s, std::ostream* os) { *os << s.name; }
 
-void Edit(const fs::path& file, const std::function<void(json&)>& change) {
-    json scene = json::parse(std::ifstream(file));
-    change(scene);
-    std::ofstream(file) << scene.dump(1);
-}
-
 std::function<void(const fs::path&)> Editing(std::function<void(json&)> change) {
-    return [change](const fs::path& file) { Edit(file, change); };
+    return [change](const fs::path& file) { scenejson::Edit(file, change); };
 }
 
 class SceneFile : public ::testing::TestWithParam<BrokenScene> {};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e/FrogProcess.h"
+#include "e2e/KnownFault.h"
+#include "e2e/TempDir.h"
+
+using nlohmann::json;
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> Headless(const std::string& bot, std::uint64_t seed, const TempDir& store,
+                                  std::vector<std::string> more) {
+    std::vector<std::string> args{"--headless", "--bot", bot, "--seed", std::to_string(seed), "--store", store.Str()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Runs to its end and gives the report; fails the test when the run did not end cleanly.
+json Played(const std::vector<std::string>& args) {
+    const FrogRun run = RunFrog(args);
+    EXPECT_TRUE(run.Exited() && run.exitCode == 0) << run.Describe();
+    json report = ReportOf(run);
+    EXPECT_TRUE(report.is_object()) << "no JSON report on stdout: " << run.out.substr(0, 500) << "\n" << run.Describe();
+    return report.is_object() ? report : json::object();
+}
+
+double LandingShare(const json& r) {
+    return r.value("jumps", 0) ? r.value("landings", 0) / static_cast<double>(r.value("jumps", 0)) : 0.0;
+}
+
+class PerfectBot : public ::testing::TestWithParam<std::uint64_t> {};
+
+// From an empty store the climb begins at level 1; the stored level is what the next run plays.
+TEST_P(PerfectBot, CompletesTheFirstFiveLevelsAndTheNextRunGoesOnAtLevelSix) {
+    TempDir store;
+    const json first = Played(Headless("perfect", GetParam(), store, {"--levels", "5"}));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first["seed"], GetParam());
+    EXPECT_EQ(first["levels_completed"], 5);
+    EXPECT_EQ(first["start_level"], 0) << "nothing was stored before the first run";
+    EXPECT_EQ(first["stored_level"], 6);
+    EXPECT_GE(LandingShare(first), 0.95) << first.dump();
+    EXPECT_EQ(first["run_overs"], 0);
+    EXPECT_EQ(first["misses"], 0);
+    EXPECT_EQ(first["errors_logged"], 0);
+    EXPECT_EQ(first["warnings_logged"], 0);
+    EXPECT_EQ(first["games_played"], first["attempts"]);
+    EXPECT_GE(first["platforms_created"].get<int>(), first["landings"].get<int>()) << first.dump();
+
+    const json second = Played(Headless("perfect", GetParam(), store, {"--levels", "1"}));
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second["start_level"], 6);
+    EXPECT_EQ(second["levels_completed"], 1);
+    EXPECT_EQ(second["stored_level"], 7);
+    EXPECT_EQ(second["games_played"], first["games_played"].get<int>() + second["attempts"].get<int>())
+        << "the count of games played is kept across runs";
+}
+
+// Levels 3 to 8: mostly vertical movers, and a sideways one before each last platform.
+TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
+    TempDir store;
+    const json r = Played(Headless("perfect", GetParam(), store, {"--start-level", "3", "--levels", "6"}));
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r["start_level"], 3);
+    EXPECT_EQ(r["levels_completed"], 6);
+    EXPECT_EQ(r["stored_level"], 9);
+    const json& moving = r["moving_platforms"];
+    EXPECT_GE(moving["created"]["horizontal"].get<int>(), 6) << moving.dump();
+    EXPECT_GE(moving["created"]["vertical"].get<int>(), 1) << moving.dump();
+    EXPECT_GE(moving["landings"]["horizontal"].get<int>(), 6) << "the last jump of each level is onto a sideways mover";
+    EXPECT_GE(LandingShare(r), 0.95) << r.dump();
+    EXPECT_EQ(r["errors_logged"], 0);
+    EXPECT_EQ(r["warnings_logged"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PerfectBot, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+struct RandomCase {
+    std::uint64_t seed;
+    const char* knownFault;  // empty: the run shows no fault
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+
+class RandomBot : public ::testing::TestWithParam<RandomCase> {};
+
+// One game-scene load: the random taps miss, the frog is run over, the fail screen's new-game
+// control is pressed, and that second load ends the run.
+TEST_P(RandomBot, MissesIsRunOverAndKeepsTheStoredLevel) {
+    if (*GetParam().knownFault) FROG_SKIP_KNOWN_FAULT(GetParam().knownFault);
+    TempDir store;
+    const json r = Played(Headless("random", GetParam().seed, store, {"--start-level", "2", "--max-attempts", "1"}));
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r["attempts"], 1);
+    EXPECT_GE(r["misses"].get<int>(), 1);
+    EXPECT_GE(r["run_overs"].get<int>(), 1);
+    EXPECT_EQ(r["levels_completed"], 0);
+    EXPECT_EQ(r["start_level"], 2);
+    EXPECT_EQ(r["stored_level"], 2) << "a lost level is played again";
+    EXPECT_EQ(r["errors_logged"], 0);
+    EXPECT_EQ(r["warnings_logged"], 0) << "the run ended on the second load, not on its time budget";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RandomBot,
+    ::testing::Values(RandomCase{1, ""}, RandomCase{4, ""}, RandomCase{5, ""},
+                      RandomCase{2, "the frog jumps into the underside of the next platform and is taken as landed; "
+                                    "\"No place for the next platform after 250000 aims\" is logged"},
+                      RandomCase{9, "the frog jumps into the underside of the next platform, is taken as landed, then "
+                                    "drops out of sight without a run-over: no fail screen, the game is stuck"}),
+    [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+
+}  // namespace
+}  // namespace e2e
