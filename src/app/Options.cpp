@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace app {
 
@@ -96,7 +98,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option \"" + a + "\"");
         }
     }
-    if (o.levels < 0 || o.maxAttempts < 0 || o.jumps < 0) throw std::invalid_argument("counts must not be negative");
+    for (const auto& [flag, value] : {std::pair{"--levels", o.levels}, {"--max-attempts", o.maxAttempts}, {"--jumps", o.jumps}})
+        if (value < 0) throw std::invalid_argument(std::string(flag) + " must not be negative, got " + std::to_string(value));
     if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
     if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents)

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "e2e/FrogProcess.h"
-#include "e2e/KnownFault.h"
 #include "e2e/TempDir.h"
 
 using nlohmann::json;
@@ -81,21 +80,13 @@ TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
 INSTANTIATE_TEST_SUITE_P(Seeds, PerfectBot, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
-struct RandomCase {
-    std::uint64_t seed;
-    const char* knownFault;  // empty: the run shows no fault
-};
-
-void PrintTo(const RandomCase& c, std::ostream* os) { *os << "seed " << c.seed; }
-
-class RandomBot : public ::testing::TestWithParam<RandomCase> {};
+class RandomBot : public ::testing::TestWithParam<std::uint64_t> {};
 
 // One game-scene load: the random taps miss, the frog is run over, the fail screen's new-game
 // control is pressed, and that second load ends the run.
 TEST_P(RandomBot, MissesIsRunOverAndKeepsTheStoredLevel) {
-    if (*GetParam().knownFault) FROG_SKIP_KNOWN_FAULT(GetParam().knownFault);
     TempDir store;
-    const json r = Played(Headless("random", GetParam().seed, store, {"--start-level", "2", "--max-attempts", "1"}));
+    const json r = Played(Headless("random", GetParam(), store, {"--start-level", "2", "--max-attempts", "1"}));
     ASSERT_FALSE(r.empty());
     EXPECT_EQ(r["attempts"], 1);
     EXPECT_GE(r["misses"].get<int>(), 1);
@@ -107,14 +98,11 @@ TEST_P(RandomBot, MissesIsRunOverAndKeepsTheStoredLevel) {
     EXPECT_EQ(r["warnings_logged"], 0) << "the run ended on the second load, not on its time budget";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, RandomBot,
-    ::testing::Values(RandomCase{1, ""}, RandomCase{4, ""}, RandomCase{5, ""},
-                      RandomCase{2, "the frog jumps into the underside of the next platform and is taken as landed; "
-                                    "\"No place for the next platform after 250000 aims\" is logged"},
-                      RandomCase{9, "the frog jumps into the underside of the next platform, is taken as landed, then "
-                                    "drops out of sight without a run-over: no fail screen, the game is stuck"}),
-    [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+// Seeds 2 and 9 jump into the underside of the next platform: never a landing, always a run-over.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBot,
+                         ::testing::Values(std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{4}, std::uint64_t{5},
+                                           std::uint64_t{9}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace e2e

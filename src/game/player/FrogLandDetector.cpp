@@ -65,7 +65,10 @@ void FrogLandDetector::EveryFixedStep() {
 }
 
 engine::SceneObject* FrogLandDetector::GetTouchingPlatform() const {
+    // Only a platform the frog stands on counts: one touched from below (the frog glided up into
+    // it) would end the jump in mid-air, under a platform no aim can get past.
+    const float frogY = _rigidbody2D->Position().y;
     for (engine::Collider2D* other : _boxCollider2D->GetContacts())
-        if (IsPlatform(other)) return &other->Owner();
+        if (IsPlatform(other) && frogY > PlatformY(other->Owner())) return &other->Owner();
     return nullptr;
 }

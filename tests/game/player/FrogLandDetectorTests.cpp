@@ -194,3 +194,14 @@ TEST(Landing, ContactsBeforeArmingAreNotReported) {
 }
 
 }  // namespace
+
+TEST(Landing, NeverUnderAPlatformTouchedFromBelow) {
+    // The frog glided up into the platform's underside and hangs there, at rest and touching it.
+    Landing l({0, -0.44f});
+    l.frog->SetGravityScale(0.0f);
+    l.Fall();
+    l.engine.Advance(0.5);
+    ASSERT_FALSE(l.frog->GetComponent<engine::BoxCollider2D>()->GetContacts().empty()) << "the fixture must touch";
+    EXPECT_LE(l.frog->Velocity().Magnitude(), 1e-6f);
+    EXPECT_EQ(l.Count("land"), 0);
+}
