@@ -11,32 +11,21 @@
 #include "engine/input/TapRecognizer.h"
 #include "engine/input/TouchService.h"
 #include "engine/render/Screen.h"
+#include "support/TouchScript.h"
 
 using engine::GestureState;
 using engine::Vector2;
 
 namespace {
 
+using touchtest::WindowSize;
+
 constexpr double Frame = 1.0 / 60.0;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 // In a 1080 x 1920 window one distance unit is 10.8 window points.
 constexpr float Unit = 10.8f;
 
-// The recognizers measure in hundredths of the window's shorter side: fix the window for the test.
-class WindowSize {
-public:
-    WindowSize(int w, int h)
-        : _w(engine::Screen::WindowWidth()), _h(engine::Screen::WindowHeight()),
-          _pw(engine::Screen::PixelWidth()), _ph(engine::Screen::PixelHeight()) {
-        engine::Screen::SetSize(w, h);
-    }
-    ~WindowSize() { engine::Screen::SetSize(_w, _h, _pw, _ph); }
-
-private:
-    int _w, _h, _pw, _ph;
-};
-
-enum class Op { Down, Move, Up, Frames };
+using touchtest::Op;
 
 // One input step, then the states reported during it. Down, Move and Up are followed by one frame.
 struct Step {
@@ -82,12 +71,7 @@ void RunScript(std::shared_ptr<engine::GestureRecognizer> recognizer, const std:
     std::map<int, int> ids;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        switch (s.op) {
-            case Op::Down: ids[s.finger] = touches.InjectDown(s.position); break;
-            case Op::Move: touches.InjectMove(ids.at(s.finger), s.position); break;
-            case Op::Up: touches.InjectUp(ids.at(s.finger)); break;
-            case Op::Frames: break;
-        }
+        touchtest::Inject(touches, ids, s.op, s.finger, s.position);
         for (int f = 0; f < s.frames; ++f) engine.Frame(Frame);
         EXPECT_EQ(Names(reports), Names(s.expect)) << "step " << i;
         reports.clear();

@@ -14,6 +14,7 @@
 #include "engine/input/TapRecognizer.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
+#include "support/TouchScript.h"
 
 using engine::GestureState;
 using engine::TouchPhase;
@@ -21,21 +22,9 @@ using engine::Vector2;
 
 namespace {
 
+using touchtest::WindowSize;
+
 constexpr double Frame = 1.0 / 60.0;
-
-// Finger positions and the space key's touch are placed in the window: fix its size for the test.
-class WindowSize {
-public:
-    WindowSize(int w, int h)
-        : _w(engine::Screen::WindowWidth()), _h(engine::Screen::WindowHeight()),
-          _pw(engine::Screen::PixelWidth()), _ph(engine::Screen::PixelHeight()) {
-        engine::Screen::SetSize(w, h);
-    }
-    ~WindowSize() { engine::Screen::SetSize(_w, _h, _pw, _ph); }
-
-private:
-    int _w, _h, _pw, _ph;
-};
 
 std::string Point(Vector2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
 

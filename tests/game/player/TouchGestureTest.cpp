@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
+#include "support/TouchScript.h"
 
 using engine::GestureState;
 using engine::Vector2;
@@ -66,7 +67,7 @@ protected:
     Recorder rec;
 };
 
-enum class Op { Down, Move, Up, Frames };
+using touchtest::Op;
 struct Step {
     Op op;
     int finger;
@@ -94,12 +95,7 @@ TEST_P(TouchGestureScript, RaisesTheseEvents) {
     const auto& steps = GetParam().steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        switch (s.op) {
-            case Op::Down: ids[s.finger] = touches.InjectDown(s.position); break;
-            case Op::Move: touches.InjectMove(ids.at(s.finger), s.position); break;
-            case Op::Up: touches.InjectUp(ids.at(s.finger)); break;
-            case Op::Frames: break;
-        }
+        touchtest::Inject(touches, ids, s.op, s.finger, s.position);
         Frames(s.frames);
         EXPECT_EQ(rec.Take(), s.expect) << "step " << i;
     }
