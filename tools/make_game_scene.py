@@ -4,9 +4,14 @@
 World units: the camera shows 7.2 x 12.8 (orthographic size 6.4); sprites are drawn at 100 px per unit.
 UI units: a 1080 x 1920 canvas, origin at its centre, y up.
 Run: python3 tools/make_game_scene.py
+
+Each file tools/scene_parts/NN_name.py adds one feature's objects: its add(scene) is called in the order of
+the file names, after the base layout, so a feature never has to edit another's lines.
 """
+import importlib.util
 import json
 import os
+import sys
 
 BASE_WIDTH = 3.276102          # platform width at ratio 1
 PLATFORM_H = 0.5
@@ -227,13 +232,39 @@ def scene():
             children=[obj("Sparks", components=[burst("sprites/spark.svg", 28, 0.9, [2.0, 5.0], color="#ffb030ff",
                                                       size=0.22, end=0.05, gravity=6.0, order=71, destroy=True)])]),
     ]
-    return {
+    result = {
         "scene": "game",
         "layers": {"bg": 8},
         "physics": {"gravity": [0, -9.81]},
         "objects": objects,
         "templates": templates,
     }
+    add_parts(result)
+    return result
+
+
+def find(scene, path):
+    """The object at a path from the root ("Canvas/GameOver"), searched in objects, then templates."""
+    names = path.split("/")
+    for group in (scene["objects"], scene["templates"]):
+        found = [o for o in group if o["name"] == names[0]]
+        for name in names[1:]:
+            found = [c for o in found for c in o.get("children", []) if c["name"] == name]
+        if found:
+            return found[0]
+    raise KeyError(path)
+
+
+def add_parts(scene):
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scene_parts")
+    if not os.path.isdir(folder):
+        return
+    sys.modules.setdefault("make_game_scene", sys.modules[__name__])
+    for name in sorted(f for f in os.listdir(folder) if f.endswith(".py")):
+        spec = importlib.util.spec_from_file_location("scene_parts." + name[:-3], os.path.join(folder, name))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.add(scene)
 
 
 def canvas():

@@ -1,0 +1,15 @@
+#include "engine/audio/AudioListener.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+float listenerVolume = 1.0f;
+}
+
+void AudioListener::SetVolume(float volume) { listenerVolume = std::clamp(volume, 0.0f, 1.0f); }
+
+float AudioListener::Volume() { return listenerVolume; }
+
+}  // namespace engine
