@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ParticleEffect.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/ContactSmokeEffect.h"
 #include "game/platforms/LastPlatform.h"
@@ -118,6 +120,17 @@ TEST(ContactSmoke, MissingSmokeIsReportedAtCreation) {
     engine::Engine engine;
     LoadText(engine, R"({"scene": "s", "objects": [{"name": "E", "components": [{"type": "ContactSmokeEffect"}]}]})");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Smoke not set!"));
+}
+
+TEST(ContactSmoke, TheGameSceneLeavesAPuffAtATouchDown) {
+    engine::Engine engine;
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    engine::Scene& scene = engine.ActiveScene();
+    const auto puffs = [&] { return scene.FindObjectsOfType<engine::ParticleEffect>().size(); };
+    const std::size_t before = puffs();
+    FrogLandDetectorEvents::OnContact.Raise({0.5f, 1.0f}, scene.Find("Ground"), false);
+    EXPECT_EQ(puffs(), before + 1) << "one smoke copy per contact";
 }
 
 TEST(LastPlatformMarker, OnlyAPlatformCarryingTheMarkerIsTheLast) {
