@@ -258,6 +258,8 @@ int Main(int argc, char** argv) {
             engine::Store::Shared().SetInt(LevelKey, *o.startLevel);
             engine::Store::Shared().Save();
         }
+        // Another game on the same settings folder never takes a won level away.
+        engine::Store::Shared().SetMerge(LevelKey, engine::Store::Merge::Highest);
         return o.headless ? RunHeadless(o, seed) : RunWindow(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "frogclimb: %s\n", e.what());

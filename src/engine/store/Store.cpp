@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -23,12 +26,25 @@ std::unique_ptr<Store>& SharedSlot() {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-// Reads the whole file; false with errno set when it cannot be opened or read.
-bool ReadAll(const std::filesystem::path& path, std::string& out, int& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+enum class Read { Ok, Missing, Failed, NotRegular, TooLarge };
+
+// Reads the whole file if it is a regular file of at most MaxFileBytes. A FIFO or a device in its
+// place is never read from: opening without blocking, then checking what was opened, keeps the game
+// from hanging on a pipe or filling memory from /dev/zero.
+Read ReadAll(const std::filesystem::path& path, std::string& out, int& err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         err = errno;
-        return false;
+        return err == ENOENT || err == ENOTDIR ? Read::Missing : Read::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotRegular;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > Store::MaxFileBytes) {
+        ::close(fd);
+        return Read::TooLarge;
     }
     char buf[8192];
     for (;;) {
@@ -38,13 +54,42 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, int& err) {
             if (errno == EINTR) continue;
             err = errno;
             ::close(fd);
-            return false;
+            return Read::Failed;
         }
         out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > Store::MaxFileBytes) {
+            ::close(fd);
+            return Read::TooLarge;
+        }
     }
     ::close(fd);
-    return true;
+    return Read::Ok;
 }
+
+std::int32_t Saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// Holds an exclusive lock on the settings folder for one save (no lock file to leave behind); the
+// kernel drops it if the process dies, so a killed game never blocks the next one.
+class SaveLock {
+public:
+    explicit SaveLock(const std::filesystem::path& folder) {
+        _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (_fd >= 0)
+            while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~SaveLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+private:
+    int _fd = -1;
+};
 
 bool WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -118,43 +163,90 @@ std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) cons
     return it == _values.end() ? defaultValue : it->second;
 }
 
-void Store::SetInt(std::string_view key, std::int32_t value) { _values.insert_or_assign(std::string(key), value); }
+void Store::SetInt(std::string_view key, std::int32_t value) {
+    _values.insert_or_assign(std::string(key), value);
+    if (auto it = _kept.find(key); it != _kept.end()) _kept.erase(it);
+}
+
+void Store::SetMerge(std::string_view key, Merge rule) { _merge.insert_or_assign(std::string(key), rule); }
 
 bool Store::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 void Store::DeleteKey(std::string_view key) {
     if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
+    if (auto it = _kept.find(key); it != _kept.end()) _kept.erase(it);
 }
 
-void Store::DeleteAll() { _values.clear(); }
+void Store::DeleteAll() {
+    _values.clear();
+    _kept.clear();
+}
 
 void Store::Load() {
     if (_folder.empty()) return;
+    Contents contents;
+    if (ReadFile(contents) != ReadResult::Read) return;
+    _values = contents.values;
+    _synced = std::move(contents.values);
+    _kept = std::move(contents.kept);
+}
+
+Store::ReadResult Store::ReadFile(Contents& out) {
     std::string text;
     int err = 0;
-    if (!ReadAll(FilePath(), text, err)) {
-        if (err == ENOENT || err == ENOTDIR) return;  // first run
-        SetAside("cannot be read (" + ErrnoText(err) + ")");
-        return;
+    switch (ReadAll(FilePath(), text, err)) {
+        case Read::Ok: break;
+        case Read::Missing: return ReadResult::Missing;  // first run
+        case Read::Failed: SetAside("cannot be read (" + ErrnoText(err) + ")"); return ReadResult::SetAside;
+        case Read::NotRegular: SetAside("is not a regular file"); return ReadResult::SetAside;
+        case Read::TooLarge:
+            SetAside("is larger than " + std::to_string(MaxFileBytes) + " bytes");
+            return ReadResult::SetAside;
     }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         SetAside("is not valid JSON");
-        return;
+        return ReadResult::SetAside;
     }
     if (!doc.is_object()) {
         SetAside("does not hold a JSON object");
-        return;
+        return ReadResult::SetAside;
     }
-    std::map<std::string, std::int32_t, std::less<>> values;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!FitsInt32(it.value())) {
-            SetAside("holds a value that is not a 32-bit integer under " + nlohmann::json(it.key()).dump());
-            return;
-        }
-        values.emplace(it.key(), static_cast<std::int32_t>(it.value().get<std::int64_t>()));
+        if (FitsInt32(it.value()))
+            out.values.emplace(it.key(), static_cast<std::int32_t>(it.value().get<std::int64_t>()));
+        else
+            out.kept.emplace(it.key(), it.value().dump());
     }
-    _values = std::move(values);
+    return ReadResult::Read;
+}
+
+Store::Contents Store::MergeWith(const Contents& disk) const {
+    Contents result = disk;
+    for (const auto& [key, value] : _values) {
+        const auto was = _synced.find(key);
+        const auto theirs = disk.values.find(key);
+        const bool changed = was == _synced.end() || was->second != value;
+        if (!changed && theirs != disk.values.end()) continue;  // the file's value is the newer one
+        std::int32_t merged = value;
+        const bool changedThere = theirs != disk.values.end() && (was == _synced.end() || theirs->second != was->second);
+        if (changed && changedThere) {
+            const auto rule = _merge.find(key);
+            const Merge how = rule == _merge.end() ? Merge::Latest : rule->second;
+            if (how == Merge::Highest) merged = std::max(value, theirs->second);
+            if (how == Merge::Count) {
+                const std::int64_t base = was == _synced.end() ? 0 : was->second;
+                merged = Saturate(std::int64_t{theirs->second} + (std::int64_t{value} - base));
+            }
+        }
+        result.values.insert_or_assign(key, merged);
+        result.kept.erase(key);
+    }
+    for (const auto& [key, value] : _synced)
+        if (_values.find(key) == _values.end()) result.values.erase(key);  // deleted here
+    for (const auto& [key, json] : _kept)
+        if (result.values.find(key) == result.values.end()) result.kept.emplace(key, json);
+    return result;
 }
 
 void Store::SetAside(const std::string& reason) {
@@ -182,18 +274,23 @@ bool Store::Save() {
         return false;
     };
 
+    std::error_code ec;
+    std::filesystem::create_directories(_folder, ec);
+    if (ec) return fail(ec.message());
+
+    SaveLock lock(_folder);
+    Contents disk;
+    ReadFile(disk);
+    Contents merged = MergeWith(disk);
     std::string text;
     try {
         nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : _values) doc[key] = value;
+        for (const auto& [key, json] : merged.kept) doc[key] = nlohmann::json::parse(json);
+        for (const auto& [key, value] : merged.values) doc[key] = value;
         text = doc.dump(2) + "\n";
     } catch (const nlohmann::json::exception& e) {
         return fail(e.what());  // a key that is not valid UTF-8
     }
-
-    std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
-    if (ec) return fail(ec.message());
 
     std::filesystem::path temp = file;
     temp += ".tmp";
@@ -216,6 +313,9 @@ bool Store::Save() {
     const bool synced = ::fsync(dir) == 0 || errno == EINVAL;  // EINVAL: the file system cannot flush folders
     const int err = errno;
     ::close(dir);
+    _values = merged.values;
+    _synced = std::move(merged.values);
+    _kept = std::move(merged.kept);
     if (!synced) return fail(ErrnoText(err));
     return true;
 }

@@ -12,12 +12,24 @@ namespace engine {
 // file (settings.json) in a folder only when Save is called.
 //
 // A save writes a new file beside the old one, flushes it to the disk and renames it over the old
-// one, so a process killed at any moment leaves either the old or the new settings. A file that
-// cannot be read or is not an object of integers is moved aside (settings.json.corrupt-<time>) with
-// one warning line, and the store starts empty, so every GetInt gives its default.
+// one, so a process killed at any moment leaves either the old or the new settings. Entries that are
+// not 32-bit integers (written by a newer version, or by hand) are kept and written back untouched.
+// A file that is not a JSON object, or is no regular file of sane size, is moved aside
+// (settings.json.corrupt-<time>) with one warning line, and the store starts empty.
+//
+// Two processes may share a folder: a save takes a lock, reads the file again and writes back only
+// the keys this store changed, merged by each key's rule, so neither undoes the other's progress.
 class Store {
 public:
     static constexpr const char* FileName = "settings.json";
+    static constexpr std::uintmax_t MaxFileBytes = 1 << 20;
+
+    // How a changed key meets another process's change of it at a save.
+    enum class Merge {
+        Latest,   // this store's value wins
+        Highest,  // the higher value wins (a level never goes down)
+        Count,    // this store's increase is added to the other's (a counter, saturating)
+    };
 
     // Reads folder/settings.json; an empty folder keeps the values in memory only.
     explicit Store(std::filesystem::path folder);
@@ -45,16 +57,30 @@ public:
     // the file and the cause, and the result is false. A memory-only store has nothing to write.
     bool Save();
 
+    void SetMerge(std::string_view key, Merge rule);
+
     const std::filesystem::path& Folder() const { return _folder; }
     // folder/settings.json, or empty for a memory-only store.
     std::filesystem::path FilePath() const;
 
 private:
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+    struct Contents {
+        Values values;
+        std::map<std::string, std::string, std::less<>> kept;  // serialized JSON of other entries
+    };
+    enum class ReadResult { Read, Missing, SetAside };
+
     void Load();
+    ReadResult ReadFile(Contents& out);
     void SetAside(const std::string& reason);
+    Contents MergeWith(const Contents& disk) const;
 
     std::filesystem::path _folder;
-    std::map<std::string, std::int32_t, std::less<>> _values;
+    Values _values;
+    Values _synced;  // the values as last read from or written to the file
+    std::map<std::string, std::string, std::less<>> _kept;
+    std::map<std::string, Merge, std::less<>> _merge;
 };
 
 }  // namespace engine

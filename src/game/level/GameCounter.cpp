@@ -1,5 +1,7 @@
 #include "game/level/GameCounter.h"
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/platform/Log.h"
@@ -18,12 +20,15 @@ void GameCounter::AtCreation() {
     }
     Instance = this;
     if (GameCounterKey.empty()) throw engine::NullReferenceError("GameCounterKey not set!");
+    // Two games sharing one settings folder both count their games.
+    engine::Store::Shared().SetMerge(GameCounterKey, engine::Store::Merge::Count);
 }
 
 std::int32_t GameCounter::GetGameCount() { return engine::Store::Shared().GetInt(GameCounterKey, 0); }
 
 void GameCounter::OnFirstFrame() {
-    const std::int32_t count = GetGameCount() + 1;
+    const std::int32_t stored = GetGameCount();
+    const std::int32_t count = stored == std::numeric_limits<std::int32_t>::max() ? stored : stored + 1;
     engine::Store::Shared().SetInt(GameCounterKey, count);
     engine::Store::Shared().Save();
     if (OnGameCountIncr) OnGameCountIncr.Raise(count);

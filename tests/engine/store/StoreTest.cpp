@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,15 +153,108 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Truncated", "{\"LevelKey\": 3, \"Sou"},
                       CorruptCase{"NotJson", "LevelKey=3\n"}, CorruptCase{"Array", "[1, 2]"},
                       CorruptCase{"Number", "3"}, CorruptCase{"Null", "null"},
-                      CorruptCase{"TextValue", "{\"LevelKey\": \"3\"}"},
-                      CorruptCase{"FractionValue", "{\"LevelKey\": 3.5}"},
-                      CorruptCase{"BoolValue", "{\"LevelKey\": true}"},
-                      CorruptCase{"NestedValue", "{\"LevelKey\": {\"v\": 3}}"},
-                      CorruptCase{"TooLarge", "{\"LevelKey\": 2147483648}"},
-                      CorruptCase{"TooSmall", "{\"LevelKey\": -2147483649}"},
                       CorruptCase{"BadUtf8", "{\"Level\xff\": 3}"},
+                      CorruptCase{"OverSizeLimit", "{\"LevelKey\": 3" + std::string(Store::MaxFileBytes, ' ') + "}"},
                       CorruptCase{"Unreadable", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Entries the game does not read as integers are somebody's data (a newer version's, a hand edit):
+// they stay in the file, and the integers beside them are read as usual.
+TEST(Store, KeepsEntriesItDoesNotUnderstand) {
+    const std::vector<std::pair<std::string, std::string>> others = {
+        {"Name", "\"frog\""},           {"Fraction", "3.5"},           {"Flag", "true"},
+        {"Nested", "{\"v\": [1, 2]}"}, {"TooLarge", "2147483648"},    {"TooSmall", "-2147483649"},
+        {"Nothing", "null"},
+    };
+    TempFolder dir;
+    std::string text = "{\"LevelKey\": 3";
+    for (const auto& [key, json] : others) text += ", \"" + key + "\": " + json;
+    WriteFile(dir.Path() / Store::FileName, text + "}");
+
+    LogCapture log;
+    Store store(dir.Path());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+    EXPECT_EQ(store.GetInt("LevelKey", 1), 3);
+    EXPECT_EQ(store.GetInt("Name", 7), 7);
+    EXPECT_FALSE(store.HasKey("Fraction"));
+    store.SetInt("LevelKey", 4);
+    store.SetInt("Flag", 1);  // an integer written by the game replaces the entry
+    ASSERT_TRUE(store.Save());
+
+    const auto doc = nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName));
+    EXPECT_EQ(doc["LevelKey"], 4);
+    EXPECT_EQ(doc["Flag"], 1);
+    for (const auto& [key, json] : others) {
+        if (key == "Flag") continue;
+        EXPECT_EQ(doc[key], nlohmann::json::parse(json)) << key;
+    }
+}
+
+// Something else in the file's place is never read from: no hang on a pipe, no memory eaten by a device.
+TEST(Store, SetsAsideWhatIsNoRegularFile) {
+    const std::vector<std::pair<const char*, void (*)(const fs::path&)>> cases = {
+        {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        {"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const fs::path file = dir.Path() / Store::FileName;
+        make(file);
+        LogCapture log;
+        Store store(dir.Path());
+        EXPECT_EQ(store.GetInt("LevelKey", 1), 1);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("not a regular file"), std::string::npos);
+        store.SetInt("LevelKey", 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 2);
+    }
+}
+
+// Two games on one folder: each save writes back only what that game changed, merged by the key's rule.
+TEST(Store, TwoStoresOnOneFolderKeepEachOthersProgress) {
+    struct Case {
+        const char* name;
+        Store::Merge rule;
+        std::int32_t first, second, expected;  // both start from 10
+    };
+    const std::vector<Case> cases = {
+        {"LatestWins", Store::Merge::Latest, 12, 11, 11},
+        {"HighestWins", Store::Merge::Highest, 12, 11, 12},
+        {"CountsAdd", Store::Merge::Count, 11, 11, 12},
+        {"CountsSaturate", Store::Merge::Count, INT32_MAX, 12, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        {
+            Store start(dir.Path());
+            start.SetInt("Key", 10);
+            start.SetInt("Untouched", 1);
+            ASSERT_TRUE(start.Save());
+        }
+        Store a(dir.Path()), b(dir.Path());
+        a.SetMerge("Key", c.rule);
+        b.SetMerge("Key", c.rule);
+        a.SetInt("Key", c.first);
+        a.SetInt("OnlyA", 5);
+        ASSERT_TRUE(a.Save());
+        b.SetInt("Key", c.second);
+        b.DeleteKey("Untouched");
+        ASSERT_TRUE(b.Save());
+        EXPECT_EQ(b.GetInt("Key", 0), c.expected) << "the saving store sees the merged value";
+
+        Store after(dir.Path());
+        EXPECT_EQ(after.GetInt("Key", 0), c.expected);
+        after.SetMerge("Key", c.rule);
+        after.SetInt("Key", 3);
+        ASSERT_TRUE(after.Save());
+        EXPECT_EQ(Store(dir.Path()).GetInt("Key", 0), 3) << "alone, a store writes what it was given";
+        EXPECT_EQ(after.GetInt("OnlyA", 0), 5) << "a key only the other store set survives";
+        EXPECT_FALSE(after.HasKey("Untouched")) << "a key deleted here stays deleted";
+    }
+}
 
 struct UnwritableCase {
     const char* name;

@@ -11,6 +11,8 @@
 #include "engine/store/Store.h"
 #include "game/core/GameEvents.h"
 #include "game/level/GameCounter.h"
+
+#include <limits>
 #include "game/level/ScoreTracker.h"
 
 namespace {
@@ -83,6 +85,25 @@ TEST_F(Counters, GameCountIsSavedBeforeItsEventOncePerLoad) {
     _engine.LoadSceneNow("game");
     _engine.Advance(0.1);
     EXPECT_EQ(counts, (std::vector<std::int32_t>{42, 43}));
+}
+
+// A count at the top of the range stays there; two games sharing the folder both count.
+TEST_F(Counters, GameCountSaturatesAndAddsUpAcrossGames) {
+    const std::string counter = R"([{"name": "Counter", "components": [{"type": "io.tavlo.GameCounter", "GameCounterKey": "GamesPlayed"}]}])";
+    engine::Store::Shared().SetInt(Key, std::numeric_limits<std::int32_t>::max());
+    Load(counter);
+    _engine.Advance(0.1);
+    EXPECT_EQ(engine::Store::Shared().GetInt(Key), std::numeric_limits<std::int32_t>::max());
+
+    engine::Store::Shared().SetInt(Key, 10);
+    ASSERT_TRUE(engine::Store::Shared().Save());
+    engine::Store other(_dir);  // a second game started on the same folder
+    _engine.LoadSceneNow("game");
+    _engine.Advance(0.1);
+    other.SetInt(Key, other.GetInt(Key) + 1);
+    other.SetMerge(Key, engine::Store::Merge::Count);
+    ASSERT_TRUE(other.Save());
+    EXPECT_EQ(engine::Store(_dir).GetInt(Key), 12);
 }
 
 TEST_F(Counters, DuplicateCounterNeverCountsAndMissingKeyFails) {
