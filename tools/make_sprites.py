@@ -973,6 +973,62 @@ def test_card():
     return svg(400, 400, items, "test card: colour bars, a grid, a circle and a half-transparent square")
 
 
+# ---------------------------------------------------------------- HUD: level plate and progress bar
+# The bar's window spans 424.1 canvas units (the fill's travel); the plate to its left hides the
+# fill while it waits there, so the plate is at least as wide as the window.
+
+HUD_H = 92.0
+HUD_LINE = "#1f4d2b"
+
+
+def hud_plate():
+    w, h = 460.0, HUD_H
+    b = defs(linear_gradient("plate", [(0, "#3f9a45"), (1, "#23672f")]))
+    b.append(rect(4, 8, w - 8, h - 10, "#000000", rx=38, opacity=0.22))
+    b.append(rect(4, 4, w - 8, h - 12, "url(#plate)", HUD_LINE, 6, rx=36))
+    b.append(path(f"M30,18 L{w - 30},18", stroke="#8fe07a", sw=6, opacity=0.6))
+    return svg(w, h, b, "level plate at the left of the progress bar, 460 x 92 canvas pixels; the caption is written on it")
+
+
+def bar_track():
+    w, h = 440.0, 60.0
+    b = defs(linear_gradient("track", [(0, "#16301f"), (1, "#2c4a35")]))
+    b.append(rect(0, 0, w, h, "url(#track)", rx=10))
+    return svg(w, h, b, "progress bar track behind the fill, 440 x 60 canvas pixels")
+
+
+def bar_fill():
+    w, h = 424.0, 44.0
+    b = defs(linear_gradient("fill", [(0, "#ffffff"), (0.55, "#f2f2f2"), (1, "#c8c8c8")]))
+    b.append(rect(0, 0, w, h, "url(#fill)", rx=6))
+    b.append(rect(8, 6, w - 16, 9, WHITE, rx=4, opacity=0.75))
+    return svg(w, h, b, "progress bar fill, near-white so that its tint shows; 424 x 44 canvas pixels")
+
+
+def bar_rim():
+    w, h = 470.0, HUD_H
+    # a frame with a hole: outer and inner outlines in one path, drawn even-odd
+    o, i = (4, 4, w - 8, h - 12, 30), (23, 16, w - 46, h - 36, 10)
+
+    def rrect(x, y, rw, rh, r):
+        return (f"M{f(x + r)},{f(y)} L{f(x + rw - r)},{f(y)} Q{f(x + rw)},{f(y)} {f(x + rw)},{f(y + r)} "
+                f"L{f(x + rw)},{f(y + rh - r)} Q{f(x + rw)},{f(y + rh)} {f(x + rw - r)},{f(y + rh)} "
+                f"L{f(x + r)},{f(y + rh)} Q{f(x)},{f(y + rh)} {f(x)},{f(y + rh - r)} L{f(x)},{f(y + r)} "
+                f"Q{f(x)},{f(y)} {f(x + r)},{f(y)} Z")
+    b = defs(linear_gradient("rim", [(0, GOLD_LIGHT), (1, "#e79a26")]))
+    b.append(rect(4, 8, w - 8, h - 10, "none", "#000000", 10, rx=32, opacity=0.2))
+    b.append(f'<path d="{rrect(*o)} {rrect(*i)}" fill="url(#rim)" fill-rule="evenodd" stroke="{GOLD_LINE}" stroke-width="5"/>')
+    b.append(path(f"M40,10 L{w - 40},10", stroke=WHITE, sw=4, opacity=0.6))
+    return svg(w, h, b, "golden frame around the progress bar's window (transparent inside), 470 x 92 canvas pixels")
+
+
+def bar_flash():
+    w, h = 480.0, 110.0
+    b = defs(radial_gradient("flash", [(0, "#ffffff", 0.95), (0.6, "#fff4b0", 0.55), (1, "#fff4b0", 0.0)]))
+    b.append(ellipse(w / 2, h / 2, w / 2, h / 2, "url(#flash)"))
+    return svg(w, h, b, "bright flash over the progress bar when it starts a new level, 480 x 110 canvas pixels")
+
+
 SPRITES = {
     "frog_idle.svg": frog_idle,
     "frog_jump.svg": frog_jump,
@@ -1005,6 +1061,11 @@ SPRITES = {
     "new_game_button.svg": new_game_button,
     "white_pixel.svg": white_pixel,
     "test_card.svg": test_card,
+    "hud_plate.svg": hud_plate,
+    "bar_track.svg": bar_track,
+    "bar_fill.svg": bar_fill,
+    "bar_rim.svg": bar_rim,
+    "bar_flash.svg": bar_flash,
 }
 
 

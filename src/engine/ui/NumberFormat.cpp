@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace {
+// A locale in a legacy codeset (fr_FR.ISO-8859-1) gives its no-break space as one byte that the
+// UTF-8 text drawing cannot show; such a separator is not used.
+bool IsUtf8(const char* s) {
+    for (auto* p = reinterpret_cast<const unsigned char*>(s); *p;) {
+        const int extra = *p < 0x80 ? 0 : (*p >> 5) == 0x6 ? 1 : (*p >> 4) == 0xe ? 2 : (*p >> 3) == 0x1e ? 3 : -1;
+        if (extra < 0) return false;
+        ++p;
+        for (int i = 0; i < extra; ++i, ++p)
+            if ((*p >> 6) != 0x2) return false;
+    }
+    return true;
+}
+}  // namespace
+
 DigitGrouping NumberFormat::ForLocale(const std::string& name) {
     DigitGrouping g;
     locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
@@ -24,7 +39,8 @@ DigitGrouping NumberFormat::Current() { return ForLocale(""); }
 
 std::string NumberFormat::N0(std::int64_t value) { return N0(value, Current()); }
 
-std::string NumberFormat::N0(std::int64_t value, const DigitGrouping& grouping) {
+std::string NumberFormat::N0(std::int64_t value, const DigitGrouping& given) {
+    const DigitGrouping grouping = IsUtf8(given.separator.c_str()) ? given : DigitGrouping{",", given.sizes};
     // Digits of the magnitude, without overflow at the most negative value.
     std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     std::string digits;

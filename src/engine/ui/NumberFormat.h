@@ -17,6 +17,7 @@ class NumberFormat {
 public:
     // With the grouping of the user's locale (LC_ALL / LC_NUMERIC / LANG).
     static std::string N0(std::int64_t value);
+    // A separator that is not UTF-8 (from a legacy-codeset locale) is written as ",".
     static std::string N0(std::int64_t value, const DigitGrouping& grouping);
 
     // The grouping of a named locale ("" = the user's). A locale the system lacks, or one without

@@ -27,6 +27,7 @@ const DigitGrouping German{".", "\3"};
 const DigitGrouping French{"\u202f", "\3"};
 const DigitGrouping Indian{",", "\3\2"};
 const DigitGrouping None{",", std::string(1, CHAR_MAX)};
+const DigitGrouping Latin1{"\xa0", "\3"};  // fr_FR.ISO-8859-1's no-break space, not UTF-8
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, N0,
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       N0Case{1000, English, "1,000"}, N0Case{-1234567, English, "-1,234,567"},
                       N0Case{INT64_MIN, English, "-9,223,372,036,854,775,808"}, N0Case{1234, German, "1.234"},
                       N0Case{1234567, French, "1\u202f234\u202f567"}, N0Case{12345678, Indian, "1,23,45,678"},
-                      N0Case{12345678, None, "12345678"}));
+                      N0Case{12345678, None, "12345678"}, N0Case{1234567, Latin1, "1,234,567"}));
 
 // The machine may lack every named locale; what it has not, and C / POSIX, fall back to the invariant grouping.
 TEST(NumberFormatLocale, MissingOrUngroupedLocalesFallBackToCommasEveryThreeDigits) {

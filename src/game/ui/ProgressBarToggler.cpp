@@ -1,0 +1,28 @@
+#include "game/ui/ProgressBarToggler.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameEvents.h"
+
+using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
+
+static engine::Registration<ProgressBarToggler> reg("ProgressBarToggler", [](auto& t) {
+    t.Field("Images", &ProgressBarToggler::Images).Operation("Hide", &ProgressBarToggler::Hide).Operation("Show", &ProgressBarToggler::Show);
+});
+
+void ProgressBarToggler::WhenEnabled() {
+    StartMenuEvents::OnShow.Subscribe<&ProgressBarToggler::Hide>(this);
+    StartMenuEvents::OnHide.Subscribe<&ProgressBarToggler::Show>(this);
+}
+
+void ProgressBarToggler::WhenDisabled() {
+    StartMenuEvents::OnShow.Unsubscribe<&ProgressBarToggler::Hide>(this);
+    StartMenuEvents::OnHide.Unsubscribe<&ProgressBarToggler::Show>(this);
+}
+
+void ProgressBarToggler::Hide() { Toggle(false); }
+void ProgressBarToggler::Show() { Toggle(true); }
+
+void ProgressBarToggler::Toggle(bool isShow) {
+    for (auto& image : Images) image->SetEnabled(isShow);
+}

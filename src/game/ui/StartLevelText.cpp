@@ -1,0 +1,18 @@
+#include "game/ui/StartLevelText.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameEvents.h"
+
+static engine::Registration<StartLevelText> reg("StartLevelText");
+
+void StartLevelText::WhenEnabled() { LevelTrackerEvents::OnNewLevel.Subscribe<&StartLevelText::UpdateText>(this); }
+
+void StartLevelText::WhenDisabled() { LevelTrackerEvents::OnNewLevel.Unsubscribe<&StartLevelText::UpdateText>(this); }
+
+std::string StartLevelText::Caption(std::int32_t level) { return "LEVEL " + engine::NumberFormat::N0(level); }
+
+void StartLevelText::UpdateText(std::int32_t level, std::int32_t) {
+    engine::Ref<engine::Text>(GetComponent<engine::Text>())->SetText(Caption(level));
+}
