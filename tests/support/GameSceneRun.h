@@ -5,11 +5,13 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/input/TouchService.h"
 #include "engine/store/Store.h"
 #include "game/ui/StartMenu.h"
 
 struct GameSceneRun {
     engine::Engine engine;
+    engine::TouchService touches{engine};  // the game's tap recognizer needs it, as in the app
 
     explicit GameSceneRun(int storedLevel = 0) {
         engine::Store::OpenInMemory();

@@ -82,6 +82,12 @@ const Needed NeededComponents[] = {
     {"Force60Fps", Anywhere},
     {"SafeAreaCanvas", Anywhere},
     {"tavlo.ads.BannerTestCanvas", Anywhere},
+    // Progress
+    {"tavlo.progressbar.ProgressBar", "Canvas/Hud/ProgressBar"},
+    {"tavlo.progressbar.ProgressBarFill", "Canvas/Hud/ProgressBar/Fill"},
+    {"LevelProgressBarMover", "Canvas/Hud/ProgressBar"},
+    {"ProgressBarToggler", Anywhere},
+    {"StartLevelText", Anywhere},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;
