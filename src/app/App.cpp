@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -22,6 +25,7 @@
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -169,20 +173,24 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
                          engine::Time::GameTime());
         }
     }
+    if (!o.screenshot.empty() && !shot) {
+        std::fprintf(stderr, "frogclimb: the run ended at %.1f s, before the screenshot's --at %.1f s; no picture written\n",
+                     engine::Time::RealTime(), o.screenshotAt);
+        return 1;
+    }
     if (stats.attempts > o.maxAttempts && o.maxAttempts) stats.attempts = o.maxAttempts;
     stats.liveAtEnd = stats.liveAtEnd ? stats.liveAtEnd : engine.LiveObjectCount();
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (o.bot != BotKind::None || !o.reportFile.empty()) {
         const std::string text = Report(o, seed, stats, startLevel, wall, bot.get()).dump(2) + "\n";
         if (o.reportFile.empty()) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        } else {
-            std::ofstream out(o.reportFile);
-            out << text;
-            if (!out) {
-                std::fprintf(stderr, "frogclimb: cannot write the report to %s\n", o.reportFile.c_str());
+            if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "frogclimb: cannot write the report to stdout: %s\n", std::strerror(errno));
                 return 1;
             }
+        } else if (std::string error; !engine::WriteWholeFile(o.reportFile, text, error)) {
+            std::fprintf(stderr, "frogclimb: cannot write the report to %s: %s\n", o.reportFile.c_str(), error.c_str());
+            return 1;
         }
     }
     std::fprintf(stderr, "done: %lld levels completed in %lld attempts, %.0f s of game time in %.1f s\n",
@@ -221,6 +229,8 @@ int RunWindow(const Options& o) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+    // Past a file size limit a write should fail and be reported, not kill the game mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     try {
         o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

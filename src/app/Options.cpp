@@ -43,8 +43,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An option never takes the next option as its value: "--store --headless" is a mistake.
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
         if (a == "--help" || a == "-h") {
@@ -56,6 +57,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.seedGiven = true;
         } else if (a == "--store") {
             o.storeDir = value();
+            if (o.storeDir.empty()) throw std::invalid_argument("--store needs a folder, got an empty name");
         } else if (a == "--window") {
             const std::string& v = value();
             const auto x = v.find('x');

@@ -20,7 +20,8 @@ namespace {
 // A run that loops while it allocates would take the machine down before the time limit ends it.
 constexpr rlim_t AddressSpaceLimit = rlim_t{4} << 30;
 
-std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra) {
+std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra,
+                                     const std::vector<std::string>& unset) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -28,6 +29,7 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
         if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     for (const auto& [name, value] : extra) vars[name] = value;
+    for (const auto& name : unset) vars.erase(name);
     std::vector<std::string> out;
     for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
     return out;
@@ -56,7 +58,7 @@ FrogRun RunFrog(const std::vector<std::string>& args, const std::vector<std::pai
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::pair<std::string, std::string>> vars{{"FROG_ASSETS", SourceAssets()}};
     vars.insert(vars.end(), env.begin(), env.end());
-    std::vector<std::string> envp = Environment(vars);
+    std::vector<std::string> envp = Environment(vars, limits.unset);
     std::vector<char*> argvp = Pointers(argv), envpp = Pointers(envp);
 
     int outPipe[2], errPipe[2];
@@ -76,6 +78,10 @@ FrogRun RunFrog(const std::vector<std::string>& args, const std::vector<std::pai
         const rlimit as{AddressSpaceLimit, AddressSpaceLimit};
         setrlimit(RLIMIT_AS, &as);
 #endif
+        if (limits.fileSizeBytes > 0) {
+            const rlimit fsize{static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
+            setrlimit(RLIMIT_FSIZE, &fsize);
+        }
         setpgid(0, 0);
         execve(argvp[0], argvp.data(), envpp.data());
         _exit(127);

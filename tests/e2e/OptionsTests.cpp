@@ -47,8 +47,55 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"SeedWithoutValue", {"--seed"}, "--seed"},
                       BadOptions{"SeedWithTrailingText", {"--seed", "12abc"}, "\"12abc\""},
                       BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
-                      BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"}),
+                      BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
+                      BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
+                      BadOptions{"OptionTakenAsValue", {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
+                                 "--store needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run that could not do what it was asked says so and exits non-zero; nothing is left half-written.
+TEST(PlainFailures, AFailedWriteOrAMissedPictureIsAnError) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string said;
+        RunLimits limits;
+    };
+    TempDir dir;
+    const std::string missing = (dir.Path() / "no such folder" / "x.png").string();
+    RunLimits tiny;
+    tiny.fileSizeBytes = 200;
+    const std::vector<Case> cases = {
+        {"ReportOnFullDisk", {"--headless", "--bot", "perfect", "--jumps", "2", "--report", "/dev/full"}, "/dev/full", {}},
+        {"ScreenshotOnFullDisk", {"--headless", "--screenshot", "/dev/full"}, "/dev/full", {}},
+        {"ScreenshotInMissingFolder", {"--headless", "--screenshot", missing}, "x.png", {}},
+        {"PictureAfterTheEnd", {"--headless", "--screenshot", (dir.Path() / "late.png").string(), "--at", "9", "--max-seconds", "1"},
+         "before the screenshot", {}},
+        {"FileSizeLimit", {"--headless", "--bot", "perfect", "--jumps", "2", "--report", (dir.Path() / "r.json").string()},
+         "cannot write the report", tiny},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir store;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--store", store.Str()});
+        const FrogRun run = RunFrog(args, {}, c.limits);
+        ASSERT_TRUE(run.Exited()) << run.Describe();
+        EXPECT_EQ(run.exitCode, 1) << run.Describe();
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) ADD_FAILURE() << "left behind: " << e.path();
+}
+
+TEST(PlainFailures, NoDisplayWithoutHeadlessIsAnError) {
+    TempDir store;
+    RunLimits limits;
+    limits.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const FrogRun run = RunFrog({"--store", store.Str()}, {}, limits);
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_NE(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
 
 TEST(CommandLineHelp, ExitsZeroWithTheUsageOnStdout) {
     const FrogRun run = RunFrog({"--help"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 
@@ -18,6 +19,12 @@ void Window::Open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
     _videoInit = true;
+    // With no display SDL quietly falls back to a window nobody can see; say so instead.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Close();
+        throw std::runtime_error("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); play with --headless");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -52,7 +59,8 @@ double Window::Now() const {
 bool Window::IsPaused() const { return _options.pauseWhenInactive && (_minimized || _hidden || _unfocused); }
 
 void Window::HandleEvent(const SDL_Event& e) {
-    if (e.type == SDL_QUIT) {
+    const bool ctrlQ = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL);
+    if (e.type == SDL_QUIT || ctrlQ) {
         _closing = true;
         return;
     }

@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/platform/FrameRate.h"
 #include "engine/render/RenderFixture.h"
@@ -113,6 +116,24 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheLoopAndEventsReachTheCallback) {
     EXPECT_TRUE(window.IsClosing());
     window.Close();
     EXPECT_FALSE(window.IsOpen());
+}
+
+// Ctrl+Q quits like the close button; a plain Q or Escape (the back key) does not.
+TEST_F(WindowTest, CtrlQClosesTheWindowOtherKeysDoNot) {
+    const std::vector<std::pair<SDL_Keycode, Uint16>> keys = {{SDLK_q, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE},
+                                                              {SDLK_ESCAPE, KMOD_LCTRL}, {SDLK_q, KMOD_LCTRL}};
+    std::vector<bool> closing;
+    for (const auto& [sym, mod] : keys) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window.Handle());
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        window.Step(engine, {});
+        closing.push_back(window.IsClosing());
+    }
+    EXPECT_EQ(closing, (std::vector<bool>{false, false, false, true}));
 }
 
 }  // namespace

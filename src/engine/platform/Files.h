@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Writes a whole file and reports every failure (a full disk, a file size limit, a missing folder),
+// so that a caller never takes an empty or cut-short file for success. A regular file is written
+// beside the target and renamed over it, so a failed write leaves nothing behind; anything else that
+// already exists under the name (a pipe, /dev/stdout) is written into directly.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+}  // namespace engine
