@@ -242,6 +242,10 @@ int Main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    if (o.showVersion) {
+        std::fputs(Version().c_str(), stdout);
+        return 0;
+    }
     if (o.listComponents) {
         for (const engine::ComponentType* t : engine::Registry::All()) {
             std::string line = t->name + ":";

@@ -31,13 +31,28 @@ double Seconds(const std::string& flag, const std::string& text) {
 }  // namespace
 
 std::string Usage() {
-    return "usage:\n"
-           "  frogclimb [--seed N] [--store DIR] [--window WxH] [--fullscreen] [--mute] [--start-level N]\n"
-           "  frogclimb --headless --bot perfect|random --levels N [--max-attempts M] [--jumps N]\n"
-           "            [--seed N] [--store DIR] [--start-level N] [--report FILE]\n"
-           "  frogclimb --headless --screenshot FILE [--at SECONDS] [--bot perfect|random] [--seed N] [--window WxH]\n"
-           "  frogclimb --screenshot FILE [--at SECONDS]   (a picture of the window, then quit)\n";
+    return "usage: frogclimb [OPTION...]\n"
+           "  --seed N            seed of the game's random draws (default: a new one each run)\n"
+           "  --store DIR         keep the settings in DIR instead of the user's data folder\n"
+           "  --start-level N     store N as the level before the run\n"
+           "  --window WxH        window size in points (default 540x960)\n"
+           "  --fullscreen        play full screen\n"
+           "  --mute              no sound\n"
+           "  --headless          no window and no sound device, on a virtual clock (needs --bot or --screenshot)\n"
+           "  --bot perfect|random  a bot plays by tapping the screen\n"
+           "  --levels N          headless: stop after N completed levels\n"
+           "  --max-attempts M    headless: stop after M games\n"
+           "  --jumps N           headless: stop after N jumps\n"
+           "  --max-seconds S     headless: stop after S seconds on the virtual clock\n"
+           "  --report FILE       headless: write the run report to FILE instead of stdout\n"
+           "  --screenshot FILE   save a PNG of the picture, then quit (unless a bot still plays)\n"
+           "  --at SECONDS        when to take the screenshot (default 0)\n"
+           "  --list-components   print every scene-file component with its fields\n"
+           "  --version           print the version\n"
+           "  -h, --help          print this help\n";
 }
+
+std::string Version() { return std::string("frogclimb ") + FROG_VERSION + "\n"; }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -50,6 +65,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
         } else if (a == "--list-components") {
             o.listComponents = true;
         } else if (a == "--seed") {

@@ -28,11 +28,14 @@ struct Options {
     double screenshotAt = 0.0; // seconds of the virtual clock
     double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
     bool showHelp = false;
+    bool showVersion = false;
     bool listComponents = false;  // prints every scene-file component with its fields
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on bad input.
 Options ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+// "frogclimb X.Y.Z", from the project version of the build.
+std::string Version();
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,12 +98,33 @@ TEST(PlainFailures, NoDisplayWithoutHeadlessIsAnError) {
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
-TEST(CommandLineHelp, ExitsZeroWithTheUsageOnStdout) {
+TEST(CommandLineHelp, ExitsZeroWithEveryOptionOnALineOfItsOwn) {
     const FrogRun run = RunFrog({"--help"});
     ASSERT_TRUE(run.Exited()) << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
-    for (const char* option : {"--headless", "--bot", "--levels", "--seed", "--store", "--screenshot", "--report"})
-        EXPECT_NE(run.out.find(option), std::string::npos) << option << " is missing from:\n" << run.out;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const char* option : {"--seed", "--store", "--start-level", "--window", "--fullscreen", "--mute", "--headless",
+                               "--bot", "--levels", "--max-attempts", "--jumps", "--max-seconds", "--report",
+                               "--screenshot", "--at", "--list-components", "--version", "--help"}) {
+        int described = 0;
+        for (const std::string& line : lines) {
+            std::istringstream words(line);
+            std::string first, second;
+            words >> first >> second;
+            if (first == option || (first.back() == ',' && second == option)) ++described;
+        }
+        EXPECT_EQ(described, 1) << option << " needs exactly one line of its own in:\n" << run.out;
+    }
+}
+
+TEST(CommandLineVersion, PrintsTheProjectVersion) {
+    const FrogRun run = RunFrog({"--version"});
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(run.out, std::string("frogclimb ") + FROG_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "engine/core/Assets.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
+#ifndef FROG_INSTALL_ASSETS
+#define FROG_INSTALL_ASSETS "../share/frogclimb/assets"
+#endif
+
 namespace engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 std::string& Override() {
@@ -15,16 +20,27 @@ std::string& Override() {
 
 void SetAssetRoot(std::string root) { Override() = std::move(root); }
 
+fs::path InstalledAssetRoot(const fs::path& exe) {
+    // Relative to the executable, so an installed tree works wherever its prefix is.
+    std::error_code ec;
+    const fs::path root = (exe.parent_path() / FROG_INSTALL_ASSETS).lexically_normal();
+    if (fs::is_directory(root / "scenes", ec)) return root;
+    return {};
+}
+
 std::string AssetRoot() {
-    namespace fs = std::filesystem;
     if (!Override().empty()) return Override();
     if (const char* env = std::getenv("FROG_ASSETS"); env && *env) return env;
     std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const bool exeKnown = !ec;
+    if (exeKnown) {
+        if (fs::path installed = InstalledAssetRoot(exe); !installed.empty()) return installed.string();
+    }
 #ifdef FROG_SOURCE_DIR
     if (fs::is_directory(fs::path(FROG_SOURCE_DIR) / "assets", ec)) return (fs::path(FROG_SOURCE_DIR) / "assets").string();
 #endif
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    if (exeKnown) {
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
             if (fs::is_directory(p / "assets", ec)) return (p / "assets").string();
     }
