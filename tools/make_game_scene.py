@@ -240,6 +240,11 @@ def scene():
         "templates": templates,
     }
     add_parts(result)
+    # Listeners hear a new aim in the order their objects come. The probe's placement runs the retry of a
+    # rejected aim inside its own handler, so it must come last: anything after it would keep the rejected aim.
+    probe = find(result, "Probe")
+    result["objects"].remove(probe)
+    result["objects"].append(probe)
     return result
 
 
