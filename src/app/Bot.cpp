@@ -4,6 +4,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -184,7 +185,7 @@ void Bot::ProcessInput() {
     if (_kind == BotKind::Perfect) {
         tap = PerfectWantsTap();
     } else if (_kind == BotKind::Random) {
-        tap = w.sweeping && std::uniform_int_distribution<int>(0, 59)(_rng) == 0;
+        tap = w.sweeping && engine::RandomBelow(_rng, 60) == 0;
     }
     if (tap && !engine::UiInput::IsOverUi(middle)) {
         Tap(middle);

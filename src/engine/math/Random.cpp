@@ -1,5 +1,7 @@
 #include "engine/math/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,25 @@ int Random::Range(int min, int max) {
         r = Engine()();
     } while (r >= limit);
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
+}
+
+std::uint64_t RandomBelow(std::mt19937_64& generator, std::uint64_t n) {
+    if (n == 0) return 0;
+    unsigned __int128 product = static_cast<unsigned __int128>(generator()) * n;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < n) {
+        const std::uint64_t threshold = (0 - n) % n;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(generator()) * n;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<std::uint64_t>(product >> 64);
+}
+
+float RandomUnit(std::uint32_t bits) {
+    const float u = static_cast<float>(bits) / 4294967296.0f;
+    return u < 1.0f ? u : std::nextafter(1.0f, 0.0f);
 }
 
 }  // namespace engine

@@ -20,4 +20,14 @@ private:
     static std::mt19937_64& Engine();
 };
 
+// The game's own mapping of a generator's raw draws to ranges. std::uniform_*_distribution map them
+// differently in each C++ library, so a seed would not give the same game natively and in the browser.
+
+// Uniform in [0, n) for n > 0 (0 for n == 0): the high word of draw * n, drawn again in the rare case
+// that would favour some values (Lemire's method, which libstdc++ uses too).
+std::uint64_t RandomBelow(std::mt19937_64& generator, std::uint64_t n);
+// Uniform in [0, 1) from one 32-bit draw: bits / 2^32 in float, kept below 1 where float rounds up to it.
+float RandomUnit(std::uint32_t bits);
+inline float RandomUnit(std::mt19937& generator) { return RandomUnit(static_cast<std::uint32_t>(generator())); }
+
 }  // namespace engine

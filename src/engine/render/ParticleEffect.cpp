@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 
@@ -65,7 +66,6 @@ void ParticleEffect::Stop() {
 void ParticleEffect::Emit() {
     _pending = false;
     const Vector3 origin = GetTransform().Position();
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float deg = std::numbers::pi_v<float> / 180.0f;
     const int n = std::max(0, Count);
     _particles.reserve(static_cast<std::size_t>(n));
@@ -73,12 +73,12 @@ void ParticleEffect::Emit() {
         Particle p;
         p.position = origin.XY();
         p.z = origin.z;
-        const float angle = (Direction + (unit(_random) - 0.5f) * Spread) * deg;
-        const float speed = MinSpeed + (MaxSpeed - MinSpeed) * unit(_random);
+        const float angle = (Direction + (RandomUnit(_random) - 0.5f) * Spread) * deg;
+        const float speed = MinSpeed + (MaxSpeed - MinSpeed) * RandomUnit(_random);
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-        p.life = std::max(1e-3f, Lifetime * (1.0f - std::clamp(LifetimeSpread, 0.0f, 1.0f) * unit(_random)));
-        p.rotation = MaxSpin != 0.0f ? unit(_random) * 360.0f : 0.0f;
-        p.spin = (unit(_random) * 2.0f - 1.0f) * MaxSpin;
+        p.life = std::max(1e-3f, Lifetime * (1.0f - std::clamp(LifetimeSpread, 0.0f, 1.0f) * RandomUnit(_random)));
+        p.rotation = MaxSpin != 0.0f ? RandomUnit(_random) * 360.0f : 0.0f;
+        p.spin = (RandomUnit(_random) * 2.0f - 1.0f) * MaxSpin;
         _particles.push_back(p);
     }
 }

@@ -95,4 +95,38 @@ TEST(RandomInt, EmptyRangeGivesMin) {
     EXPECT_EQ(Random::Range(4, 2), 4);
 }
 
+// The bot and the particle effects map their generators' draws with these, so that a seed gives the
+// same game with every C++ library: the numbers are fixed here, whatever library runs the test.
+TEST(RandomMapping, FixedNumbersForASeed) {
+    std::mt19937_64 wide(42);
+    std::vector<std::uint64_t> below;
+    for (int i = 0; i < 8; ++i) below.push_back(engine::RandomBelow(wide, 60));
+    EXPECT_EQ(below, (std::vector<std::uint64_t>{45, 38, 45, 8, 54, 5, 34, 22}));
+    std::mt19937 narrow(42);
+    std::vector<float> unit;
+    for (int i = 0; i < 4; ++i) unit.push_back(engine::RandomUnit(narrow));
+    EXPECT_EQ(unit, (std::vector<float>{0.37454012f, 0.796543002f, 0.95071429f, 0.183434784f}));
+}
+
+TEST(RandomMapping, StaysInsideItsRange) {
+    EXPECT_EQ(engine::RandomUnit(0u), 0.0f);
+    EXPECT_LT(engine::RandomUnit(0xffffffffu), 1.0f) << "float rounds the largest draws up to 1";
+    std::mt19937_64 g(7);
+    EXPECT_EQ(engine::RandomBelow(g, 0), 0u);
+    EXPECT_EQ(engine::RandomBelow(g, 1), 0u);
+    // A range just above half of all draws is where a plain modulo would be most uneven.
+    const std::uint64_t half = (1ull << 63) + 1;
+    int upper = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint64_t v = engine::RandomBelow(g, half);
+        ASSERT_LT(v, half);
+        upper += v >= half / 2;
+    }
+    EXPECT_NEAR(upper, 2000, 200);
+    std::set<std::uint64_t> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(engine::RandomBelow(g, 60));
+    EXPECT_EQ(seen.size(), 60u);
+    EXPECT_EQ(*seen.rbegin(), 59u);
+}
+
 }  // namespace
