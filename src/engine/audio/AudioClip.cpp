@@ -1,0 +1,114 @@
+#include "engine/audio/AudioClip.h"
+
+#include <AL/al.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VorbisDecoder.h"
+#include "engine/core/Assets.h"
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>> cache;
+    return cache;
+}
+
+std::vector<unsigned char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+AudioClipData::~AudioClipData() {
+    AudioSystem* system = AudioSystem::Current();
+    if (buffer && system && system->IsOpen() && system->Generation() == deviceGeneration) alDeleteBuffers(1, &buffer);
+}
+
+void AudioClipData::Decode() const {
+    if (decoded) return;
+    decoded = true;
+    DecodedSound sound;
+    if (!DecodeVorbis(ReadAll(fullPath), sound)) {
+        Log::Error("Cannot decode audio clip '" + fullPath + "'");
+        return;
+    }
+    channels = sound.channels;
+    sampleRate = sound.sampleRate;
+    samples = std::move(sound.samples);
+}
+
+AudioClip AudioClip::Load(const std::string& assetPath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(assetPath); it != cache.end()) {
+        AudioClip c;
+        c._data = it->second;
+        return c;
+    }
+    auto data = std::make_shared<AudioClipData>();
+    data->path = assetPath;
+    data->fullPath = AssetPath(assetPath);
+    std::ifstream in(data->fullPath, std::ios::binary);
+    char magic[4] = {};
+    if (!in || !in.read(magic, 4) || std::string(magic, 4) != "OggS")
+        throw AudioClipLoadError("Cannot read audio clip '" + data->fullPath + "' (an OGG Vorbis file)");
+    // With an output open the clip is needed soon: decode now, not on the first play.
+    if (AudioSystem* system = AudioSystem::Current(); system && system->IsOpen()) data->Decode();
+    cache.emplace(assetPath, data);
+    AudioClip c;
+    c._data = std::move(data);
+    return c;
+}
+
+AudioClip AudioClip::FromSamples(std::vector<std::int16_t> samples, int sampleRate, int channels, std::string name) {
+    auto data = std::make_shared<AudioClipData>();
+    data->path = std::move(name);
+    data->decoded = true;
+    data->channels = channels;
+    data->sampleRate = sampleRate;
+    data->samples = std::move(samples);
+    AudioClip c;
+    c._data = std::move(data);
+    return c;
+}
+
+const std::string& AudioClip::Path() const {
+    static const std::string none;
+    return _data ? _data->path : none;
+}
+
+const AudioClipData* AudioClip::Data() const {
+    if (_data) _data->Decode();
+    return _data.get();
+}
+
+int AudioClip::Channels() const { return _data ? Data()->channels : 0; }
+int AudioClip::SampleRate() const { return _data ? Data()->sampleRate : 0; }
+std::int64_t AudioClip::Frames() const {
+    if (!_data) return 0;
+    const AudioClipData* d = Data();
+    return d->channels > 0 ? static_cast<std::int64_t>(d->samples.size()) / d->channels : 0;
+}
+double AudioClip::Seconds() const { return _data && SampleRate() > 0 ? static_cast<double>(Frames()) / SampleRate() : 0.0; }
+
+void FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = AudioClip();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail("expected an audio clip path (\"audio/name.ogg\") or null");
+    try {
+        out = AudioClip::Load(j.get<std::string>());
+    } catch (const AudioClipLoadError& e) {
+        ctx.Fail(e.what());
+    }
+}
+
+}  // namespace engine

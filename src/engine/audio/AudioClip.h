@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+struct LoadContext;
+
+class AudioClipLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decoded samples of one sound file, shared by every source that plays it.
+// A file is decoded when a sound output first needs it, so silent runs never pay for it.
+struct AudioClipData {
+    std::string path;
+    std::string fullPath;  // empty for clips made from samples
+    mutable bool decoded = false;
+    mutable int channels = 1;
+    mutable int sampleRate = 44100;
+    mutable std::vector<std::int16_t> samples;  // interleaved
+    // Decodes now if not yet done; a file that fails is logged once and stays empty.
+    void Decode() const;
+    // The sound device's copy, made on first play on each opened device.
+    mutable unsigned buffer = 0;
+    mutable std::uint64_t deviceGeneration = 0;
+    ~AudioClipData();
+};
+
+// A handle to a decoded clip; empty means "no clip". Cheap to copy; equal when it names the same data.
+class AudioClip {
+public:
+    AudioClip() = default;
+    // Decodes (or finds in the cache) an OGG Vorbis file under the asset root. Throws AudioClipLoadError.
+    static AudioClip Load(const std::string& assetPath);
+    // A clip of the given samples (tests, generated sounds).
+    static AudioClip FromSamples(std::vector<std::int16_t> samples, int sampleRate, int channels = 1,
+                                 std::string name = "samples");
+
+    explicit operator bool() const { return static_cast<bool>(_data); }
+    bool operator==(const AudioClip& o) const { return _data == o._data; }
+
+    const std::string& Path() const;
+    int Channels() const;
+    int SampleRate() const;
+    // Sample frames (one per channel set).
+    std::int64_t Frames() const;
+    double Seconds() const;
+    // Decoded.
+    const AudioClipData* Data() const;
+
+private:
+    std::shared_ptr<const AudioClipData> _data;
+};
+
+template <>
+struct FieldCodec<AudioClip> {
+    // An asset path ("audio/jump.ogg") or null.
+    static void Read(AudioClip& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+}  // namespace engine

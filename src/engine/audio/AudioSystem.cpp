@@ -1,0 +1,165 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <chrono>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+AudioSystem* current = nullptr;
+
+double WallSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+constexpr double RetrySeconds = 2.0;  // real time between tries to get a lost device back
+}  // namespace
+
+AudioSystem::AudioSystem() : _previous(current) { current = this; }
+
+AudioSystem::~AudioSystem() {
+    Close();
+    current = _previous;
+}
+
+AudioSystem* AudioSystem::Current() { return current; }
+
+bool AudioSystem::OpenDevice() {
+    _wantDevice = true;
+    if (OpenOutput(false, 0)) return true;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        Log::Warning("No sound device could be opened: the game runs silent");
+    }
+    return false;
+}
+
+bool AudioSystem::OpenLoopback(int sampleRate) {
+    _wantDevice = false;
+    return OpenOutput(true, sampleRate);
+}
+
+bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
+    CloseOutput();
+    ALCdevice* device = nullptr;
+    std::vector<ALCint> attrs;
+    if (loopback) {
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        _render = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!open || !_render) return false;
+        device = open(nullptr);
+        attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+    } else {
+        device = alcOpenDevice(nullptr);
+    }
+    if (!device) return false;
+    ALCcontext* context = alcCreateContext(device, attrs.empty() ? nullptr : attrs.data());
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return false;
+    }
+    _device = device;
+    _context = context;
+    _loopback = loopback;
+    ALCint rate = sampleRate;
+    if (!loopback) alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    _sampleRate = rate;
+    ++_generation;
+    // Every sound is heard as it is: no distance, no direction.
+    alDistanceModel(AL_NONE);
+    ApplyListener();
+    Update();
+    return true;
+}
+
+void AudioSystem::CloseOutput() {
+    if (!_device) return;
+    for (AudioSource* s : AudioSource::All()) s->DropVoice();
+    // Clips still hold buffers of this device; they go with it.
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(_context);
+    alcCloseDevice(_device);
+    _device = nullptr;
+    _context = nullptr;
+}
+
+void AudioSystem::Close() {
+    _wantDevice = false;
+    CloseOutput();
+}
+
+bool AudioSystem::Reopen() {
+    if (!_device && !_wantDevice) return false;
+    // Places as they are now, if the output still answers; else those noted at the last update.
+    if (_device)
+        for (AudioSource* s : AudioSource::All())
+            if (s->_id) s->_offset = s->SampleOffset();
+    const bool loopback = _loopback;
+    const int rate = _sampleRate;
+    if (OpenOutput(loopback, rate)) return true;
+    _nextRetry = WallSeconds() + RetrySeconds;
+    return false;
+}
+
+void AudioSystem::Mix(float* out, int frames) {
+    if (!_device || !_loopback || frames <= 0) return;
+    for (AudioSource* s : AudioSource::All()) s->Sync();
+    ApplyListener();
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(_device, out, frames);
+    Update();
+}
+
+std::vector<float> AudioSystem::Mix(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames > 0 ? frames : 0));
+    Mix(out.data(), frames);
+    return out;
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    _muted = muted;
+    ApplyListener();
+}
+
+void AudioSystem::SetSuspended(bool suspended) {
+    if (_suspended == suspended) return;
+    _suspended = suspended;
+    for (AudioSource* s : AudioSource::All()) s->Sync();
+}
+
+float AudioSystem::ListenerGain() const { return _muted ? 0.0f : AudioListener::Volume(); }
+
+void AudioSystem::ApplyListener() {
+    if (_device) alListenerf(AL_GAIN, ListenerGain());
+}
+
+void AudioSystem::Update() {
+    if (!_device) {
+        if (_wantDevice && WallSeconds() >= _nextRetry) Reopen();
+        return;
+    }
+    if (!_loopback) {
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(_device, ALC_CONNECTED, 1, &connected);
+        if (!connected) {
+            Log::Warning("The sound device went away; opening the default one again");
+            if (!Reopen()) return;
+        }
+    }
+    ApplyListener();
+    for (AudioSource* s : AudioSource::All()) {
+        s->Sync();
+        s->Advance();
+    }
+}
+
+}  // namespace engine

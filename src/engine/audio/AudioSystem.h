@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace engine {
+
+// The sound output every AudioSource plays through: the default sound device, or a loopback
+// output that mixes only when asked (tests, recording a run to a file). Without an open output the
+// sources keep their state and make no sound. One lives at a time; as an engine service it brings
+// the sources up to date once per frame, after the game's steps.
+class AudioSystem : public EngineService {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem* Current();
+
+    // The default device. False when there is none: the game runs silent and says so once in the log.
+    bool OpenDevice();
+    // A loopback output of mono float samples at this rate; nothing plays until Mix is called.
+    bool OpenLoopback(int sampleRate);
+    void Close();
+    bool IsOpen() const { return _device != nullptr; }
+    bool IsLoopback() const { return _loopback; }
+    int SampleRate() const { return _sampleRate; }
+    // Counts opened outputs; a source or clip made for an older one makes itself again.
+    std::uint64_t Generation() const { return _generation; }
+
+    // Loopback only: mixes exactly this many frames, then brings the sources up to date.
+    void Mix(float* out, int frames);
+    std::vector<float> Mix(int frames);
+
+    // Opens the same kind of output again and carries every source over: its clip, its place,
+    // playing or paused. Done by itself when the device goes away (headphones unplugged).
+    bool Reopen();
+
+    // Silences everything, whatever the listener's volume says.
+    void SetMuted(bool muted);
+    bool Muted() const { return _muted; }
+    // While suspended (window without focus) every playing source fades out and holds its place.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return _suspended; }
+
+    // Applies the sources' settings, finishes their fades, notes where they are, and reopens a lost
+    // device. Called once per frame; Mix calls it too.
+    void Update();
+    void Render() override { Update(); }
+
+    // Mixes a gain change must last before a fade is complete: a loopback mix is synchronous,
+    // a device mixes on its own thread and one mix may have started before the change.
+    int MixesPerFade() const { return _loopback ? 1 : 2; }
+    // The listener's gain as heard: its volume, or 0 while muted.
+    float ListenerGain() const;
+    void ApplyListener();
+
+private:
+    bool OpenOutput(bool loopback, int sampleRate);
+    void CloseOutput();
+
+    ALCdevice_struct* _device = nullptr;
+    ALCcontext_struct* _context = nullptr;
+    bool _loopback = false;
+    int _sampleRate = 0;
+    std::uint64_t _generation = 0;
+    bool _muted = false;
+    bool _suspended = false;
+    bool _wantDevice = false;    // a device was asked for: keep trying to get one back
+    double _nextRetry = 0.0;     // seconds of real time
+    void* _render = nullptr;     // alcRenderSamplesSOFT
+    AudioSystem* _previous = nullptr;
+};
+
+}  // namespace engine
