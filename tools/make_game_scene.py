@@ -153,8 +153,9 @@ def frog():
 
 
 def vevevod():
-    wings = {"property": "sprite", "keys": [
-        [0, "sprites/vevevod_wing_up.svg"], [0.08, "sprites/vevevod_wing_down.svg"], [0.16, "sprites/vevevod_wing_up.svg"]]}
+    # One animator for hover and wing beats (six per hover), so one switch of its clock moves the whole figure.
+    beats = [[i / 12, "sprites/vevevod_wing_%s.svg" % ("down" if i % 2 else "up")] for i in range(13)]
+    wings = {"path": "Wings", "property": "sprite", "keys": beats}
     hover = {"property": "position", "keys": [[0, [0, 0.45]], [0.5, [0, 0.52]], [1.0, [0, 0.45]]]}
     return obj(
         "Vevevod", position=[0, 0],
@@ -167,10 +168,8 @@ def vevevod():
         children=[
             obj("Figure", position=[0, 0.45], components=[
                 sprite("sprites/vevevod_body.svg", 60, [0.9, 0.6]),
-                comp("Animator", States={"Fly": {"entry": True, "loop": True, "length": 1.0, "tracks": [hover]}})],
-                children=[obj("Wings", components=[
-                    sprite("sprites/vevevod_wing_up.svg", 61, [0.9, 0.6]),
-                    comp("Animator", States={"Flap": {"entry": True, "loop": True, "length": 0.16, "tracks": [wings]}})])]),
+                comp("Animator", States={"Fly": {"entry": True, "loop": True, "length": 1.0, "tracks": [hover, wings]}})],
+                children=[obj("Wings", components=[sprite("sprites/vevevod_wing_up.svg", 61, [0.9, 0.6])])]),
             obj("Crosshair", components=[sprite("sprites/crosshair.svg", 65, [0.5, 0.5], Color=[1, 1, 1, 0]),
                                          comp("CrosshairColor")]),
             obj("Effect", active=False, components=[

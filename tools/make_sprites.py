@@ -1027,6 +1027,38 @@ def bar_flash():
     b = defs(radial_gradient("flash", [(0, "#ffffff", 0.95), (0.6, "#fff4b0", 0.55), (1, "#fff4b0", 0.0)]))
     b.append(ellipse(w / 2, h / 2, w / 2, h / 2, "url(#flash)"))
     return svg(w, h, b, "bright flash over the progress bar when it starts a new level, 480 x 110 canvas pixels")
+def tutorial_hand():
+    """A pointing hand, index finger up; its fingertip is the top centre of the finger."""
+    w, h = 240.0, 300.0
+    skin, shade, line_col = "#ffd9b3", "#f2b98a", "#7a4a2a"
+    shapes = [
+        ("ellipse", (70, 196, 24, 46, -28)),          # thumb
+        ("rect", (64, 128, 140, 142, 44)),            # palm
+        ("circle", (146, 140, 22)),                   # folded fingers
+        ("circle", (174, 146, 21)),
+        ("circle", (196, 158, 18)),
+        ("rect", (82, 14, 46, 160, 23)),              # index finger
+    ]
+
+    def draw(kind, a, fill, stroke=None, sw=None):
+        if kind == "ellipse":
+            return ellipse(a[0], a[1], a[2], a[3], fill, stroke, sw, rot=a[4])
+        if kind == "circle":
+            return circle(a[0], a[1], a[2], fill, stroke, sw)
+        return rect(a[0], a[1], a[2], a[3], fill, stroke, sw, rx=a[4])
+
+    # Every outline first, then every fill: one silhouette with no seams inside.
+    b = [draw(k, a, line_col, line_col, 12) for k, a in shapes]
+    b += [draw(k, a, skin) for k, a in shapes]
+    b.append(rect(94, 22, 14, 52, WHITE, rx=7, opacity=0.45))          # shine on the finger
+    b.append(path("M 150 250 Q 190 246 198 200", stroke=shade, sw=10))  # palm shade
+    b.append(path("M 92 40 Q 105 30 118 40", stroke=shade, sw=5))       # nail
+    b.append(rect(74, 262, 122, 34, BOT_BAND, BOT_LINE, 6, rx=10))      # cuff
+    return svg(w, h, b, "tutorial hand pointing up, fingertip at (105, 14); 240 x 300 canvas pixels")
+
+
+def tap_ring():
+    return svg(160, 160, [circle(80, 80, 68, stroke=WHITE, sw=12)], "tap ring under the tutorial hand; 160 x 160 canvas pixels")
 
 
 SPRITES = {
@@ -1066,6 +1098,8 @@ SPRITES = {
     "bar_fill.svg": bar_fill,
     "bar_rim.svg": bar_rim,
     "bar_flash.svg": bar_flash,
+    "tutorial_hand.svg": tutorial_hand,
+    "tap_ring.svg": tap_ring,
 }
 
 

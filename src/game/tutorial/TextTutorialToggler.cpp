@@ -1,0 +1,64 @@
+#include "game/tutorial/TextTutorialToggler.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Transform.h"
+#include "game/core/GameEvents.h"
+
+using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
+
+static engine::Registration<TextTutorialToggler> reg("TextTutorialToggler", [](auto& t) {
+    t.Field("ShowDelay", &TextTutorialToggler::ShowDelay);
+});
+
+namespace {
+constexpr auto HideByMenu = static_cast<void (TextTutorialToggler::*)()>(&TextTutorialToggler::HandleHide);
+}  // namespace
+
+void TextTutorialToggler::AtCreation() {
+    const auto& children = GetTransform().Children();
+    if (children.empty()) throw engine::NullReferenceError("Object reference not set to an instance of an object");
+    _tutorial = &children.front()->Owner();
+    Hide({});
+}
+
+void TextTutorialToggler::WhenEnabled() {
+    FreezeTutorialEvents::OnWillShow.Subscribe<&TextTutorialToggler::AllowShow>(this);
+    StartMenuEvents::OnHide.Subscribe<HideByMenu>(this);
+    FrogMoverEvents::OnJump.Subscribe<&TextTutorialToggler::Hide>(this);
+}
+
+void TextTutorialToggler::WhenDisabled() {
+    FreezeTutorialEvents::OnWillShow.Unsubscribe<&TextTutorialToggler::AllowShow>(this);
+    StartMenuEvents::OnHide.Unsubscribe<HideByMenu>(this);
+    FrogMoverEvents::OnJump.Unsubscribe<&TextTutorialToggler::Hide>(this);
+}
+
+void TextTutorialToggler::AllowShow() {
+    _shouldShow = true;
+    if (_didHide) HandleHide(false);
+}
+
+void TextTutorialToggler::HandleHide() { HandleHide(true); }
+
+void TextTutorialToggler::HandleHide(bool isDelayedShow) {
+    _didHide = true;
+    if (!_shouldShow || _willShow) return;
+    _willShow = true;
+    if (isDelayedShow)
+        StartRoutine(DelayedShow());
+    else
+        Show();
+}
+
+engine::Routine TextTutorialToggler::DelayedShow() {
+    co_await engine::WaitGameSeconds(ShowDelay);  // game time: waits out a freeze that comes first
+    Show();
+}
+
+void TextTutorialToggler::Show() { _tutorial->SetActive(true); }
+
+void TextTutorialToggler::Hide(engine::Vector2) {
+    _shouldShow = false;
+    _tutorial->SetActive(false);
+}
