@@ -80,6 +80,7 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["misses"] = s.misses;
     r["run_overs"] = s.runOvers;
     r["bounces"] = s.bounces;
+    r["freezes"] = s.freezes;
     r["platforms_created"] = s.platformsCreated;
     r["placement_attempts"] = s.placementAttempts;
     r["placement_rejections"] = s.placementRejections;

@@ -52,6 +52,7 @@ struct Bot::Watch {
     engine::Vector2 lastSeen{};
     engine::Vector2 velocity{};  // of the platform, world units per second, from what was seen
     int framesWithoutTarget = 0;
+    int lessonWait = 0;  // frames of this aim spent waiting for the lesson's freeze
 
     engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset, [this](const AimedPath& p, const engine::Vector2& f) {
                                                          sweeping = true;
@@ -60,6 +61,7 @@ struct Bot::Watch {
                                                          path = p;
                                                          frogPos = f;
                                                          framesWithoutTarget = 0;
+                                                         lessonWait = 0;
                                                      }};
     engine::Listener<engine::Vector2, float> select{PlatformPositionerEvents::OnSelectPos,
                                                     [this](const engine::Vector2& pos, const float& t) {
@@ -82,10 +84,22 @@ struct Bot::Watch {
     engine::Listener<AimedPath, float> picked{VevevodMoverEvents::OnTarget, [this](auto&, auto&) { sweeping = false; }};
     engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] { sweeping = false; }};
     engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] { sweeping = false; }};
-    // A control to press may be on screen: the start menu or the game-over panel showed.
+    // A control to press may be on screen: the start menu or the game-over panel showed, or the
+    // freeze lesson stopped time and waits for its control.
     bool controlShown = false;
     engine::Listener<> menuShown{io::tavlo::startmenu::StartMenuEvents::OnShow, [this] { controlShown = true; }};
     engine::Listener<> panelShown{GameOverUiEvents::OnShow, [this] { controlShown = true; }};
+    engine::Listener<> frozen{FreezeTutorialEvents::OnBeforeFreeze, [this] { controlShown = true; }};
+    // The freeze lesson runs in this level until its second landing; the perfect bot follows it.
+    int lessonLandings = -1;  // landings since the lesson began; -1: no lesson
+    engine::Listener<std::int32_t, std::int32_t> level{LevelTrackerEvents::OnNewLevel,
+                                                       [this](auto&, auto&) { lessonLandings = -1; }};
+    engine::Listener<> lesson{FreezeTutorialEvents::OnWillShow, [this] { lessonLandings = 0; }};
+    engine::Listener<engine::Vector2, engine::SceneObject*, bool> landed{
+        FrogLandDetectorEvents::OnLand, [this](auto&, auto&, auto&) {
+            if (lessonLandings >= 0 && ++lessonLandings >= 2) lessonLandings = -1;
+        }};
+    bool InLesson() const { return lessonLandings >= 0; }
 };
 
 Bot::Bot(BotKind kind, std::uint64_t seed) : _kind(kind), _rng(seed ^ 0xb07b07ULL), _watch(std::make_unique<Watch>()) {}
@@ -129,6 +143,9 @@ bool Bot::PerfectWantsTap() {
     }
     if (w.framesWithoutTarget > 3600) return true;  // a minute of sweeping: give up on this one
     if (w.samples < 2) return false;
+    // A new player waits for the lesson to stop time over the platform, then taps its control;
+    // only a lesson that never freezes this aim is given up on.
+    if (w.InLesson() && ++w.lessonWait <= 900) return false;
     // A tap now is handled in this frame, so the Vevevod stops at the next sweep step.
     const float step = w.t1 - w.t0;
     const float next = w.t1 + step;

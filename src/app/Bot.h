@@ -27,7 +27,7 @@ public:
     std::int64_t ButtonPresses() const { return _presses; }
 
     // Names of the controls it presses, in the order it looks for them.
-    std::vector<std::string> Controls = {"PlayButton", "NewGameBtn"};
+    std::vector<std::string> Controls = {"PlayButton", "NewGameBtn", "Hand"};
 
 private:
     struct Watch;

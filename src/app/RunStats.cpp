@@ -17,6 +17,7 @@ struct RunStats::Listeners {
     std::map<const engine::SceneObject*, int> kinds;  // platform -> move type, this scene load
     engine::Listener<engine::Vector2> jump{FrogMoverEvents::OnJump, [this](auto&) { ++s.jumps; }};
     engine::Listener<> bounce{FrogMoverEvents::OnBounce, [this] { ++s.bounces; }};
+    engine::Listener<> freeze{FreezeTutorialEvents::OnBeforeFreeze, [this] { ++s.freezes; }};
     engine::Listener<> fail{FrogMoverEvents::OnFail, [this] { ++s.misses; }};
     engine::Listener<engine::Vector2, engine::SceneObject*, bool> land{
         FrogLandDetectorEvents::OnLand, [this](auto&, engine::SceneObject* const& platform, auto&) {

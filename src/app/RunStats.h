@@ -23,6 +23,7 @@ public:
     std::int64_t misses = 0;
     std::int64_t runOvers = 0;
     std::int64_t bounces = 0;
+    std::int64_t freezes = 0;  // times the freeze lesson stopped time
     std::int64_t platformsCreated = 0;
     std::int64_t placementAttempts = 0;
     std::int64_t placementRejections = 0;
