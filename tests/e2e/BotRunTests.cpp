@@ -46,6 +46,7 @@ TEST_P(PerfectBot, CompletesTheFirstFiveLevelsAndTheNextRunGoesOnAtLevelSix) {
     EXPECT_GE(LandingShare(first), 0.95) << first.dump();
     EXPECT_EQ(first["run_overs"], 0);
     EXPECT_EQ(first["misses"], 0);
+    EXPECT_EQ(first["freezes"], 2) << "level 1's lesson stops time before its first two jumps, and the bot follows it";
     EXPECT_EQ(first["errors_logged"], 0);
     EXPECT_EQ(first["warnings_logged"], 0);
     EXPECT_EQ(first["games_played"], first["attempts"]);
@@ -56,6 +57,7 @@ TEST_P(PerfectBot, CompletesTheFirstFiveLevelsAndTheNextRunGoesOnAtLevelSix) {
     EXPECT_EQ(second["start_level"], 6);
     EXPECT_EQ(second["levels_completed"], 1);
     EXPECT_EQ(second["stored_level"], 7);
+    EXPECT_EQ(second["freezes"], 0) << "no lesson after level 1";
     EXPECT_EQ(second["games_played"], first["games_played"].get<int>() + second["attempts"].get<int>())
         << "the count of games played is kept across runs";
 }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
+#include "engine/events/Event.h"
+#include "engine/input/TouchService.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "game/core/GameEvents.h"
+#include "game/tutorial/DestoryBeforeFreeze.h"
+#include "game/tutorial/FreezeTutorial.h"
+#include "game/tutorial/TextTutorialToggler.h"
+#include "support/TouchScript.h"
+
+using engine::Vector2;
+
+namespace {
+
+constexpr double Dt = 1.0 / 60.0;
+const Vector2 PlayButton{270, 540};  // window points of a 540 x 960 window
+const Vector2 AnywhereHigh{120, 200};
+
+// The real game scene, played by touches in a phone-sized window as a new player would.
+struct Game {
+    touchtest::WindowSize window{540, 960};
+    engine::Engine engine;
+    engine::TouchService touches{engine};
+    engine::LogCapture log;
+    int freezes = 0, landings = 0, misses = 0, willShows = 0;
+    engine::Ref<engine::SceneObject> next;  // the platform to land on
+    engine::Listener<> onFreeze{FreezeTutorialEvents::OnBeforeFreeze, [this] { ++freezes; }};
+    engine::Listener<> onWillShow{FreezeTutorialEvents::OnWillShow, [this] { ++willShows; }};
+    engine::Listener<Vector2, engine::SceneObject*, bool> onLand{FrogLandDetectorEvents::OnLand,
+                                                                 [this](auto&, auto&, auto&) { ++landings; }};
+    engine::Listener<> onFail{FrogMoverEvents::OnFail, [this] { ++misses; }};
+    engine::Listener<engine::SceneObject*> onCreate{PlatformCreatorEvents::OnCreate,
+                                                    [this](engine::SceneObject* p) { next = p; }};
+
+    explicit Game(int storedLevel) {
+        engine::Store::OpenInMemory();
+        if (storedLevel) engine::Store::Shared().SetInt("LevelKey", storedLevel);
+        touches.SetTouchFilter([](int id, Vector2 p, engine::TouchPhase phase) {
+            return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
+        });
+        engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+        engine.LoadSceneNow("game");
+        engine.Frame(Dt);
+    }
+    ~Game() { engine::UiInput::Reset(); }
+
+    engine::SceneObject* Obj(const char* path) { return engine.ActiveScene().Find(path); }
+    bool Frozen() const { return engine::Time::TimeScale() == 0.0f; }
+    bool Shown(const char* path) {
+        engine::SceneObject* o = Obj(path);
+        return o && o->ActiveInHierarchy();
+    }
+    void Tap(Vector2 at) {
+        const int id = touches.InjectDown(at);
+        engine.Frame(Dt);
+        touches.InjectUp(id);
+        engine.Frame(Dt);
+    }
+    // Frames until the condition holds or this many seconds of real time have passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / Dt) && !done(); ++i) engine.Frame(Dt);
+        return done();
+    }
+};
+
+TEST(LessonsInTheGameScene, TheMakeUpTheLessonsNeed) {
+    Game g(1);
+    auto tutorials = g.engine.FindObjectsOfType<FreezeTutorial>();
+    ASSERT_EQ(tutorials.size(), 1u);
+    FreezeTutorial& t = *tutorials.front();
+    ASSERT_TRUE(t.Hand && t.VeveVod);
+    EXPECT_FALSE(t.Hand->ActiveSelf());
+    EXPECT_EQ(&t.VeveVod->Owner(), g.Obj("Vevevod/Figure")) << "the animator of the whole figure";
+    EXPECT_TRUE(g.Obj("Vevevod/Figure/Wings")->GetComponents<engine::Animator>().empty())
+        << "the wings beat on the figure's one animator, so they too keep moving while frozen";
+
+    // The hand is the control: full screen, bound to the release, with its own real-time animation.
+    auto* button = t.Hand->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->OnClick.size(), 1u);
+    EXPECT_EQ(button->OnClick[0].target.Get(), &t);
+    EXPECT_TRUE(t.Hand->GetComponent<engine::RectTransform>()->Stretch);
+    auto* handAnim = t.Hand->GetComponent<engine::Animator>();
+    ASSERT_NE(handAnim, nullptr);
+    EXPECT_EQ(handAnim->UpdateMode, engine::AnimatorUpdateMode::RealTime);
+
+    auto toggler = g.engine.FindObjectsOfType<TextTutorialToggler>();
+    ASSERT_EQ(toggler.size(), 1u);
+    EXPECT_EQ(toggler.front()->GetTransform().Children().front()->Owner().Name(), "Instruction");
+    engine::SceneObject* wait = g.Obj("Canvas/TextTutorial/Instruction/Wait");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_NE(wait->GetComponent<DestoryBeforeFreeze>(), nullptr) << "the hint's waiting line goes at the freeze";
+    EXPECT_EQ(g.log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST(LessonsInTheGameScene, LevelOneTeachesTwiceByDoingThenLetsThePlayerBe) {
+    Game g(1);
+    EXPECT_EQ(g.willShows, 1);
+    EXPECT_FALSE(g.Shown("Canvas/TextTutorial/Instruction"));
+    g.engine.Advance(0.5);
+    g.Tap(PlayButton);
+    const double played = engine::Time::RealTime();
+    g.engine.Advance(1.0);
+    EXPECT_TRUE(g.Shown("Canvas/TextTutorial/Instruction")) << "the written hint once the menu has gone";
+    EXPECT_TRUE(g.Shown("Canvas/TextTutorial/Instruction/Wait"));
+
+    for (int lesson = 1; lesson <= 2; ++lesson) {
+        const double from = engine::Time::RealTime();
+        ASSERT_TRUE(g.RunUntil([&] { return g.Frozen(); }, 8.0)) << "lesson " << lesson;
+        const double waited = engine::Time::RealTime() - (lesson == 1 ? played : from);
+        EXPECT_GE(waited, lesson == 1 ? 4.0 : 1.9) << "lesson " << lesson;
+        EXPECT_LE(waited, lesson == 1 ? 6.0 : 4.0) << "within a few seconds, lesson " << lesson;
+        EXPECT_TRUE(g.Shown("Canvas/FreezeTutorial/Hand"));
+        // The crosshair stands over the next platform, which lies below it on the aim.
+        ASSERT_TRUE(g.next);
+        const Vector2 cross = g.Obj("Vevevod/Crosshair")->GetTransform().Position().XY();
+        const engine::Bounds2D box = g.next->GetComponent<engine::BoxCollider2D>()->GetBounds();
+        EXPECT_LE(std::fabs(cross.x - box.center.x), box.size.x * 0.5f + 0.3f) << "lesson " << lesson;
+        EXPECT_GT(cross.y, box.center.y);
+
+        g.engine.Advance(1.5);
+        EXPECT_TRUE(g.Frozen()) << "it waits for the player";
+        if (lesson == 1) EXPECT_EQ(g.Obj("Canvas/TextTutorial/Instruction/Wait"), nullptr) << "the wait is over";
+
+        g.Tap(AnywhereHigh);
+        EXPECT_FALSE(g.Frozen()) << "a tap anywhere reaches the control";
+        EXPECT_FALSE(g.Shown("Canvas/FreezeTutorial/Hand"));
+        ASSERT_TRUE(g.RunUntil([&] { return g.landings == lesson || g.misses > 0; }, 6.0));
+        EXPECT_EQ(g.misses, 0) << "the tap the lesson asks for lands the frog, lesson " << lesson;
+        EXPECT_FALSE(g.Shown("Canvas/TextTutorial/Instruction")) << "the written hint goes at the first jump";
+    }
+    g.engine.Frame(Dt);
+    EXPECT_TRUE(g.engine.FindObjectsOfType<FreezeTutorial>().empty()) << "gone for good after the second landing";
+    EXPECT_EQ(g.Obj("Canvas/FreezeTutorial/Hand"), nullptr);
+    g.engine.Advance(10.0);
+    EXPECT_EQ(g.freezes, 2);
+    EXPECT_FALSE(g.Shown("Canvas/TextTutorial/Instruction"));
+    EXPECT_EQ(g.log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST(LessonsInTheGameScene, LaterLevelsNeverShowThem) {
+    Game g(2);
+    EXPECT_EQ(g.willShows, 0);
+    g.engine.Frame(Dt);
+    EXPECT_TRUE(g.engine.FindObjectsOfType<FreezeTutorial>().empty());
+    g.engine.Advance(0.5);
+    g.Tap(PlayButton);
+    for (int i = 0; i < 60 * 10; ++i) {
+        g.engine.Frame(Dt);
+        ASSERT_FALSE(g.Shown("Canvas/TextTutorial/Instruction"));
+    }
+    EXPECT_EQ(g.freezes, 0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+}  // namespace
