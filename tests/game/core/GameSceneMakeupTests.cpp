@@ -88,6 +88,11 @@ const Needed NeededComponents[] = {
     {"LevelProgressBarMover", "Canvas/Hud/ProgressBar"},
     {"ProgressBarToggler", Anywhere},
     {"StartLevelText", Anywhere},
+    // Level 1's lessons
+    {"FreezeTutorial", "Canvas/FreezeTutorial"},
+    {"Button", "Canvas/FreezeTutorial/Hand"},
+    {"TextTutorialToggler", "Canvas/TextTutorial"},
+    {"DestoryBeforeFreeze", Anywhere},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;
