@@ -6,6 +6,7 @@
 
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
+#include "game/ui/SuperlativeShower.h"
 
 namespace app {
 
@@ -49,7 +50,7 @@ struct RunStats::Listeners {
     explicit Listeners(RunStats& stats) : s(stats) {}
 };
 
-RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)) {}
+RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)), _praiseBefore(SuperlativeShower::ShownCount) {}
 RunStats::~RunStats() = default;
 
 void RunStats::NoteSceneLoad() {
@@ -67,6 +68,8 @@ void RunStats::NoteFirstFixedStep(std::size_t liveObjects) {
     if (attempts == 10) rssAfterLoad10 = ResidentKb();
     liveAtEnd = liveObjects;
 }
+
+std::int64_t RunStats::PraiseShown() const { return SuperlativeShower::ShownCount - _praiseBefore; }
 
 long RunStats::ResidentKb() {
     long pages = 0, resident = 0;

@@ -35,6 +35,9 @@ public:
     std::size_t liveAtEnd = 0;
     std::vector<double> loadSeconds;  // wall seconds of each scene load
 
+    // Praise pictures shown during this run.
+    std::int64_t PraiseShown() const;
+
     // The move type of the platform the frog is jumping to, by its object.
     void NoteSceneLoad();
     void NoteFirstFixedStep(std::size_t liveObjects);
@@ -45,6 +48,7 @@ private:
     struct Listeners;
     std::unique_ptr<Listeners> _listeners;
     bool _awaitFirstStep = false;
+    std::int64_t _praiseBefore = 0;
 };
 
 }  // namespace app

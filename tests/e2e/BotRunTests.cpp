@@ -74,6 +74,7 @@ TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
     EXPECT_GE(moving["created"]["horizontal"].get<int>(), 6) << moving.dump();
     EXPECT_GE(moving["created"]["vertical"].get<int>(), 1) << moving.dump();
     EXPECT_GE(moving["landings"]["horizontal"].get<int>(), 6) << "the last jump of each level is onto a sideways mover";
+    EXPECT_GE(r["praise_shown"].get<int>(), 6) << "praise for each landing on the sideways mover";
     EXPECT_GE(LandingShare(r), 0.95) << r.dump();
     EXPECT_EQ(r["errors_logged"], 0);
     EXPECT_EQ(r["warnings_logged"], 0);

@@ -88,6 +88,8 @@ const Needed NeededComponents[] = {
     {"LevelProgressBarMover", "Canvas/Hud/ProgressBar"},
     {"ProgressBarToggler", Anywhere},
     {"StartLevelText", Anywhere},
+    {"SuperlativeShower", "Canvas/Praise"},
+    {"ExtraHardJumpShower", Anywhere},
     // Level 1's lessons
     {"FreezeTutorial", "Canvas/FreezeTutorial"},
     {"Button", "Canvas/FreezeTutorial/Hand"},

@@ -1,0 +1,19 @@
+#include "game/ui/ExtraHardJumpShower.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+
+static engine::Registration<ExtraHardJumpShower> reg("ExtraHardJumpShower",
+                                                     [](auto& t) { t.Operation("Show", &ExtraHardJumpShower::Show); });
+
+void ExtraHardJumpShower::AtCreation() {
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    _animator = GetComponent<engine::Animator>();
+}
+
+void ExtraHardJumpShower::Show() { _animator->SetTrigger("show"); }
