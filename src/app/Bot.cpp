@@ -34,6 +34,20 @@ engine::Vector2 PathPoint(const AimedPath& path, engine::Vector2 start, float t)
     }
     return pos + last.Normalized() * (d - walked);
 }
+// Seconds from the tap to the frog's arrival on a platform this far below the point it falls from:
+// its parameter eases to t (smooth time 0.12 s) until 0.05 short, then it drops at twice gravity.
+float TimeToLand(float t, float drop) {
+    const float omega = 2.0f / 0.12f;
+    float glide = 0.0f;
+    for (float x = 0.0f, v = 0.0f; t - x > 0.05f && glide < 2.0f; glide += 1.0f / 60.0f) {
+        const float e = std::exp(-omega / 60.0f);
+        const float change = x - t, temp = (v + omega * change) / 60.0f;
+        v = (v - omega * temp) * e;
+        x = t + (change + temp) * e;
+    }
+    const float g = 2.0f * 9.81f;
+    return glide + std::sqrt(2.0f * std::max(drop, 0.0f) / g);
+}
 }  // namespace
 
 // What the game has published about the current aim and the next platform.
@@ -156,9 +170,9 @@ bool Bot::PerfectWantsTap() {
     // keep going until the dropping frog reaches them.
     const engine::Vector2 offset = w.placed - PathPoint(w.path, w.frogPos, w.target);
     const engine::Vector2 seen = platform->GetTransform().Position().XY();
-    const float lead = w.moveType == MoveType::Horizontal ? 0.42f : 0.0f;
     auto error = [&](float t, float ahead) {
         const engine::Vector2 landing = PathPoint(w.path, w.frogPos, t) + offset;
+        const float lead = w.moveType == MoveType::Horizontal ? TimeToLand(t, landing.y - seen.y) : 0.0f;
         const engine::Vector2 there = seen + w.velocity * (lead + ahead);
         return landing - there;
     };
