@@ -103,7 +103,11 @@ struct Bot::Watch {
     bool controlShown = false;
     engine::Listener<> menuShown{io::tavlo::startmenu::StartMenuEvents::OnShow, [this] { controlShown = true; }};
     engine::Listener<> panelShown{GameOverUiEvents::OnShow, [this] { controlShown = true; }};
-    engine::Listener<> frozen{FreezeTutorialEvents::OnBeforeFreeze, [this] { controlShown = true; }};
+    engine::Listener<> frozen{FreezeTutorialEvents::OnBeforeFreeze, [this] {
+                                  controlShown = true;
+                                  lookFrames = 30;  // half a second to take in the hand, as a player would
+                              }};
+    int lookFrames = 0;
     // The freeze lesson runs in this level until its second landing; the perfect bot follows it.
     int lessonLandings = -1;  // landings since the lesson began; -1: no lesson
     engine::Listener<std::int32_t, std::int32_t> level{LevelTrackerEvents::OnNewLevel,
@@ -206,6 +210,10 @@ void Bot::ProcessInput() {
         return;
     }
     if (_cooldown > 0) --_cooldown;
+    if (w.lookFrames > 0) {
+        --w.lookFrames;
+        return;
+    }
     if (_cooldown == 0 && w.controlShown && PressVisibleControl()) {
         _cooldown = 30;
         w.controlShown = false;
