@@ -1206,6 +1206,28 @@ def extra_hard_jump():
     return svg(w, h, b, '"EXTRA HARD JUMP!" notice on a dark burst with lightning, 640 x 300 canvas pixels')
 
 
+# ---------------------------------------------------------------- level-complete effects (world, 100 px per unit)
+
+def confetti():
+    b = [rect(1, 1, 22, 12, WHITE, "#d8d8d8", 1.5, rx=3), rect(3, 3, 18, 3, WHITE, opacity=0.9)]
+    return svg(24, 14, b, "confetti piece, white so that each burst tints it; 24 x 14 (0.24 x 0.14 world units)")
+
+
+def star_particle():
+    b = [polygon(star_points(20, 21, 18, 8, 5), WHITE, "#e0e0e0", 2), circle(17, 16, 4, WHITE, opacity=0.9)]
+    return svg(40, 40, b, "five-pointed star particle, white so that it can be tinted; 40 x 40 (0.4 world units)")
+
+
+def level_burst():
+    s_ = 400.0
+    c = s_ / 2
+    b = defs(radial_gradient("lb", [(0, "#fffbe0", 0.95), (0.45, "#ffe27a", 0.55), (1, "#ffd23f", 0.0)]))
+    b.append(circle(c, c, c, "url(#lb)"))
+    b += rays(c, c, c - 4, 14, "#fff3a8", 0.55, rot=-90)
+    b.append(polygon(star_points(c, c + 4, 70, 30, 5), GOLD_LIGHT, GOLD_LINE, 6))
+    return svg(s_, s_, b, "golden glow with rays and a star behind the last platform when a level is won, 400 x 400 (4 world units)")
+
+
 SPRITES = {
     "frog_idle.svg": frog_idle,
     "frog_jump.svg": frog_jump,
@@ -1246,6 +1268,9 @@ SPRITES = {
     "tutorial_hand.svg": tutorial_hand,
     "tap_ring.svg": tap_ring,
     "level_complete.svg": level_complete,
+    "confetti.svg": confetti,
+    "star_particle.svg": star_particle,
+    "level_burst.svg": level_burst,
     "extra_hard_jump.svg": extra_hard_jump,
 }
 SPRITES.update({f"praise_{i}.svg": (lambda i=i: praise(i)) for i in range(len(PRAISE))})

@@ -90,6 +90,7 @@ const Needed NeededComponents[] = {
     {"StartLevelText", Anywhere},
     {"SuperlativeShower", "Canvas/Praise"},
     {"ExtraHardJumpShower", Anywhere},
+    {"LevelCompleteEffects", "LevelEffects"},
     // Level 1's lessons
     {"FreezeTutorial", "Canvas/FreezeTutorial"},
     {"Button", "Canvas/FreezeTutorial/Hand"},
