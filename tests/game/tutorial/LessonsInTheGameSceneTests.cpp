@@ -132,7 +132,16 @@ TEST(LessonsInTheGameScene, LevelOneTeachesTwiceByDoingThenLetsThePlayerBe) {
         EXPECT_LE(std::fabs(cross.x - box.center.x), box.size.x * 0.5f + 0.3f) << "lesson " << lesson;
         EXPECT_GT(cross.y, box.center.y);
 
-        g.engine.Advance(1.5);
+        // While time stands, the hand presses and the Vevevod hovers on, both in real time.
+        const Vector2 hover = g.Obj("Vevevod/Figure")->GetTransform().LocalPosition().XY();
+        const Vector2 press = g.Obj("Canvas/FreezeTutorial/Hand/Pointer")->GetTransform().LocalScale().XY();
+        bool hovered = false, pressed = false;
+        for (int i = 0; i < 90; ++i) {
+            g.engine.Frame(Dt);
+            hovered = hovered || g.Obj("Vevevod/Figure")->GetTransform().LocalPosition().XY() != hover;
+            pressed = pressed || g.Obj("Canvas/FreezeTutorial/Hand/Pointer")->GetTransform().LocalScale().XY() != press;
+        }
+        EXPECT_TRUE(hovered && pressed) << "lesson " << lesson;
         EXPECT_TRUE(g.Frozen()) << "it waits for the player";
         if (lesson == 1) EXPECT_EQ(g.Obj("Canvas/TextTutorial/Instruction/Wait"), nullptr) << "the wait is over";
 
