@@ -145,14 +145,17 @@ void Engine::FixedStep() {
 void Engine::Frame(double realSeconds) {
     auto& t = Time::Current();
     _inFrame = true;
-    const double real = std::clamp(realSeconds, 0.0, _maxFrameTime);
+    // Real time follows the clock; game time counts at most _maxFrameTime of it, so a stall
+    // never runs a burst of fixed steps.
+    const double real = std::max(realSeconds, 0.0);
+    const double game = std::min(real, _maxFrameTime) * t.timeScale;
     t.unscaledDelta = static_cast<float>(real);
-    t.delta = static_cast<float>(real * t.timeScale);
+    t.delta = static_cast<float>(game);
     t.realTime += real;
-    t.gameTime += real * t.timeScale;
+    t.gameTime += game;
 
     RunFirstFrames();
-    t.fixedAccumulator += real * t.timeScale;
+    t.fixedAccumulator += game;
     while (t.fixedAccumulator + TimeEpsilon >= t.fixedDelta && t.timeScale > 0.0f) {
         t.fixedAccumulator -= t.fixedDelta;
         FixedStep();

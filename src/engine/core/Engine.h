@@ -78,7 +78,9 @@ public:
     void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
     bool InFrame() const { return _inFrame; }
 
-    // Longest real time one frame may count, so a stall never runs a burst of fixed steps.
+    // Longest real time one frame may count as game time (before the time scale), so a stall never
+    // runs a burst of fixed steps. Real time is never clamped: real-time waits, touches and
+    // real-time animators follow the clock.
     void SetMaxFrameTime(double seconds) { _maxFrameTime = seconds; }
 
     // Scene objects in the active and the kept scene.

@@ -125,6 +125,7 @@ TEST(Animator, UpdateModeChoosesTheClock) {
         AnimatorUpdateMode mode;
         float timeScale;
         float degreesAfterOneRealSecond;
+        double frameSeconds = 1.0 / 60.0;
     };
     const Case cases[] = {
         {AnimatorUpdateMode::Normal, 1.0f, 90.0f},
@@ -132,14 +133,17 @@ TEST(Animator, UpdateModeChoosesTheClock) {
         {AnimatorUpdateMode::Normal, 0.25f, 22.5f},    // slow motion
         {AnimatorUpdateMode::RealTime, 0.0f, 90.0f},   // plays on while the game is frozen
         {AnimatorUpdateMode::RealTime, 0.25f, 90.0f},
+        {AnimatorUpdateMode::Normal, 1.0f, 22.5f, 1.0},    // one stalled frame: a quarter second of game time
+        {AnimatorUpdateMode::RealTime, 1.0f, 90.0f, 1.0},  // the wall clock in full
     };
     for (const Case& c : cases) {
         AnimScene s(SceneText(states));
         s.Anim().UpdateMode = c.mode;
         engine::Time::SetTimeScale(c.timeScale);
-        s.engine.Advance(1.0);
+        s.engine.Advance(1.0, c.frameSeconds);
         EXPECT_NEAR(s.Object("Frog").GetTransform().LocalRotation(), c.degreesAfterOneRealSecond, 0.05)
-            << "mode " << static_cast<int>(c.mode) << " at time scale " << c.timeScale;
+            << "mode " << static_cast<int>(c.mode) << " at time scale " << c.timeScale << ", frames of "
+            << c.frameSeconds << " s";
     }
 }
 

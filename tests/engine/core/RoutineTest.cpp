@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -271,6 +272,37 @@ TEST_P(RoutineClocks, TimeScaleMovesGameTimeOnly) {
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineClocks,
                          ::testing::Values(ClockCase{1.0f, 60, true, true}, ClockCase{0.25f, 15, true, true},
                                            ClockCase{0.1f, 6, false, false}, ClockCase{0.0f, 0, false, false}));
+
+// A stalled frame (a slow load, the debugger, a busy phone) counts in full in real time and only up to
+// a quarter second in game time, before the time scale.
+TEST(FrameClocks, AStallCountsInFullInRealTimeOnly) {
+    struct Case {
+        float scale;
+        double stall;
+        double gameSeconds;
+        int fixedSteps;
+    };
+    const Case cases[] = {{1.0f, 2.0, 0.25, 15}, {0.25f, 2.0, 0.0625, 3}, {0.0f, 2.0, 0.0, 0},
+                          {1.0f, 0.2, 0.2, 12}, {1.0f, -1.0, 0.0, 0}};
+    for (const Case& c : cases) {
+        World w([](engine::Scene& s) { Put<ClockProbe>(s, "C"); });
+        engine::Time::SetTimeScale(c.scale);
+        auto& p = w.Get<ClockProbe>("C");
+        p.StartRoutine(NoteAfterReal(engine::WaitRealSeconds(1.5), "real"));
+        p.StartRoutine(NoteAfter(engine::WaitGameSeconds(0.3), "game"));
+        w.engine.Frame(c.stall);
+        const double real = std::max(c.stall, 0.0);
+        SCOPED_TRACE("stall " + std::to_string(c.stall) + " s at time scale " + std::to_string(c.scale));
+        EXPECT_NEAR(engine::Time::RealTime(), real, 1e-9);
+        EXPECT_NEAR(p.unscaledSum, real, 1e-6);
+        EXPECT_NEAR(engine::Time::GameTime(), c.gameSeconds, 1e-9);
+        EXPECT_NEAR(p.deltaSum, c.gameSeconds, 1e-6);
+        EXPECT_EQ(p.fixed, c.fixedSteps);
+        EXPECT_EQ(coretest::JournalOf({"real"}).size(), real >= 1.5 ? 1u : 0u) << "real-time waits follow the clock";
+        EXPECT_TRUE(coretest::JournalOf({"game"}).empty()) << "game-time waits do not jump ahead";
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
 
 TEST(RoutineFailure, AFailingRoutineIsOneErrorLineAndTheRestGoesOn) {
     World w([](engine::Scene& s) { Put<Ticker>(s, "T"); });
