@@ -26,6 +26,7 @@
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -69,7 +70,7 @@ void InstallUiFilter(engine::TouchService& touches) {
 }
 
 nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, std::int32_t startLevel,
-                      double wallSeconds, const Bot* bot) {
+                      double wallSeconds, const Bot* bot, const engine::RecordingHaptics& haptics) {
     nlohmann::json r;
     r["seed"] = seed;
     r["bot"] = o.bot == BotKind::Perfect ? "perfect" : (o.bot == BotKind::Random ? "random" : "none");
@@ -100,6 +101,9 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["memory"] = {{"rss_kb_after_load_10", s.rssAfterLoad10}, {"rss_kb_at_end", RunStats::ResidentKb()}};
     r["live_objects"] = {{"after_load_2", s.liveAfterLoad2}, {"at_end", s.liveAtEnd}};
     if (bot) r["bot_taps"] = bot->Taps();
+    nlohmann::json taps = nlohmann::json::object();
+    for (int code = 0; code < engine::HapticTypeCount; ++code) taps[engine::HapticTypeName(code)] = haptics.Requests()[code];
+    r["haptics_requests"] = taps;
     if (!s.loadSeconds.empty()) {
         std::vector<double> loads = s.loadSeconds;
         std::sort(loads.begin(), loads.end());
@@ -117,6 +121,9 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
 
     engine::Engine engine;
     RegisterScenes(engine);
+    // No device: the haptic requests are only counted, for the report.
+    auto haptics = std::make_shared<engine::RecordingHaptics>();
+    engine::Haptics::Use(haptics);
     RunStats stats;
     std::unique_ptr<Bot> bot;
     if (o.bot != BotKind::None) {
@@ -184,7 +191,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     stats.liveAtEnd = stats.liveAtEnd ? stats.liveAtEnd : engine.LiveObjectCount();
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (o.bot != BotKind::None || !o.reportFile.empty()) {
-        const std::string text = Report(o, seed, stats, startLevel, wall, bot.get()).dump(2) + "\n";
+        const std::string text = Report(o, seed, stats, startLevel, wall, bot.get(), *haptics).dump(2) + "\n";
         if (o.reportFile.empty()) {
             if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
                 std::fprintf(stderr, "frogclimb: cannot write the report to stdout: %s\n", std::strerror(errno));
@@ -204,6 +211,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
 int RunWindow(const Options& o) {
     engine::Engine engine;
     RegisterScenes(engine);
+    engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
     engine::Window window;
     window.Open({.width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
     auto renderer = engine::Renderer::CreateWindowed(window);

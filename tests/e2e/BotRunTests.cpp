@@ -97,6 +97,12 @@ TEST_P(RandomBot, MissesIsRunOverAndKeepsTheStoredLevel) {
     EXPECT_EQ(r["levels_completed"], 0);
     EXPECT_EQ(r["start_level"], 2);
     EXPECT_EQ(r["stored_level"], 2) << "a lost level is played again";
+    // A light tap for every jump, bounce and run-over (and fall); a heavy one for every landing.
+    const json& taps = r["haptics_requests"];
+    EXPECT_GE(taps["light_impact"].get<int>(), r["jumps"].get<int>() + r["bounces"].get<int>() + r["run_overs"].get<int>())
+        << taps.dump();
+    EXPECT_GE(taps["heavy_impact"].get<int>(), r["landings"].get<int>()) << taps.dump();
+    EXPECT_EQ(taps["medium_impact"], 0);
     EXPECT_EQ(r["errors_logged"], 0);
     EXPECT_EQ(r["warnings_logged"], 0) << "the run ended on the second load, not on its time budget";
 }
