@@ -260,9 +260,10 @@ int Main(int argc, char** argv) {
         for (const engine::ComponentType* t : engine::Registry::All()) {
             std::string line = t->name + ":";
             for (const auto& f : t->fields) line += " " + f.name;
-            if (!t->operations.empty()) {
+            if (!t->operations.empty() || !t->textOperations.empty()) {
                 line += "  ops:";
                 for (const auto& [name, op] : t->operations) line += " " + name;
+                for (const auto& [name, op] : t->textOperations) line += " " + name + "(text)";
             }
             std::puts(line.c_str());
         }

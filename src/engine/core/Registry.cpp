@@ -32,6 +32,13 @@ const std::function<void(Component&)>* ComponentType::FindOperation(std::string_
     return nullptr;
 }
 
+const std::function<void(Component&, const std::string&)>* ComponentType::FindTextOperation(std::string_view operation) const {
+    if (auto it = textOperations.find(operation); it != textOperations.end()) return &it->second;
+    if (base)
+        if (const ComponentType* b = Registry::Find(*base); b && b != this) return b->FindTextOperation(operation);
+    return nullptr;
+}
+
 const ComponentType* Registry::Find(std::string_view name) {
     auto& t = Get();
     auto it = t.byName.find(name);
@@ -46,7 +53,7 @@ const ComponentType* Registry::Find(std::type_index type) {
 
 ComponentType& Registry::Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make) {
     auto& t = Get();
-    auto entry = std::make_unique<ComponentType>(ComponentType{name, type, std::move(make), {}, {}, std::nullopt});
+    auto entry = std::make_unique<ComponentType>(ComponentType{name, type, std::move(make), {}, {}, std::nullopt, {}});
     ComponentType& ref = *entry;
     t.byName[name] = std::move(entry);
     t.byType[type] = &ref;

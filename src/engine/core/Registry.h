@@ -30,9 +30,12 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
     std::optional<std::type_index> base;
+    // Operations that take one text, given by the UI control that calls them.
+    std::map<std::string, std::function<void(Component&, const std::string&)>, std::less<>> textOperations;
 
     const FieldInfo* FindField(std::string_view field) const;
     const std::function<void(Component&)>* FindOperation(std::string_view operation) const;
+    const std::function<void(Component&, const std::string&)>* FindTextOperation(std::string_view operation) const;
 };
 
 class Registry {
@@ -62,6 +65,11 @@ public:
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
         _type.operations[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& Operation(std::string name, void (C::*fn)(const std::string&)) {
+        _type.textOperations[std::move(name)] = [fn](Component& c, const std::string& text) { (static_cast<T&>(c).*fn)(text); };
         return *this;
     }
     // Fields and operations of a registered base class are found through it.

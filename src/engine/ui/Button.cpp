@@ -22,21 +22,38 @@ bool IsOfType(const Component& c, const ComponentType* wanted) {
 }  // namespace
 
 void FieldCodec<ButtonListener>::Read(ButtonListener& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected \"ObjectPath.Component.Operation\"");
-    const std::string text = j.get<std::string>();
+    const bool withArgument = j.is_object();
+    if (withArgument && (!j.contains("call") || !j["call"].is_string() || !j.contains("argument") || !j["argument"].is_string()))
+        ctx.Fail("expected {\"call\": \"ObjectPath.Component.Operation\", \"argument\": \"text\"}");
+    if (!withArgument && !j.is_string()) ctx.Fail("expected \"ObjectPath.Component.Operation\"");
+    const std::string text = withArgument ? j["call"].get<std::string>() : j.get<std::string>();
     const auto opDot = text.rfind('.');
-    const auto typeDot = opDot == std::string::npos || opDot == 0 ? std::string::npos : text.rfind('.', opDot - 1);
+    auto typeDot = opDot == std::string::npos || opDot == 0 ? std::string::npos : text.rfind('.', opDot - 1);
     if (typeDot == std::string::npos || typeDot == 0 || opDot + 1 >= text.size())
         ctx.Fail("expected \"ObjectPath.Component.Operation\", got \"" + text + "\"");
+    // A dotted component name: the first split, going left, that names a registered component.
+    const auto pathEnd = text.rfind('/', opDot);
+    for (auto dot = typeDot; dot != std::string::npos && dot > 0 && (pathEnd == std::string::npos || dot > pathEnd);
+         dot = text.rfind('.', dot - 1)) {
+        if (Registry::Find(std::string_view(text).substr(dot + 1, opDot - dot - 1))) {
+            typeDot = dot;
+            break;
+        }
+    }
     const std::string path = text.substr(0, typeDot);
     const std::string typeName = text.substr(typeDot + 1, opDot - typeDot - 1);
     const std::string opName = text.substr(opDot + 1);
     const ComponentType* type = Registry::Find(typeName);
     if (!type) ctx.Fail("unknown component \"" + typeName + "\" in \"" + text + "\"");
-    const auto* op = type->FindOperation(opName);
-    if (!op) ctx.Fail(typeName + " has no operation \"" + opName + "\"");
     out.text = text;
-    out.operation = op;
+    if (withArgument) {
+        out.textOperation = type->FindTextOperation(opName);
+        if (!out.textOperation) ctx.Fail(typeName + " has no operation \"" + opName + "\" that takes a text");
+        out.argument = j["argument"].get<std::string>();
+    } else {
+        out.operation = type->FindOperation(opName);
+        if (!out.operation) ctx.Fail(typeName + " has no operation \"" + opName + "\"");
+    }
     LoadContext at = ctx;
     ctx.Defer([&out, path, type, typeName, at] {
         SceneObject& o = at.ResolveObject(path);
@@ -56,7 +73,10 @@ void Button::Click() {
     for (const ButtonListener& l : scene)
         Lifecycle::Guard([&] {
             Component& target = l.target.Require();
-            (*l.operation)(target);
+            if (l.textOperation)
+                (*l.textOperation)(target, l.argument);
+            else
+                (*l.operation)(target);
         });
     for (const auto& fn : code) Lifecycle::Guard([&] { fn(); });
 }

@@ -14,11 +14,15 @@ namespace engine {
 struct LoadContext;
 
 // One scene listener of a button: "ObjectPath.Component.Operation", a registered operation of a
-// component on that object, resolved when the scene is loaded.
+// component on that object, resolved when the scene is loaded; or, for an operation that takes a
+// text, {"call": "ObjectPath.Component.Operation", "argument": "the text"}. Component names may
+// hold dots ("io.tavlo.GameCounter").
 struct ButtonListener {
     std::string text;
     Ref<Component> target;
     const std::function<void(Component&)>* operation = nullptr;
+    const std::function<void(Component&, const std::string&)>* textOperation = nullptr;
+    std::string argument;
 };
 
 template <>
