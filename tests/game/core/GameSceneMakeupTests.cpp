@@ -96,6 +96,9 @@ const Needed NeededComponents[] = {
     {"Button", "Canvas/FreezeTutorial/Hand"},
     {"TextTutorialToggler", "Canvas/TextTutorial"},
     {"DestoryBeforeFreeze", Anywhere},
+    // Haptics
+    {"Vibrator", Anywhere},
+    {"VibratorTrigger", Anywhere},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;
