@@ -99,6 +99,13 @@ const Needed NeededComponents[] = {
     // Haptics
     {"Vibrator", Anywhere},
     {"VibratorTrigger", Anywhere},
+    // Settings
+    {"SettingsToggler", "Canvas/Settings"},
+    {"PrivacyLoader", Anywhere},
+    {"settings.SettingsAnimator", "Canvas/Settings/Panel"},
+    {"settings.SettingsAudio", "Canvas/Settings/Panel/Tray/Sound"},
+    {"settings.SettingsVibrations", "Canvas/Settings/Panel/Tray/Vibrations"},
+    {"settings.SettingsPrivacy", "Canvas/Settings/Panel/Tray/Privacy"},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;
