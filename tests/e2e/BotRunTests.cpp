@@ -113,5 +113,33 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomBot,
                                            std::uint64_t{9}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
+// A stored level past any a player reaches (a tampered settings file) plays the highest level: the
+// same game as a run stored at that level, with one warning line, and the stored value is kept.
+TEST(TamperedStoredLevel, PlaysTheHighestLevelWithOneWarning) {
+    TempDir bound;
+    json expected = Played(Headless("perfect", 3, bound, {"--start-level", "1000000", "--jumps", "6"}));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected["warnings_logged"], 0);
+    EXPECT_GE(expected["landings"].get<int>(), 4) << expected.dump();
+    for (const char* stored : {"100000000", "1000000000", "2147483646", "2147483647"}) {
+        TempDir store;
+        const FrogRun run = RunFrog(Headless("perfect", 3, store, {"--start-level", stored, "--jumps", "6"}));
+        ASSERT_TRUE(run.Exited() && run.exitCode == 0) << stored << ": " << run.Describe();
+        json r = ReportOf(run);
+        ASSERT_TRUE(r.is_object()) << stored;
+        EXPECT_NE(run.err.find(std::string("Level ") + stored + " is past the highest level 1000000; playing level 1000000"),
+                  std::string::npos) << run.err;
+        EXPECT_EQ(r["warnings_logged"], 1) << stored;
+        EXPECT_EQ(r["errors_logged"], 0) << stored;
+        EXPECT_EQ(r["start_level"], std::stoll(stored));
+        EXPECT_EQ(r["stored_level"], std::stoll(stored)) << "an unfinished level leaves the stored value";
+        for (const char* field : {"start_level", "stored_level", "warnings_logged"}) {
+            r.erase(field);
+            expected.erase(field);
+        }
+        EXPECT_EQ(Repeatable(r), Repeatable(expected)) << stored;
+    }
+}
+
 }  // namespace
 }  // namespace e2e

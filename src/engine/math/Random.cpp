@@ -34,14 +34,18 @@ float Random::Range(float min, float max) {
     return v;
 }
 
-int Random::Range(int min, int max) {
+int Random::Range(int min, int max) { return RandomRange(Engine(), min, max); }
+
+std::mt19937_64 Random::Snapshot() { return Engine(); }
+
+int RandomRange(std::mt19937_64& generator, int min, int max) {
     if (max <= min) return min;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Rejection keeps the draw uniform.
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     std::uint64_t r;
     do {
-        r = Engine()();
+        r = generator();
     } while (r >= limit);
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }

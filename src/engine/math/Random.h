@@ -15,6 +15,8 @@ public:
     static int Range(int min, int max);
     // Uniform in [0, 1].
     static float Value();
+    // A copy of the shared source as it stands: it gives the draws the source will give next.
+    static std::mt19937_64 Snapshot();
 
 private:
     static std::mt19937_64& Engine();
@@ -23,6 +25,8 @@ private:
 // The game's own mapping of a generator's raw draws to ranges. std::uniform_*_distribution map them
 // differently in each C++ library, so a seed would not give the same game natively and in the browser.
 
+// Uniform in [min, max) from the given generator, exactly as Random::Range(int, int) draws.
+int RandomRange(std::mt19937_64& generator, int min, int max);
 // Uniform in [0, n) for n > 0 (0 for n == 0): the high word of draw * n, drawn again in the rare case
 // that would favour some values (Lemire's method, which libstdc++ uses too).
 std::uint64_t RandomBelow(std::mt19937_64& generator, std::uint64_t n);

@@ -1,5 +1,6 @@
 #include "game/level/LevelTracker.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/SceneData.h"
@@ -12,7 +13,10 @@ static engine::Registration<LevelTracker> reg("LevelTracker",
                                               [](auto& t) { t.Field("TestLevel", &LevelTracker::TestLevel); });
 
 namespace {
-int SizeOf(int level) { return LevelTracker::StartSize + (level - 1) * LevelTracker::DeltaSize; }
+// In 64 bits: the level may be any stored int.
+std::int64_t SizeOf(int level) {
+    return LevelTracker::StartSize + (static_cast<std::int64_t>(level) - 1) * LevelTracker::DeltaSize;
+}
 }  // namespace
 
 int LevelTracker::ReadLevel() {
@@ -38,8 +42,13 @@ void LevelTracker::WriteLevel(int level) {
 
 void LevelTracker::AtCreation() {
     _level = ReadLevel();
+    if (_level > MaxLevel) {
+        engine::Log::Warning("Level " + std::to_string(_level) + " is past the highest level " +
+                             std::to_string(MaxLevel) + "; playing level " + std::to_string(MaxLevel));
+        _level = MaxLevel;
+    }
     _platforms = 0;
-    _size = SizeOf(_level);
+    _size = static_cast<int>(SizeOf(_level));
 }
 
 void LevelTracker::WhenEnabled() {

@@ -11,6 +11,9 @@ public:
     static constexpr int StartSize = 3;  // platforms in level 1
     static constexpr int DeltaSize = 1;  // platforms added per level
     static constexpr const char* LevelKey = "LevelKey";
+    // Past any level a player can reach (getting to level n takes about n * n / 2 landings); a larger
+    // stored value is tampered with and plays this level.
+    static constexpr int MaxLevel = 1000000;
 
     int TestLevel = 0;  // level number forced for testing; 0 in play
 

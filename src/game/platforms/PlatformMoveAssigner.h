@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <random>
 
 #include "engine/core/Component.h"
 #include "game/core/GameEvents.h"
@@ -17,13 +19,19 @@ public:
     static MoveType RandomMoveType();
     void AssignMovement(engine::SceneObject* platform);
 
-    const std::map<int, MoveType>& Movers() const { return _movers; }
+    // The whole plan of the current level, drawn again from its start (for tests and small levels).
+    std::map<int, MoveType> Movers() const;
 
     void AtCreation() override;
     void WhenEnabled() override;
     void WhenDisabled() override;
 
 private:
+    MoveType PlannedMove(int number);
+
     int _count = 0;
-    std::map<int, MoveType> _movers;
+    int _size = 0;             // size of the planned level; 0: nothing moves in it
+    std::mt19937_64 _plan;     // the shared random source as it stood when the plan was drawn
+    std::mt19937_64 _cursor;   // _plan moved on to the draw of slot _cursorSlot
+    int _cursorSlot = 0;
 };

@@ -131,6 +131,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "Forcing level: -1. Set TestLevel == 0 before building!", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stored level no player reaches was tampered with: it plays the highest level with one warning
+// line, at the size of that level, and winning it stores the level after it.
+struct TamperedCase {
+    const char* name;
+    std::optional<int> stored;
+    int testLevel;
+    int level;
+    std::vector<std::string> warnings;
+};
+
+class TamperedLevel : public LevelTracking, public ::testing::WithParamInterface<TamperedCase> {};
+
+TEST_P(TamperedLevel, PlaysABoundedLevel) {
+    const TamperedCase& c = GetParam();
+    if (c.stored) {
+        Store::Shared().SetInt("LevelKey", *c.stored);
+        Store::Shared().Save();
+    }
+    testLevel = c.testLevel;
+    engine::LogCapture log;
+    LoadAndPlay();
+    ASSERT_EQ(events, (std::vector<std::string>{"NewLevel " + std::to_string(c.level) + " " + std::to_string(c.level + 2),
+                                                "AfterInit"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
+    CreatePlatforms(1);
+    Land(true);
+    EXPECT_EQ(StoredOnDisk(), c.level + 1);
+}
+
+constexpr int Max = LevelTracker::MaxLevel;
+const std::string PastMax = " is past the highest level 1000000; playing level 1000000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TamperedLevel,
+    ::testing::Values(TamperedCase{"AtTheBound", Max, 0, Max, {}},
+                      TamperedCase{"JustPast", Max + 1, 0, Max, {"Level 1000001" + PastMax}},
+                      TamperedCase{"HundredMillion", 100000000, 0, Max, {"Level 100000000" + PastMax}},
+                      TamperedCase{"Billion", 1000000000, 0, Max, {"Level 1000000000" + PastMax}},
+                      TamperedCase{"SizeWouldOverflow", 2147483646, 0, Max, {"Level 2147483646" + PastMax}},
+                      TamperedCase{"LargestInt", 2147483647, 0, Max, {"Level 2147483647" + PastMax}},
+                      TamperedCase{"SmallestInt", -2147483647 - 1, 0, 1,
+                                   {"Stored level -2147483648 has no platforms; playing level 1"}},
+                      TamperedCase{"HugeTestLevel", std::nullopt, 2147483647, Max, {"Level 2147483647" + PastMax}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelTracking, MenuShownThenHiddenAnnouncesTheLevelOnceAtShow) {
     engine.LoadSceneNow("game");
     EXPECT_TRUE(events.empty()) << "nothing before the menu";

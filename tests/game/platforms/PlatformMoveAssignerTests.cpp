@@ -163,6 +163,27 @@ TEST(PlanDraw, OnlyADrawOfFourMovesTheFourthLevelsThirdPlatformSideways) {
     }
 }
 
+// The highest level's plan is drawn slot by slot as its platforms come: they get the draws a plan
+// drawn in full at the start would give, and the shared source moves on past all of the plan's draws.
+TEST(PlanDraw, TheHighestLevelTakesTheDrawsOfAPlanDrawnInFull) {
+    const int level = 1000000;
+    int slots = 0;
+    for (int k = 3; k < level + 2 - 2; k += 3) ++slots;
+    for (const std::uint64_t seed : {std::uint64_t{7}, SeedFor({-1, 4, -1, 4})}) {
+        const std::vector<int> draws = Draws(seed, slots + 1);
+        Assigning a;
+        engine::Random::Seed(seed);
+        a.NewLevel(level);
+        EXPECT_EQ(engine::Random::Range(0, 5), draws[slots]) << "seed " << seed;
+        std::vector<MoveType> expected;
+        for (int number = 1; number <= 13; ++number) {
+            a.Create();
+            expected.push_back(number % 3 == 0 ? FromDraw(draws[number / 3 - 1]) : MoveType::None);
+        }
+        EXPECT_EQ(a.assigned, expected) << "seed " << seed;
+    }
+}
+
 TEST(PlanDraw, ANewLevelStartsTheCountAgain) {
     Assigning a;
     a.NewLevel(3);
