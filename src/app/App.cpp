@@ -224,6 +224,8 @@ int RunWindow(const Options& o) {
     engine::TouchService touches(engine);
     InstallUiFilter(touches);
     engine.LoadSceneNow("game");
+    // A tap made while the window was away, or the click that brings it back, is no tap.
+    window.SetPauseChanged([&](bool paused) { touches.HoldNewTouches(paused); });
     const auto onEvent = [&](const SDL_Event& e) { touches.HandleEvent(e); };
     if (o.screenshot.empty()) {
         window.Run(engine, onEvent);

@@ -143,7 +143,16 @@ void TouchService::InjectMove(int touchId, Vector2 position) { Queue(Kind::Move,
 
 void TouchService::InjectUp(int touchId) { Queue(Kind::Up, touchId, std::nullopt); }
 
-void TouchService::Queue(Kind kind, int id, std::optional<Vector2> position) { _pending.push_back({kind, id, position}); }
+void TouchService::Queue(Kind kind, int id, std::optional<Vector2> position) {
+    _pending.push_back({kind, id, position, kind == Kind::Down && _hold});
+}
+
+void TouchService::HoldNewTouches(bool hold) {
+    _hold = hold;
+    if (!hold) return;
+    for (Pending& p : _pending)
+        if (p.kind == Kind::Down) p.held = true;
+}
 
 std::vector<Touch> TouchService::ActiveTouches() const {
     std::vector<Touch> out;
@@ -173,7 +182,15 @@ void TouchService::Apply(const Pending& report, double now) {
         live.touch.position = live.touch.startPosition = report.position.value_or(Vector2{});
         live.touch.startTime = live.touch.time = now;
         live.touch.phase = TouchPhase::Began;
+        live.held = report.held;
+        if (live.held) {
+            _touches.push_back(live);
+            return;
+        }
         if (_filter) Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.id, live.touch.position, TouchPhase::Began); });
+        if (!live.takenByUi && _uiLift && now - _uiLift->first <= DoubleTapSeconds + 1e-9 &&
+            (live.touch.position - _uiLift->second).Magnitude() <= DoubleTapUnits * DistanceUnit())
+            live.takenByUi = true;
         _touches.push_back(live);
         if (live.takenByUi) return;
         for (const auto& r : Snapshot())
@@ -186,11 +203,14 @@ void TouchService::Apply(const Pending& report, double now) {
     touch.time = now;
     touch.phase = report.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Moved;
     const bool ui = it->takenByUi;
+    const bool held = it->held;
     if (report.kind == Kind::Up)
         _touches.erase(it);
     else
         it->touch = touch;
+    if (held) return;
     if (_filter) Lifecycle::Guard([&] { _filter(touch.id, touch.position, touch.phase); });
+    if (ui && report.kind == Kind::Up) _uiLift.emplace(now, touch.position);
     if (ui) return;
     for (const auto& r : Snapshot()) {
         if (!Present(*r)) continue;

@@ -20,6 +20,13 @@ namespace engine {
 // them at the frame's input point (EngineService::ProcessInput, before the every-frame steps). The
 // UI's filter sees each touch first and may take it. It also latches the back key (Input).
 //
+// Two kinds of touch reach no recognizer, so that they never act on the game behind the UI:
+// - the second tap of a double tap on the UI: a touch that goes down within DoubleTapSeconds of the
+//   lift of a touch the UI had, within DoubleTapUnits of where it lifted (the control it pressed may
+//   be gone by then: the play control hides, the new-game control reloads the scene);
+// - a touch that goes down while new touches are held (the window is away, HoldNewTouches): it
+//   reaches neither the UI nor the recognizers, nor do its moves and lift.
+//
 // Create it after the engine and destroy it before; it adds itself to the engine's services.
 class TouchService : public EngineService {
 public:
@@ -64,6 +71,13 @@ public:
     // Every touch that is down now, the UI's included.
     std::vector<Touch> ActiveTouches() const;
 
+    static constexpr double DoubleTapSeconds = 0.3;  // seconds of real time
+    static constexpr float DoubleTapUnits = 10.0f;   // distance units (DistanceUnit)
+
+    // While held, touches that go down are dropped, those queued and not yet handled too.
+    void HoldNewTouches(bool hold);
+    bool HoldsNewTouches() const { return _hold; }
+
     void ProcessInput() override;
     void Render() override;
 
@@ -74,10 +88,12 @@ private:
         Kind kind;
         int id;
         std::optional<Vector2> position;
+        bool held = false;  // a touch that went down while new touches were held
     };
     struct Live {
         Touch touch;
         bool takenByUi = false;
+        bool held = false;
     };
 
     void Queue(Kind kind, int id, std::optional<Vector2> position);
@@ -97,6 +113,8 @@ private:
     TouchFilter _filter;
     TouchDrawer _drawer;
     bool _showTouches = false;
+    bool _hold = false;
+    std::optional<std::pair<double, Vector2>> _uiLift;  // real time and place of the last lift of a UI touch
     int _nextId = 1;
     std::optional<int> _mouseTouch;
     std::optional<int> _spaceTouch;

@@ -90,6 +90,7 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
     if (_closing) return false;
 
     if (IsPaused()) {
+        if (!_wasPaused && _pauseChanged) _pauseChanged(true);
         _wasPaused = true;
         // Nothing runs: wait for the window to come back without spinning.
         if (_now) {
@@ -113,6 +114,7 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
         }
         now = std::max(now, _nextDue);
     }
+    if (_wasPaused && _pauseChanged) _pauseChanged(false);
     double dt;
     if (_last < 0.0 || _wasPaused)
         dt = period > 0.0 ? period : 1.0 / 60.0;  // the first frame, or the first after a pause: one frame's time

@@ -60,6 +60,10 @@ public:
     void SetClock(std::function<double()> now, std::function<void(double)> sleep);
     // Called while paused when the window needs drawing again (a windowed Renderer sets it to its Present).
     void SetRepaint(std::function<void()> repaint) { _repaint = std::move(repaint); }
+    // Called with true when the loop pauses, and with false just before the first frame after it,
+    // once the events of that turn (those that came while it was away, and the click that brought it
+    // back) have been handed on. The game holds new touches in between (TouchService::HoldNewTouches).
+    void SetPauseChanged(std::function<void(bool paused)> changed) { _pauseChanged = std::move(changed); }
 
 private:
     double Now() const;
@@ -75,6 +79,7 @@ private:
     std::function<double()> _now;
     std::function<void(double)> _sleep;
     std::function<void()> _repaint;
+    std::function<void(bool)> _pauseChanged;
     bool _videoInit = false;
 };
 

@@ -164,6 +164,96 @@ TEST(TouchService, TheUiFilterTakesTouchesBeforeTheRecognizers) {
     EXPECT_EQ(probe->log, (std::vector<std::string>{"B 500,1000", "M 500,100", "E 500,100"}));
 }
 
+// A control that hides when clicked (the play control): the UI takes touches on it while it shows.
+struct HidingControl {
+    bool shown = true;
+    bool Take(Vector2 at, TouchPhase phase) {
+        const bool on = shown && at.y >= 1000 && at.y <= 1160;
+        if (on && phase == TouchPhase::Ended) shown = false;
+        return on;
+    }
+};
+
+// The second tap of a double tap on a control stays with the UI, though the control is gone by
+// then; a tap later or farther away is the game's.
+TEST(TouchService, TheSecondTapOfADoubleTapOnTheUiIsTheUis) {
+    WindowSize window(1080, 1920);  // a distance unit of 10.8 window points: 10 units are 108
+    struct Case {
+        const char* name;
+        int framesLater;  // from the frame the first tap lifts in to the one the second goes down in
+        Vector2 second;
+        bool reachesGame;
+    };
+    const Case cases[] = {
+        {"SameFrame", 0, {540, 1080}, false},
+        {"FiftyMilliseconds", 3, {540, 1080}, false},
+        {"AtTheTimeLimit", 18, {540, 1080}, false},
+        {"AtTheDistanceLimit", 3, {540 + 107, 1080}, false},
+        {"TooLate", 19, {540, 1080}, true},
+        {"TooFar", 3, {540 + 109, 1080}, true},
+    };
+    for (const Case& c : cases) {
+        engine::Engine engine;
+        engine::TouchService touches(engine);
+        auto probe = std::make_shared<ProbeRecognizer>();
+        touches.AddRecognizer(probe);
+        HidingControl control;
+        touches.SetTouchFilter([&](int, Vector2 at, TouchPhase phase) { return control.Take(at, phase); });
+
+        touches.InjectDown({540, 1080});
+        engine.Frame(Frame);
+        touches.InjectUp(1);
+        if (c.framesLater == 0) touches.InjectDown(c.second);
+        engine.Frame(Frame);
+        for (int i = 1; i < c.framesLater; ++i) engine.Frame(Frame);
+        if (c.framesLater > 0) {
+            touches.InjectDown(c.second);
+            engine.Frame(Frame);
+        }
+        touches.InjectUp(2);
+        engine.Frame(Frame);
+        EXPECT_FALSE(control.shown) << c.name;
+        const std::string at = Point(c.second);
+        const std::vector<std::string> expected =
+            c.reachesGame ? std::vector<std::string>{"B " + at, "E " + at} : std::vector<std::string>{};
+        EXPECT_EQ(probe->log, expected) << c.name;
+    }
+}
+
+// While new touches are held (the window is away) a touch that goes down reaches nothing, also one
+// queued before the hold began; a touch that was down before goes on to its lift.
+TEST(TouchService, TouchesThatGoDownWhileHeldReachNothing) {
+    engine::Engine engine;
+    engine::TouchService touches(engine);
+    auto probe = std::make_shared<ProbeRecognizer>();
+    touches.AddRecognizer(probe);
+    int uiReports = 0;
+    touches.SetTouchFilter([&](int, Vector2, TouchPhase) {
+        ++uiReports;
+        return false;
+    });
+
+    const int before = touches.InjectDown({10, 10});
+    engine.Frame(Frame);
+    const int queued = touches.InjectDown({20, 20});
+    touches.HoldNewTouches(true);
+    const int during = touches.InjectDown({30, 30});
+    engine.Frame(Frame);
+    touches.InjectMove(during, {31, 31});
+    touches.InjectUp(before);
+    touches.InjectUp(queued);
+    engine.Frame(Frame);
+    touches.HoldNewTouches(false);
+    touches.InjectUp(during);
+    const int after = touches.InjectDown({40, 40});
+    engine.Frame(Frame);
+
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"B 10,10", "E 10,10", "B 40,40"}));
+    EXPECT_EQ(uiReports, 3) << "the UI sees only the touches that were not held";
+    EXPECT_EQ(touches.ActiveTouches().size(), 1u);
+    touches.InjectUp(after);
+}
+
 // Reads the back key in its every-frame step, as a game component would.
 class BackKeyProbe : public engine::Component {
 public:

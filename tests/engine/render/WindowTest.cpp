@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include <utility>
 #include <vector>
 
@@ -107,6 +110,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPause,
                          ::testing::Values(PauseCase{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
                                            PauseCase{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
                                            PauseCase{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}));
+
+// The loop says when it pauses and when it resumes; it resumes only after handing on the events of
+// its first turn back, so a click that came while it was away (or that brought it back) is held.
+TEST_F(WindowTest, PauseChangesComeAroundTheEventsThatCameWhileAway) {
+    std::vector<std::string> seen;
+    window.SetPauseChanged([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+    const auto onEvent = [&](const SDL_Event& e) {
+        if (e.type == SDL_MOUSEBUTTONDOWN) seen.push_back("click");
+    };
+    const auto click = [] {
+        SDL_Event e{};  // a fresh event each time: SDL may rescale a pushed one in place
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&e);
+    };
+    window.Step(engine, onEvent);
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    window.Step(engine, onEvent);
+    click();
+    window.Step(engine, onEvent);
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    click();
+    const auto frames = engine::Time::FrameCount();
+    window.Step(engine, onEvent);
+    EXPECT_EQ(engine::Time::FrameCount(), frames + 1);
+    click();
+    window.Step(engine, onEvent);
+    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "click", "click", "resume", "click"}));
+}
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheLoopAndEventsReachTheCallback) {
     int seen = 0;

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/events/Event.h"
+#include "engine/input/TouchService.h"
+#include "engine/render/Screen.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/GameEvents.h"
+#include "support/TouchScript.h"
+
+using engine::Vector2;
+
+namespace {
+
+constexpr double Dt = 1.0 / 60.0;
+
+// The game scene as the app runs it: touches meet the UI first, then the game's recognizers.
+struct Game {
+    touchtest::WindowSize window{540, 960};
+    engine::Engine engine;
+    engine::TouchService touches{engine};
+    int jumps = 0;
+    engine::Listener<Vector2> onJump{FrogMoverEvents::OnJump, [this](Vector2) { ++jumps; }};
+
+    Game() {
+        engine::Store::OpenInMemory();
+        engine::UiInput::Reset();
+        touches.SetTouchFilter([](int id, Vector2 p, engine::TouchPhase phase) {
+            return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
+        });
+        engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+        engine.LoadSceneNow("game");
+    }
+    ~Game() { engine::UiInput::Reset(); }
+
+    // The middle of the named control as drawn now, in window points.
+    Vector2 ControlAt(const std::string& name) {
+        for (const auto& e : engine::UiLayout::Build()) {
+            if (e.object->Name() != name || !e.object->GetComponent<engine::Button>()) continue;
+            const Vector2 pixel = engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
+            return {pixel.x * engine::Screen::WindowWidth() / engine::Screen::PixelWidth(),
+                    pixel.y * engine::Screen::WindowHeight() / engine::Screen::PixelHeight()};
+        }
+        ADD_FAILURE() << "no control " << name << " on screen";
+        return {};
+    }
+    // A click: down in one frame, up in the next.
+    void Click(Vector2 at) {
+        const int id = touches.InjectDown(at);
+        engine.Frame(Dt);
+        touches.InjectUp(id);
+        engine.Frame(Dt);
+    }
+    // Two clicks with this many frames between the first lift and the second press.
+    void DoubleClick(Vector2 at, int framesBetween) {
+        Click(at);
+        for (int i = 0; i < framesBetween; ++i) engine.Frame(Dt);
+        Click(at);
+    }
+    void Fail() {
+        RunOverTriggerEvents::OnRunOver.Raise();
+        engine.Advance(2.0);  // the fail panel's delay and fade
+    }
+};
+
+// 40 to 80 ms between the clicks of a double click: 2 to 5 frames.
+class DoubleClickOnPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(DoubleClickOnPlay, StartsTheGameAndTheSecondClickIsNoJump) {
+    Game game;
+    game.engine.Advance(0.5);  // the menu is in
+    const std::uint64_t loads = game.engine.SceneLoadCount();
+    game.DoubleClick(game.ControlAt("PlayButton"), GetParam());
+    game.engine.Advance(2.0);
+    EXPECT_EQ(game.jumps, 0) << "the second click is the control's";
+    EXPECT_EQ(game.engine.SceneLoadCount(), loads);
+
+    game.Click({270, 480});  // a tap of its own later on is the jump
+    EXPECT_EQ(game.jumps, 1);
+}
+
+TEST_P(DoubleClickOnPlay, OnNewGameReloadsOnceAndTheSecondClickIsNoJump) {
+    Game game;
+    game.engine.Advance(0.5);
+    game.Click(game.ControlAt("PlayButton"));
+    game.Fail();
+    const std::uint64_t loads = game.engine.SceneLoadCount();
+    game.DoubleClick(game.ControlAt("NewGameBtn"), GetParam());
+    game.engine.Advance(2.0);
+    EXPECT_EQ(game.engine.SceneLoadCount(), loads + 1);
+    EXPECT_EQ(game.jumps, 0) << "the second click lands in the new game and is still the control's";
+
+    game.Click({270, 480});
+    EXPECT_EQ(game.jumps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClickOnPlay, ::testing::Values(0, 2, 5),
+                         [](const auto& info) { return std::to_string(info.param) + "FramesApart"; });
+
+}  // namespace
