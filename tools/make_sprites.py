@@ -1228,6 +1228,163 @@ def level_burst():
     return svg(s_, s_, b, "golden glow with rays and a star behind the last platform when a level is won, 400 x 400 (4 world units)")
 
 
+# ---------------------------------------------------------------- background stacks (world, 100 px per unit)
+# The backdrop is a column of stacks 35 units high, four per background level. A stack's sky is a
+# tall gradient kept as a small PNG (4 x 256 pixels, stretched when drawn: a gradient loses nothing,
+# and a 35-unit SVG would be rasterised at several megapixels). Within a level the gradients run on
+# from stack to stack and the fourth ends where the first begins, so the level repeats seamlessly;
+# the band of cloud, mist or nebula along each stack's bottom edge covers the join where a new
+# level starts above an older one.
+
+BG_STACK_H = 35.0
+
+# Colour by height within a level's 140 units, bottom first.
+BG_LEVELS = {
+    "day": [(0, SKY_BOTTOM), (8, "#c4eeff"), (15, SKY_MID), (23, "#5ec6f7"), (35, SKY_TOP), (70, "#2b9be6"),
+            (105, "#5ec6f7"), (140, SKY_BOTTOM)],
+    "sunset": [(0, "#ffe3b8"), (20, "#ffc48a"), (45, "#ff9f7a"), (75, "#f27a8a"), (105, "#ff9f7a"), (140, "#ffe3b8")],
+    "dusk": [(0, "#b58cd6"), (30, "#8a6cc6"), (60, "#5a4aa8"), (90, "#3a2f80"), (115, "#5a4aa8"), (140, "#b58cd6")],
+    "space": [(0, "#1c1a4a"), (35, "#12123a"), (70, "#080826"), (105, "#12123a"), (140, "#1c1a4a")],
+}
+
+
+def _rgb(hexcol):
+    return tuple(int(hexcol[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def bg_colour_at(level, h):
+    stops = BG_LEVELS[level]
+    for (h0, c0), (h1, c1) in zip(stops, stops[1:]):
+        if h0 <= h <= h1:
+            t = (h - h0) / (h1 - h0)
+            a, b = _rgb(c0), _rgb(c1)
+            return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+    return _rgb(stops[-1][1])
+
+
+def png(w, h, rows):
+    """An RGB PNG from rows of (r, g, b) pixels, top row first."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def bg_gradient(level, k):
+    w, h = 4, 256
+    rows = []
+    for y in range(h):
+        height = BG_STACK_H * (k + 1 - (y + 0.5) / h)  # the top row is the stack's top
+        rows.append([bg_colour_at(level, height)] * w)
+    return png(w, h, rows)
+
+
+def bg_cloud():
+    b = cloud(150, 78, 100, 1.0)
+    return svg(300, 140, b, "backdrop cloud, white so that a stack can tint it; 300 x 140 (3 x 1.4 units)")
+
+
+def bg_cloud_band():
+    w, h = 820.0, 240.0
+    rng = random.Random(5)
+    b = [rect(0, 90, w, 60, WHITE)]
+    x = -20.0
+    while x < w + 40:
+        r = rng.uniform(42, 70)
+        b.append(circle(x, 92 - rng.uniform(0, 18), r, WHITE))
+        b.append(circle(x + rng.uniform(-20, 20), 148 + rng.uniform(0, 16), r * 0.85, WHITE))
+        x += r * 1.1
+    b.append(rect(0, 112, w, 16, "#000000", opacity=0.04))
+    return svg(w, h, b, "bank of cloud along a stack's bottom edge (opaque across its middle), white to be tinted; "
+                        "820 x 240 (8.2 x 2.4 units)")
+
+
+def bg_nebula_band():
+    w, h = 820.0, 260.0
+    b = defs(linear_gradient("neb", [(0, "#1c1a4a", 0.0), (0.3, "#2a1f5e"), (0.5, "#4a2f7e"), (0.7, "#2a1f5e"),
+                                     (1, "#1c1a4a", 0.0)]))
+    b.append(rect(0, 0, w, h, "url(#neb)"))
+    rng = random.Random(12)
+    for _ in range(14):
+        b.append(ellipse(rng.uniform(0, w), rng.uniform(100, 160), rng.uniform(60, 140), rng.uniform(16, 30),
+                         rng.choice(["#7a4fc0", "#4f6fd0", "#c05fa8"]), opacity=0.35))
+    for _ in range(40):
+        b.append(circle(rng.uniform(0, w), rng.uniform(40, 220), rng.uniform(1.5, 3.5), WHITE, opacity=rng.uniform(0.5, 1)))
+    return svg(w, h, b, "band of nebula along a space stack's bottom edge, opaque across its middle; 820 x 260 (8.2 x 2.6 units)")
+
+
+def bg_sun():
+    b = defs(radial_gradient("bgsun", [(0, "#fffbe0", 0.95), (0.35, "#fff5b8", 0.6), (1, "#fff5b8", 0.0)]))
+    b.append(circle(260, 260, 260, "url(#bgsun)"))
+    return svg(520, 520, b, "soft day sun, 520 x 520 (5.2 units)")
+
+
+def bg_sunset_sun():
+    b = defs(radial_gradient("bgset", [(0, "#fff2c0", 1.0), (0.3, "#ffc070", 0.85), (0.6, "#ff9060", 0.35),
+                                       (1, "#ff9060", 0.0)]))
+    b.append(circle(300, 300, 300, "url(#bgset)"))
+    b.append(circle(300, 300, 92, "#ffdc8a"))
+    return svg(600, 600, b, "low evening sun with its glow, 600 x 600 (6 units)")
+
+
+def bg_birds():
+    b = []
+    for x, y, s_ in [(40, 60, 1.0), (95, 40, 0.8), (140, 70, 0.9), (180, 30, 0.6)]:
+        b.append(path(f"M{x - 18 * s_},{y - 6 * s_} Q{x - 8 * s_},{y - 12 * s_} {x},{y} Q{x + 8 * s_},{y - 12 * s_} {x + 18 * s_},{y - 6 * s_}",
+                      stroke="#5a3a4a", sw=4 * s_))
+    return svg(220, 100, b, "a few birds in flight, 220 x 100 (2.2 x 1 units)")
+
+
+def bg_moon():
+    b = defs(radial_gradient("moonglow", [(0, "#fff8e0", 0.7), (1, "#fff8e0", 0.0)]))
+    b.append(circle(120, 120, 120, "url(#moonglow)"))
+    b.append(path("M150,50 A72,72 0 1,0 150,190 A56,56 0 1,1 150,50 Z", fill="#fff3c4", stroke="#e8d28a", sw=3))
+    return svg(240, 240, b, "crescent moon with a glow, 240 x 240 (2.4 units)")
+
+
+def bg_stars():
+    w, h = 760.0, 700.0
+    rng = random.Random(31)
+    b = []
+    for _ in range(70):
+        b.append(circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.2, 3.2), WHITE, opacity=rng.uniform(0.4, 1.0)))
+    for _ in range(9):
+        x, y, r = rng.uniform(20, w - 20), rng.uniform(20, h - 20), rng.uniform(7, 12)
+        b.append(polygon(star_points(x, y, r, r * 0.25, 4), WHITE, opacity=0.9))
+    return svg(w, h, b, "field of stars, transparent, tiles in both directions; 760 x 700 (7.6 x 7 units)")
+
+
+def bg_planet():
+    b = defs(linear_gradient("pl", [(0, "#ffb27a"), (1, "#c4566a")], 0, 0, 1, 1))
+    b.append(ellipse(160, 130, 150, 34, "none", "#f2d0a0", 10, rot=-18))
+    b.append(circle(160, 130, 82, "url(#pl)"))
+    b.append(path("M92,108 Q160,92 228,112", stroke="#e88a6a", sw=12, opacity=0.6))
+    b.append(path("M86,150 Q160,136 234,156", stroke="#a8405a", sw=10, opacity=0.5))
+    b.append(path("M16,164 Q160,130 304,96", stroke="#f2d0a0", sw=10))
+    return svg(320, 260, b, "ringed planet, 320 x 260 (3.2 x 2.6 units)")
+
+
+def bg_planet_small():
+    b = defs(linear_gradient("ps", [(0, "#8fe0ff"), (1, "#3a6ad0")], 0, 0, 1, 1))
+    b.append(circle(60, 60, 54, "url(#ps)"))
+    b.append(circle(42, 44, 12, "#ffffff", opacity=0.35))
+    b.append(circle(76, 78, 9, "#2a4aa0", opacity=0.5))
+    return svg(120, 120, b, "small blue planet, 120 x 120 (1.2 units)")
+
+
+def bg_satellite():
+    b = [rect(62, 36, 36, 28, "#d8dde8", "#5a6478", 3, rx=4), rect(4, 40, 52, 20, "#3f6fd0", "#23407a", 3),
+         rect(104, 40, 52, 20, "#3f6fd0", "#23407a", 3), line(56, 50, 62, 50, "#5a6478", 3), line(98, 50, 104, 50, "#5a6478", 3),
+         line(80, 36, 80, 18, "#5a6478", 3), circle(80, 16, 5, "#ff6b6b")]
+    for x in (17, 30, 43, 117, 130, 143):
+        b.append(line(x, 41, x, 59, "#23407a", 1.5))
+    return svg(160, 90, b, "small satellite, 160 x 90 (1.6 x 0.9 units)")
+
+
 SPRITES = {
     "frog_idle.svg": frog_idle,
     "frog_jump.svg": frog_jump,
@@ -1271,6 +1428,17 @@ SPRITES = {
     "confetti.svg": confetti,
     "star_particle.svg": star_particle,
     "level_burst.svg": level_burst,
+    "bg_cloud.svg": bg_cloud,
+    "bg_cloud_band.svg": bg_cloud_band,
+    "bg_nebula_band.svg": bg_nebula_band,
+    "bg_sun.svg": bg_sun,
+    "bg_sunset_sun.svg": bg_sunset_sun,
+    "bg_birds.svg": bg_birds,
+    "bg_moon.svg": bg_moon,
+    "bg_stars.svg": bg_stars,
+    "bg_planet.svg": bg_planet,
+    "bg_planet_small.svg": bg_planet_small,
+    "bg_satellite.svg": bg_satellite,
     "extra_hard_jump.svg": extra_hard_jump,
 }
 SPRITES.update({f"praise_{i}.svg": (lambda i=i: praise(i)) for i in range(len(PRAISE))})
@@ -1380,13 +1548,20 @@ SPRITES.update({
 })
 
 
+PNG_SPRITES = {f"bg_{level}_{k}.png": (lambda level=level, k=k: bg_gradient(level, k))
+               for level in BG_LEVELS for k in range(4)}
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT_DIR
     os.makedirs(out, exist_ok=True)
     for name, make in SPRITES.items():
         with open(os.path.join(out, name), "w", encoding="utf-8") as fh:
             fh.write(make())
-    print(f"wrote {len(SPRITES)} sprites to {os.path.normpath(out)}")
+    for name, make in PNG_SPRITES.items():
+        with open(os.path.join(out, name), "wb") as fh:
+            fh.write(make())
+    print(f"wrote {len(SPRITES) + len(PNG_SPRITES)} sprites to {os.path.normpath(out)}")
 
 
 if __name__ == "__main__":

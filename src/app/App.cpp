@@ -90,6 +90,8 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["score"] = s.lastScore;
     r["games_played"] = engine::Store::Shared().GetInt("GamesPlayed", 0);
     r["praise_shown"] = s.PraiseShown();
+    r["bg_changes"] = s.BgChanges();
+    r["bg_stacks_max"] = RunStats::BgStacksMax();
     r["moving_platforms"] = {
         {"created", {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},
         {"landings", {{"none", s.movingLandings[0]}, {"vertical", s.movingLandings[1]}, {"horizontal", s.movingLandings[2]}}}};

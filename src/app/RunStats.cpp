@@ -7,6 +7,7 @@
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/SuperlativeShower.h"
+#include "game/world/BgStacker.h"
 
 namespace app {
 
@@ -50,7 +51,7 @@ struct RunStats::Listeners {
     explicit Listeners(RunStats& stats) : s(stats) {}
 };
 
-RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)), _praiseBefore(SuperlativeShower::ShownCount) {}
+RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)), _praiseBefore(SuperlativeShower::ShownCount), _bgChangesBefore(BgStacker::LevelChanges) {}
 RunStats::~RunStats() = default;
 
 void RunStats::NoteSceneLoad() {
@@ -70,6 +71,8 @@ void RunStats::NoteFirstFixedStep(std::size_t liveObjects) {
 }
 
 std::int64_t RunStats::PraiseShown() const { return SuperlativeShower::ShownCount - _praiseBefore; }
+std::int64_t RunStats::BgChanges() const { return BgStacker::LevelChanges - _bgChangesBefore; }
+std::int64_t RunStats::BgStacksMax() { return static_cast<std::int64_t>(BgStacker::MostStacks); }
 
 long RunStats::ResidentKb() {
     long pages = 0, resident = 0;

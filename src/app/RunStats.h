@@ -35,8 +35,10 @@ public:
     std::size_t liveAtEnd = 0;
     std::vector<double> loadSeconds;  // wall seconds of each scene load
 
-    // Praise pictures shown during this run.
+    // Praise pictures shown during this run; background level changes; the most background stacks at once.
     std::int64_t PraiseShown() const;
+    std::int64_t BgChanges() const;
+    static std::int64_t BgStacksMax();
 
     // The move type of the platform the frog is jumping to, by its object.
     void NoteSceneLoad();
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<Listeners> _listeners;
     bool _awaitFirstStep = false;
     std::int64_t _praiseBefore = 0;
+    std::int64_t _bgChangesBefore = 0;
 };
 
 }  // namespace app

@@ -75,6 +75,8 @@ TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
     EXPECT_GE(moving["created"]["vertical"].get<int>(), 1) << moving.dump();
     EXPECT_GE(moving["landings"]["horizontal"].get<int>(), 6) << "the last jump of each level is onto a sideways mover";
     EXPECT_GE(r["praise_shown"].get<int>(), 6) << "praise for each landing on the sideways mover";
+    EXPECT_GE(r["bg_stacks_max"].get<int>(), 4);
+    EXPECT_LE(r["bg_stacks_max"].get<int>(), 20) << "the column is trimmed as it grows";
     EXPECT_GE(LandingShare(r), 0.95) << r.dump();
     EXPECT_EQ(r["errors_logged"], 0);
     EXPECT_EQ(r["warnings_logged"], 0);

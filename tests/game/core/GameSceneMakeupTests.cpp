@@ -91,6 +91,10 @@ const Needed NeededComponents[] = {
     {"SuperlativeShower", "Canvas/Praise"},
     {"ExtraHardJumpShower", Anywhere},
     {"LevelCompleteEffects", "LevelEffects"},
+    // Backdrop
+    {"CurrBgFinder", "Camera"},
+    {"BgStacker", "Backdrop"},
+    {"LevelBgStacks", "Backdrop/Day"},
     // Level 1's lessons
     {"FreezeTutorial", "Canvas/FreezeTutorial"},
     {"Button", "Canvas/FreezeTutorial/Hand"},
