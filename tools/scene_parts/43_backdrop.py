@@ -1,18 +1,19 @@
 """The backdrop: a column of background stacks, 35 units high, that changes mood up the climb.
 
 Four background levels (day, sunset, dusk, space), four stacks each. The score counts the landings
-of one level, so the levels start at scores a long level reaches; 8 landings (about 35 units of
-climb) apart, so that each one is seen before the next replaces it. The day level is the sky the
-game began with; it replaces the sky that used to hang behind the camera.
+of one level load, so the levels start at scores that a level of 5 to 15 reaches. A new level shows
+only once the climb passes the stack in view (about 4 landings later), so they are 5 landings
+apart: each is seen before the next replaces the stacks above. The day level is the sky the game
+began with; it replaces the sky that used to hang behind the camera.
 """
 from make_game_scene import comp, find, obj, sprite
 
 STACK_W, STACK_H = 7.6, 35.0
 LEVELS = [  # name, from score, band tint, band sprite
     ("day", 0, "#ffffff", "sprites/bg_cloud_band.svg"),
-    ("sunset", 6, "#ffd9c8", "sprites/bg_cloud_band.svg"),
-    ("dusk", 14, "#a08cdc", "sprites/bg_cloud_band.svg"),
-    ("space", 22, "#ffffff", "sprites/bg_nebula_band.svg"),
+    ("sunset", 3, "#ffd9c8", "sprites/bg_cloud_band.svg"),
+    ("dusk", 8, "#a08cdc", "sprites/bg_cloud_band.svg"),
+    ("space", 13, "#ffffff", "sprites/bg_nebula_band.svg"),
 ]
 CLOUD_TINT = {"day": "#ffffff", "sunset": "#ffd6c4", "dusk": "#9c88d8"}
 SIZES = {"bg_sun": [5.2, 5.2], "bg_sunset_sun": [6.0, 6.0], "bg_cloud": [2.0, 0.93], "bg_birds": [2.2, 1.0],
