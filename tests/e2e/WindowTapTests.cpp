@@ -1,0 +1,215 @@
+// The game in a real window on a private X server, clicked with xdotool the way a player clicks.
+// Skipped where Xvfb or xdotool is missing (scripts/setup installs both).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/events/Event.h"
+#include "engine/input/TouchService.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/GameEvents.h"
+
+extern char** environ;
+
+namespace e2e {
+// The X window of an SDL window (at the end of the file: Xlib's macros clash with everything).
+std::string X11WindowOf(SDL_Window* window);
+
+namespace {
+
+using engine::Vector2;
+using Clock = std::chrono::steady_clock;
+
+bool InPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (access((dirs.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// Xvfb on the first free display; it names the display it took on a pipe.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        _pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                     &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (_pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+    ~XServer() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+    }
+    std::string display;
+
+private:
+    pid_t _pid = -1;
+};
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!InPath("Xvfb") || !InPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        server = std::make_unique<XServer>();
+        ASSERT_FALSE(server->display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server->display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        engine::Store::OpenInMemory();
+        engine::UiInput::Reset();
+        window.Open({.width = 540, .height = 960});
+        renderer = engine::Renderer::CreateWindowed(window, {.vsync = false});
+        engine.AddService(renderer.get());
+        touches = std::make_unique<engine::TouchService>(engine);
+        touches->SetTouchFilter([](int id, Vector2 p, engine::TouchPhase phase) {
+            return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
+        });
+        window.SetPauseChanged([this](bool paused) { touches->HoldNewTouches(paused); });  // as the app does
+        engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+        engine.LoadSceneNow("game");
+        id = X11WindowOf(window.Handle());
+        ASSERT_FALSE(id.empty());
+        Xdotool({"windowfocus", "--sync", id});
+        Run(0.6);  // the start menu is in
+    }
+    void TearDown() override {
+        if (other) SDL_DestroyWindow(other);
+        if (renderer) engine.RemoveService(renderer.get());
+        renderer.reset();
+        touches.reset();
+        window.Close();
+        engine::UiInput::Reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+
+    // Turns of the window loop for this many seconds of the clock.
+    void Run(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) window.Step(engine, onEvent);
+    }
+    // xdotool with these arguments while the loop keeps turning, then one more turn.
+    void Xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        const pid_t pid = Spawn(args);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) window.Step(engine, onEvent);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[1];
+        window.Step(engine, onEvent);
+    }
+    void Click(Vector2 at, int times = 1, int delayMs = 60) {
+        Xdotool({"mousemove", "--window", id, std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
+                 "click", "--repeat", std::to_string(times), "--delay", std::to_string(delayMs), "1"});
+    }
+    Vector2 ControlAt(const std::string& name) {
+        for (const auto& e : engine::UiLayout::Build()) {
+            if (e.object->Name() != name || !e.object->GetComponent<engine::Button>()) continue;
+            const Vector2 pixel = engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
+            return {pixel.x * engine::Screen::WindowWidth() / engine::Screen::PixelWidth(),
+                    pixel.y * engine::Screen::WindowHeight() / engine::Screen::PixelHeight()};
+        }
+        ADD_FAILURE() << "no control " << name << " on screen";
+        return {};
+    }
+
+    std::unique_ptr<XServer> server;
+    engine::Engine engine;
+    engine::Window window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::TouchService> touches;
+    std::function<void(const SDL_Event&)> onEvent = [this](const SDL_Event& e) { touches->HandleEvent(e); };
+    SDL_Window* other = nullptr;
+    std::string id;
+    int jumps = 0, hides = 0;
+    engine::Listener<Vector2> onJump{FrogMoverEvents::OnJump, [this](Vector2) { ++jumps; }};
+    engine::Listener<> onHide{io::tavlo::startmenu::StartMenuEvents::OnHide, [this] { ++hides; }};
+    const Vector2 middle{270, 480};
+};
+
+TEST_F(RealWindow, ADoubleClickOnPlayStartsTheGameWithoutAJump) {
+    Click(ControlAt("PlayButton"), 2, 60);
+    Run(1.5);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(jumps, 0) << "the second click is the play control's";
+    Click(middle);
+    Run(0.2);
+    EXPECT_EQ(jumps, 1) << "a click of its own is the jump";
+}
+
+TEST_F(RealWindow, AClickWhileTheWindowIsAwayIsNoJumpWhenItComesBack) {
+    Click(ControlAt("PlayButton"));
+    Run(0.5);
+    ASSERT_EQ(hides, 1);
+    other = SDL_CreateWindow("elsewhere", 0, 0, 100, 100, SDL_WINDOW_SHOWN);
+    ASSERT_NE(other, nullptr);
+    Xdotool({"windowfocus", "--sync", X11WindowOf(other)});
+    Run(0.3);
+    ASSERT_TRUE(window.IsPaused());
+    Click(middle);
+    Run(0.3);
+    Xdotool({"windowfocus", "--sync", id});
+    Run(1.0);
+    EXPECT_FALSE(window.IsPaused());
+    EXPECT_EQ(jumps, 0) << "the click made while away";
+    Click(middle);
+    Run(0.2);
+    EXPECT_EQ(jumps, 1);
+}
+
+}  // namespace
+}  // namespace e2e
+
+#include <SDL_syswm.h>
+
+std::string e2e::X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return std::to_string(info.info.x11.window);
+}
