@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 AudioSystem* current = nullptr;
+// Counted across every AudioSystem, so a clip's buffer from an output that is gone is never taken for one of the new output.
+std::uint64_t generations = 0;
 
 double WallSeconds() {
     using Clock = std::chrono::steady_clock;
@@ -74,7 +76,7 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
     ALCint rate = sampleRate;
     if (!loopback) alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     _sampleRate = rate;
-    ++_generation;
+    _generation = ++generations;
     // Every sound is heard as it is: no distance, no direction.
     alDistanceModel(AL_NONE);
     ApplyListener();

@@ -226,3 +226,19 @@ TEST(AudioSystemTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST(AudioSystemTest, AClipPlayedOnAClosedOutputPlaysOnTheNextOne) {
+    const engine::AudioClip clip = Sine(440, 1.0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        engine::AudioSystem audio;
+        ASSERT_TRUE(audio.OpenLoopback(Rate));
+        engine::Engine engine;
+        engine.RegisterScene("t", [](engine::Scene&) {});
+        engine.LoadSceneNow("t");
+        auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
+        s.Clip = clip;
+        s.Play();
+        EXPECT_LT(DistanceFrom(audio.Mix(1000), clip, 0), Exact);
+    }
+}
