@@ -19,6 +19,7 @@
 #include "app/Bot.h"
 #include "app/Options.h"
 #include "app/RunStats.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
@@ -32,6 +33,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/ui/UiInput.h"
 
 namespace app {
@@ -40,6 +42,7 @@ namespace {
 
 constexpr const char* LevelKey = "LevelKey";
 constexpr double FrameSeconds = 1.0 / 60.0;
+constexpr int RecordRate = 22050;  // the clips' own rate: recorded as they are, without resampling
 
 // Samples the live objects at the first fixed step of each scene load.
 class RunProbe : public engine::Component {
@@ -139,6 +142,15 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         renderer = engine::Renderer::CreateHeadless(o.windowWidth, o.windowHeight);
         engine.AddService(renderer.get());
     }
+    // No sound device; a recording mixes exactly one frame of sound per frame of the virtual clock.
+    engine::AudioSystem audio;
+    std::vector<float> recording;
+    if (!o.recordAudio.empty() && !audio.OpenLoopback(RecordRate)) {
+        std::fprintf(stderr, "frogclimb: cannot record sound: no loopback output\n");
+        return 1;
+    }
+    audio.SetMuted(o.mute);
+    engine.AddService(&audio);
     // Services go before the engine does.
     struct Unhook {
         engine::Engine& e;
@@ -146,7 +158,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         ~Unhook() {
             for (auto* s : services) e.RemoveService(s);
         }
-    } unhook{engine, {bot.get(), renderer.get()}};
+    } unhook{engine, {bot.get(), renderer.get(), &audio}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
     engine.SetSceneLoadedHook([&](engine::Scene&) {
@@ -164,6 +176,14 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     auto lastProgress = Clock::now();
     for (;;) {
         engine.Frame(FrameSeconds);
+        if (audio.IsOpen()) {
+            const auto due = static_cast<std::size_t>(engine::Time::RealTime() * RecordRate + 0.5);
+            if (due > recording.size()) {
+                const std::size_t from = recording.size();
+                recording.resize(due);
+                audio.Mix(recording.data() + from, static_cast<int>(due - from));
+            }
+        }
         if (!o.screenshot.empty() && !shot && engine::Time::RealTime() + 1e-9 >= o.screenshotAt) {
             shot = true;
             if (!renderer->Screenshot(o.screenshot)) return 1;
@@ -204,6 +224,12 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
             return 1;
         }
     }
+    if (!o.recordAudio.empty()) {
+        if (std::string error; !engine::WriteWav(o.recordAudio, recording, RecordRate, error)) {
+            std::fprintf(stderr, "frogclimb: cannot write the sound to %s: %s\n", o.recordAudio.c_str(), error.c_str());
+            return 1;
+        }
+    }
     std::fprintf(stderr, "done: %lld levels completed in %lld attempts, %.0f s of game time in %.1f s\n",
                  static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
                  engine::Time::GameTime(), wall);
@@ -214,6 +240,16 @@ int RunWindow(const Options& o) {
     engine::Engine engine;
     RegisterScenes(engine);
     engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
+    // Opened before the scene loads, so its clips are decoded before their first play.
+    engine::AudioSystem audio;
+    if (!o.mute) audio.OpenDevice();
+    audio.SetMuted(o.mute);
+    engine.AddService(&audio);
+    struct UnhookAudio {
+        engine::Engine& e;
+        engine::EngineService* s;
+        ~UnhookAudio() { e.RemoveService(s); }
+    } unhookAudio{engine, &audio};
     engine::Window window;
     window.Open({.width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
     auto renderer = engine::Renderer::CreateWindowed(window);
@@ -229,12 +265,18 @@ int RunWindow(const Options& o) {
     // A tap made while the window was away, or the click that brings it back, is no tap.
     window.SetPauseChanged([&](bool paused) { touches.HoldNewTouches(paused); });
     const auto onEvent = [&](const SDL_Event& e) { touches.HandleEvent(e); };
+    // The frame stops while the window is minimised or without focus; the sound fades out with it.
+    const auto followWindow = [&] {
+        audio.SetSuspended(window.IsPaused());
+        if (window.IsPaused()) audio.Update();
+    };
     if (o.screenshot.empty()) {
-        window.Run(engine, onEvent);
+        while (window.Step(engine, onEvent)) followWindow();
         return 0;
     }
     // A picture of the real window after that many seconds, then quit.
     while (window.Step(engine, onEvent)) {
+        followWindow();
         if (engine::Time::RealTime() + 1e-9 >= o.screenshotAt) return renderer->Screenshot(o.screenshot) ? 0 : 1;
     }
     return 0;

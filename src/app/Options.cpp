@@ -46,6 +46,7 @@ std::string Usage() {
            "  --max-seconds S     headless: stop after S seconds on the virtual clock\n"
            "  --report FILE       headless: write the run report to FILE instead of stdout\n"
            "  --screenshot FILE   save a PNG of the picture, then quit (unless a bot still plays)\n"
+           "  --record-audio FILE headless: write what the run sounds to a WAV file\n"
            "  --at SECONDS        when to take the screenshot (default 0)\n"
            "  --list-components   print every scene-file component with its fields\n"
            "  --version           print the version\n"
@@ -109,6 +110,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.reportFile = value();
         } else if (a == "--screenshot") {
             o.screenshot = value();
+        } else if (a == "--record-audio") {
+            o.recordAudio = value();
         } else if (a == "--at") {
             o.screenshotAt = Seconds(a, value());
         } else if (a == "--max-seconds") {
@@ -121,6 +124,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (value < 0) throw std::invalid_argument(std::string(flag) + " must not be negative, got " + std::to_string(value));
     if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
+    if (!o.headless && !o.recordAudio.empty()) throw std::invalid_argument("--record-audio needs --headless");
     if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents)
         throw std::invalid_argument("--headless needs --bot or --screenshot");
     return o;

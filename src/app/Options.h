@@ -25,6 +25,7 @@ struct Options {
     std::optional<int> startLevel;
     std::string reportFile;    // empty: stdout
     std::string screenshot;    // PNG path
+    std::string recordAudio;   // headless: WAV path of everything the run sounds
     double screenshotAt = 0.0; // seconds of the virtual clock
     double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
     bool showHelp = false;
