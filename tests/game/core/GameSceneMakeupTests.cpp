@@ -110,6 +110,17 @@ const Needed NeededComponents[] = {
     {"settings.SettingsAudio", "Canvas/Settings/Panel/Tray/Sound"},
     {"settings.SettingsVibrations", "Canvas/Settings/Panel/Tray/Vibrations"},
     {"settings.SettingsPrivacy", "Canvas/Settings/Panel/Tray/Privacy"},
+    // Music and sounds
+    {"AudioSource", "Music"},
+    {"MusicSelector", "Music"},
+    {"MusicTrigger", "Music"},
+    {"JumpSound", Anywhere},
+    {"ChompSound", Anywhere},
+    {"ContactSound", Anywhere},
+    {"LandingSounds", Anywhere},
+    {"BoomSound", Anywhere},
+    {"LevelCompleteSound", Anywhere},
+    {"ButtonTapSound", Anywhere},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;

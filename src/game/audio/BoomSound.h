@@ -1,0 +1,9 @@
+#pragma once
+#include "game/audio/EventSoundPlayer.h"
+
+// The frog run over.
+class BoomSound : public EventSoundPlayer {
+public:
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+};

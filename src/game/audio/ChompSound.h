@@ -1,0 +1,13 @@
+#pragma once
+#include "game/audio/EventSoundPlayer.h"
+#include "engine/math/Vector.h"
+
+// The chomp at the end of the aimed path, as the frog starts to fall.
+class ChompSound : public EventSoundPlayer {
+public:
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+
+private:
+    void PlaySound(engine::Vector2 fallPos);
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "game/audio/EventSoundPlayer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector.h"
+
+// The touch-down: the frog's first touch of a platform from above.
+class ContactSound : public EventSoundPlayer {
+public:
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+
+private:
+    void PlaySound(engine::Vector2 froglandpos, engine::SceneObject* platform, bool islastplatform);
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "game/audio/EventSoundPlayer.h"
+#include "engine/math/Vector.h"
+
+// The take-off.
+class JumpSound : public EventSoundPlayer {
+public:
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+
+private:
+    void PlaySound(engine::Vector2 startPos);
+};

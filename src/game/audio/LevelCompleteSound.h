@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class AudioSource;
+}
+
+// The level's completion.
+class LevelCompleteSound : public engine::Component {
+public:
+    void AtCreation() override;
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+
+private:
+    void PlaySound();
+
+    engine::Ref<engine::AudioSource> _audio;
+};

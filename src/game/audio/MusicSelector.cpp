@@ -1,0 +1,56 @@
+#include "game/audio/MusicSelector.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "game/core/GameEvents.h"
+
+using io::tavlo::startmenu::StartMenuEvents;
+
+static engine::Registration<MusicSelector> reg("MusicSelector", [](auto& t) {
+    t.Field("_normal", &MusicSelector::_normal)
+        .Field("_dramatic", &MusicSelector::_dramatic)
+        .Field("_startMenu", &MusicSelector::_startMenu)
+        .Operation("Normal", &MusicSelector::Normal)
+        .Operation("Dramatic", &MusicSelector::Dramatic);
+});
+
+void MusicSelector::AtCreation() {
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    Init();
+}
+
+void MusicSelector::Init() {
+    _audio = GetComponent<engine::AudioSource>();
+    if (!_normal || !_dramatic) throw engine::NullReferenceError("MusicSelector needs its normal and dramatic music!");
+}
+
+void MusicSelector::WhenEnabled() {
+    if (Instance.Get() != this) return;  // a second selector, gone at the end of this frame
+    StartMenuEvents::OnShow.Subscribe<&MusicSelector::PlayStartMenu>(this);
+    StartMenuEvents::OnHide.Subscribe<&MusicSelector::Normal>(this);
+}
+
+void MusicSelector::WhenDisabled() {
+    StartMenuEvents::OnShow.Unsubscribe<&MusicSelector::PlayStartMenu>(this);
+    StartMenuEvents::OnHide.Unsubscribe<&MusicSelector::Normal>(this);
+}
+
+void MusicSelector::OnFirstFrame() {
+    if (Instance.Get() == this) PlayStartMenu();
+}
+
+void MusicSelector::PlayStartMenu() { Play(_startMenu); }
+
+void MusicSelector::Normal() { Play(_normal); }
+
+void MusicSelector::Dramatic() { Play(_dramatic); }
+
+void MusicSelector::Play(const engine::AudioClip& clip) {
+    _audio->Clip = clip;
+    _audio->Play();
+}
