@@ -105,6 +105,8 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["wall_seconds"] = wallSeconds;
     r["memory"] = {{"rss_kb_after_load_10", s.rssAfterLoad10}, {"rss_kb_at_end", RunStats::ResidentKb()}};
     r["live_objects"] = {{"after_load_2", s.liveAfterLoad2}, {"at_end", s.liveAtEnd}};
+    r["slowmo_periods"] = s.slowmoPeriods;
+    r["drama_switches"] = s.dramaSwitches;
     if (bot) r["bot_taps"] = bot->Taps();
     nlohmann::json taps = nlohmann::json::object();
     for (int code = 0; code < engine::HapticTypeCount; ++code) taps[engine::HapticTypeName(code)] = haptics.Requests()[code];

@@ -17,7 +17,11 @@ struct RunStats::Listeners {
     RunStats& s;
     engine::SceneObject* lastCreated = nullptr;
     std::map<const engine::SceneObject*, int> kinds;  // platform -> move type, this scene load
+    bool drama = false;  // as the dramatic jump sees it: on from a sideways platform to the next other one
     engine::Listener<engine::Vector2> jump{FrogMoverEvents::OnJump, [this](auto&) { ++s.jumps; }};
+    engine::Listener<engine::Vector2> fall{FrogMoverEvents::OnFall, [this](auto&) {
+                                               if (drama) ++s.slowmoPeriods;
+                                           }};
     engine::Listener<> bounce{FrogMoverEvents::OnBounce, [this] { ++s.bounces; }};
     engine::Listener<> freeze{FreezeTutorialEvents::OnBeforeFreeze, [this] { ++s.freezes; }};
     engine::Listener<> fail{FrogMoverEvents::OnFail, [this] { ++s.misses; }};
@@ -33,6 +37,9 @@ struct RunStats::Listeners {
                                                       lastCreated = p;
                                                   }};
     engine::Listener<MoveType> assign{PlatformMoveAssignerEvents::OnAssign, [this](const MoveType& type) {
+                                          const bool sideways = type == MoveType::Horizontal;
+                                          if (sideways && !drama) ++s.dramaSwitches;
+                                          drama = sideways;
                                           const int k = static_cast<int>(type);
                                           if (k >= 0 && k < 3) {
                                               ++s.movingCreated[k];
@@ -59,6 +66,7 @@ void RunStats::NoteSceneLoad() {
     lastScore = 0;
     _listeners->kinds.clear();
     _listeners->lastCreated = nullptr;
+    _listeners->drama = false;
     _awaitFirstStep = true;
 }
 

@@ -30,6 +30,8 @@ public:
     std::int32_t lastScore = 0;
     std::int64_t movingCreated[3] = {0, 0, 0};  // by move type
     std::int64_t movingLandings[3] = {0, 0, 0};
+    std::int64_t slowmoPeriods = 0;  // falls in drama mode, each slowed down
+    std::int64_t dramaSwitches = 0;  // times drama mode came on
     long rssAfterLoad10 = 0;
     std::size_t liveAfterLoad2 = 0;
     std::size_t liveAtEnd = 0;

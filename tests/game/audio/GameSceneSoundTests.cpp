@@ -94,6 +94,43 @@ TEST(GameSceneSound, ARunOverHoldsTheMusicAndBooms) {
     EXPECT_TRUE(g.Source("Sounds/Boom").IsPlaying());
 }
 
+// From level 3 on a sideways platform comes before each last one.
+TEST(GameSceneSound, ASidewaysPlatformStagesTheDramaticJumpInSlowMotion) {
+    engine::LogCapture log;
+    HeardGame g(app::BotKind::Perfect, 1, 3);
+    engine::AudioSource& music = g.Source("Music");
+    engine::Image& alert = *g.game.Scene().Find("Canvas/RedAlert")->GetComponent<engine::Image>();
+    engine::SpriteRenderer& crosshair = *g.game.Scene().Find("Vevevod/Crosshair")->GetComponent<engine::SpriteRenderer>();
+    bool complete = false;
+    engine::Listener<> done{LevelTrackerEvents::OnLevelComplete, [&] { complete = true; }};
+    int slowFrames = 0, periods = 0;
+    bool wasSlow = false, heardDrama = false;
+    float reddest = 1.0f, alertTop = 0.0f;
+    for (int i = 0; i < 60 * 120 && !complete; ++i) {
+        g.Step();
+        heardDrama = heardDrama || music.Clip.Path() == "audio/music_drama.ogg";
+        reddest = std::min(reddest, crosshair.Color.g);
+        alertTop = std::max(alertTop, alert.Color.a);
+        const bool slow = engine::Time::TimeScale() == 0.25f;
+        if (slow) {
+            ++slowFrames;
+            EXPECT_FLOAT_EQ(music.Pitch, 0.25f);
+            EXPECT_EQ(music.Clip.Path(), "audio/music_drama.ogg");
+        } else {
+            EXPECT_FLOAT_EQ(music.Pitch, 1.0f);
+        }
+        periods += slow && !wasSlow;
+        wasSlow = slow;
+    }
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(heardDrama);
+    EXPECT_GE(periods, 1);
+    EXPECT_NEAR(slowFrames, periods * 1.2 * 60, periods * 2.0) << "each period lasts its 1.2 real seconds";
+    EXPECT_LT(reddest, 0.2f) << "the crosshair turned red";
+    EXPECT_GT(alertTop, 0.2f) << "the red alert pulsed";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 // A click is a jump that the wave's own curve does not explain: the second difference at the join
 // stays within what the piece shows everywhere else.
 TEST(GameSceneSound, EveryMusicPieceLoopsWithoutAClickAndLastsHalfAMinute) {

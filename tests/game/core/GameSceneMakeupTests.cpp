@@ -110,7 +110,7 @@ const Needed NeededComponents[] = {
     {"settings.SettingsAudio", "Canvas/Settings/Panel/Tray/Sound"},
     {"settings.SettingsVibrations", "Canvas/Settings/Panel/Tray/Vibrations"},
     {"settings.SettingsPrivacy", "Canvas/Settings/Panel/Tray/Privacy"},
-    // Music and sounds
+    // Music, sounds, slow motion and the dramatic jump
     {"AudioSource", "Music"},
     {"MusicSelector", "Music"},
     {"MusicTrigger", "Music"},
@@ -121,6 +121,9 @@ const Needed NeededComponents[] = {
     {"BoomSound", Anywhere},
     {"LevelCompleteSound", Anywhere},
     {"ButtonTapSound", Anywhere},
+    {"tavlo.slowmo.SlowMoToggler", Anywhere},
+    {"DramaticJumpToggler", Anywhere},
+    {"RedAlert", "Canvas/RedAlert"},
 };
 
 using TypesByPath = std::map<std::string, std::set<std::string>>;

@@ -1,0 +1,58 @@
+#include "game/slowmo/DramaticJumpToggler.h"
+
+#include "engine/core/SceneData.h"
+#include "engine/platform/Log.h"
+#include "game/audio/MusicSelector.h"
+#include "game/player/CrosshairColor.h"
+#include "game/slowmo/RedAlert.h"
+#include "game/slowmo/SlowMoToggler.h"
+
+using tavlo::slowmo::SlowMoToggler;
+
+static engine::Registration<DramaticJumpToggler> reg("DramaticJumpToggler", [](auto& t) {
+    t.Field("IsTest", &DramaticJumpToggler::IsTest)
+        .Field("SlowMoTime", &DramaticJumpToggler::SlowMoTime)
+        .Field("CrosshairColor", &DramaticJumpToggler::CrosshairColor);
+});
+
+void DramaticJumpToggler::AtCreation() {
+    if (IsTest) engine::Log::Error("Disable IsTest before building!");
+    if (!CrosshairColor) throw engine::NullReferenceError("CrosshairColor not set!");
+}
+
+void DramaticJumpToggler::WhenEnabled() {
+    PlatformMoveAssignerEvents::OnAssign.Subscribe<&DramaticJumpToggler::ToggleDrama>(this);
+    FrogMoverEvents::OnFall.Subscribe<&DramaticJumpToggler::StartSlowMo>(this);
+}
+
+void DramaticJumpToggler::WhenDisabled() {
+    PlatformMoveAssignerEvents::OnAssign.Unsubscribe<&DramaticJumpToggler::ToggleDrama>(this);
+    FrogMoverEvents::OnFall.Unsubscribe<&DramaticJumpToggler::StartSlowMo>(this);
+}
+
+void DramaticJumpToggler::ToggleDrama(MoveType moveType) {
+    if (moveType == MoveType::Horizontal || IsTest) {
+        if (_isDrama) return;
+        _isDrama = true;
+        CrosshairColor->Dramatic();
+        MusicSelector::Instance->Dramatic();
+        RedAlert::Instance->Show();
+    } else {
+        if (!_isDrama) return;
+        _isDrama = false;
+        CrosshairColor->Normal();
+        MusicSelector::Instance->Normal();
+        RedAlert::Instance->Hide();
+    }
+}
+
+void DramaticJumpToggler::StartSlowMo(engine::Vector2) {
+    if (!_isDrama) return;
+    SlowMoToggler::Instance->StartSlowMo();
+    StartRoutine(StopSlowMo());
+}
+
+engine::Routine DramaticJumpToggler::StopSlowMo() {
+    co_await engine::WaitRealSeconds(SlowMoTime);
+    SlowMoToggler::Instance->StopSlowMo();
+}
