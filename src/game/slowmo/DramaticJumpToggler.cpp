@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "game/audio/MusicSelector.h"
 #include "game/player/CrosshairColor.h"
+#include "game/ui/ExtraHardJumpShower.h"
 #include "game/slowmo/RedAlert.h"
 #include "game/slowmo/SlowMoToggler.h"
 
@@ -37,6 +38,7 @@ void DramaticJumpToggler::ToggleDrama(MoveType moveType) {
         CrosshairColor->Dramatic();
         MusicSelector::Instance->Dramatic();
         RedAlert::Instance->Show();
+        ExtraHardJumpShower::Instance->Show();
     } else {
         if (!_isDrama) return;
         _isDrama = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +13,7 @@
 #include "game/slowmo/DramaticJumpToggler.h"
 #include "game/slowmo/RedAlert.h"
 #include "game/slowmo/SlowMoToggler.h"
+#include "game/ui/ExtraHardJumpShower.h"
 #include "../audio/SoundFixture.h"
 
 using namespace soundtest;
@@ -24,6 +26,7 @@ struct DramaParts {
     engine::SpriteRenderer* crosshair = nullptr;
     engine::Image* overlay = nullptr;
     RedAlert* alert = nullptr;
+    engine::Animator* notice = nullptr;
     DramaticJumpToggler* toggler = nullptr;
 };
 
@@ -47,6 +50,11 @@ struct DramaScene : DramaParts, SoundScene {
               alert = &Attach<RedAlert>(red);
               alert->Rate = 4.0f;
               alert->MaxAlpha = 0.4f;
+              auto& pop = s.CreateObject("ExtraHardJump");
+              notice = &Attach<engine::Animator>(pop);
+              notice->States = engine::AnimatorStateMachine::FromJson(
+                  R"({"Idle": {"entry": true}, "Shown": {"length": 10}, "*": {"on": {"show": "Shown"}}})");
+              Attach<ExtraHardJumpShower>(pop);
               auto& slow = s.CreateObject("SlowMo");
               Attach<tavlo::slowmo::SlowMoToggler>(slow);
               toggler = &Attach<DramaticJumpToggler>(slow);
@@ -68,16 +76,21 @@ TEST(DramaticJump, ASidewaysPlatformStagesDramaOnceAndTheNextOtherOneEndsIt) {
     d.Frames(5);
     DramaScene::Assign(MoveType::Vertical);  // drama off: nothing changes
     EXPECT_TRUE(Sounds(d.Frame(), d.normal, 5 * FrameSamples));
+    EXPECT_TRUE(d.notice->IsInState("Idle"));
     DramaScene::Assign(MoveType::Horizontal);
     EXPECT_TRUE(Sounds(d.Frame(), d.drama, 0)) << "the dramatic piece from its start";
+    EXPECT_TRUE(d.notice->IsInState("Shown")) << "the extra-hard-jump notice pops up";
     d.Frames(3);
-    DramaScene::Assign(MoveType::Horizontal);  // already on: the piece goes on
+    const float shownFor = d.notice->NormalizedTime();
+    DramaScene::Assign(MoveType::Horizontal);  // already on: the piece goes on, the notice is not shown again
     EXPECT_TRUE(Sounds(d.Frame(), d.drama, 4 * FrameSamples));
+    EXPECT_GT(d.notice->NormalizedTime(), shownFor);
     d.Frames(60);
     EXPECT_NEAR(d.crosshair->Color.g, 0.0f, 0.02f) << "the crosshair has turned red";
     EXPECT_GT(d.overlay->Color.a, 0.0f);
     DramaScene::Assign(MoveType::None);
     EXPECT_TRUE(Sounds(d.Frame(), d.normal, 0));
+    EXPECT_TRUE(d.notice->IsInState("Shown")) << "the end of drama leaves the notice alone";
     d.Frames(60);
     EXPECT_NEAR(d.crosshair->Color.g, 1.0f, 0.02f) << "and back to white";
 }
