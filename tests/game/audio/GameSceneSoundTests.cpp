@@ -80,6 +80,12 @@ TEST(GameSceneSound, ALevelPlaysItsMusicAndItsClimbingLandingsAndHoldsTheMusicAt
     EXPECT_TRUE(music.IsPaused());
     EXPECT_TRUE(g.Source("Sounds/LevelComplete").IsPlaying());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Texts(engine::LogLevel::Error)[0];
+    // The next load skips the menu on its first frame: the normal piece plays from that frame on.
+    g.game.engine.LoadSceneNow("game");
+    engine::AudioSource& next = g.Source("Music");
+    g.Step();
+    EXPECT_EQ(next.Clip.Path(), "audio/music_play.ogg");
+    EXPECT_TRUE(next.IsPlaying());
 }
 
 TEST(GameSceneSound, ARunOverHoldsTheMusicAndBooms) {
