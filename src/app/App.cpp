@@ -29,6 +29,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Urls.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -111,6 +112,7 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     nlohmann::json taps = nlohmann::json::object();
     for (int code = 0; code < engine::HapticTypeCount; ++code) taps[engine::HapticTypeName(code)] = haptics.Requests()[code];
     r["haptics_requests"] = taps;
+    r["scene_loads"] = s.sceneLoads;
     if (!s.loadSeconds.empty()) {
         std::vector<double> loads = s.loadSeconds;
         std::sort(loads.begin(), loads.end());
@@ -135,6 +137,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     std::unique_ptr<Bot> bot;
     if (o.bot != BotKind::None) {
         bot = std::make_unique<Bot>(o.bot, seed);
+        if (o.botVisitPrivacy) bot->Visit = Bot::PrivacyVisit();
         engine.AddService(bot.get());  // before the touch service: its taps count in the same frame
     }
     engine::TouchService touches(engine);
@@ -163,8 +166,8 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     } unhook{engine, {bot.get(), renderer.get(), &audio}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
-    engine.SetSceneLoadedHook([&](engine::Scene&) {
-        stats.NoteSceneLoad();
+    engine.SetSceneLoadedHook([&](engine::Scene& scene) {
+        stats.NoteSceneLoad(scene.Name());
         stats.loadSeconds.push_back(engine.LastLoadSeconds());
     });
 
@@ -242,6 +245,7 @@ int RunWindow(const Options& o) {
     engine::Engine engine;
     RegisterScenes(engine);
     engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
+    engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
     // Opened before the scene loads, so its clips are decoded before their first play.
     engine::AudioSystem audio;
     if (!o.mute) audio.OpenDevice();

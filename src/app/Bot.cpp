@@ -4,6 +4,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
+#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Screen.h"
@@ -129,9 +130,9 @@ void Bot::Tap(engine::Vector2 windowPoint) {
     _pendingUp = touches.InjectDown(windowPoint);
 }
 
-bool Bot::PressVisibleControl() {
+bool Bot::PressVisibleControl(const std::vector<std::string>& names) {
     const auto elements = engine::UiLayout::Build();
-    for (const std::string& name : Controls) {
+    for (const std::string& name : names) {
         for (engine::Button* b : engine::Button::All()) {
             if (b->Owner().Name() != name || !b->IsActiveAndEnabled() || !b->Interactable) continue;
             for (const auto& e : elements) {
@@ -214,7 +215,19 @@ void Bot::ProcessInput() {
         --w.lookFrames;
         return;
     }
-    if (_cooldown == 0 && w.controlShown && PressVisibleControl()) {
+    if (_visitStep < Visit.size()) {
+        if (_cooldown > 0) return;
+        if (PressVisibleControl({Visit[_visitStep]})) {
+            ++_visitStep;
+            _visitWait = 0;
+            _cooldown = 30;
+        } else if (++_visitWait > 600) {
+            engine::Log::Warning("bot: no control \"" + Visit[_visitStep] + "\" showed in 10 s; the visit ends here");
+            _visitStep = Visit.size();
+        }
+        return;
+    }
+    if (_cooldown == 0 && w.controlShown && PressVisibleControl(Controls)) {
         _cooldown = 30;
         w.controlShown = false;
         return;

@@ -28,10 +28,16 @@ public:
 
     // Names of the controls it presses, in the order it looks for them.
     std::vector<std::string> Controls = {"PlayButton", "NewGameBtn", "Hand"};
+    // Controls pressed one after the other, each once it shows, before any other tap.
+    std::vector<std::string> Visit;
+    // The settings, both switches off, the privacy page and its pop-up, and back to the game.
+    static std::vector<std::string> PrivacyVisit() {
+        return {"Toggle", "Sound", "Vibrations", "Privacy", "Details", "Close", "Back"};
+    }
 
 private:
     struct Watch;
-    bool PressVisibleControl();
+    bool PressVisibleControl(const std::vector<std::string>& names);
     void Tap(engine::Vector2 windowPoint);
     bool PerfectWantsTap();
 
@@ -42,6 +48,8 @@ private:
     std::int64_t _presses = 0;
     int _cooldown = 0;  // frames before it may press a control again
     int _pendingUp = 0; // injected touch to lift next frame
+    std::size_t _visitStep = 0;
+    int _visitWait = 0;  // frames the current visit step has waited for its control
 };
 
 }  // namespace app

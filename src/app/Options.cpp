@@ -40,6 +40,8 @@ std::string Usage() {
            "  --mute              no sound\n"
            "  --headless          no window and no sound device, on a virtual clock (needs --bot or --screenshot)\n"
            "  --bot perfect|random  a bot plays by tapping the screen\n"
+           "  --bot-visit-privacy the bot first opens the settings, switches sound and haptics off,\n"
+           "                      reads the privacy page and comes back\n"
            "  --levels N          headless: stop after N completed levels\n"
            "  --max-attempts M    headless: stop after M games\n"
            "  --jumps N           headless: stop after N jumps\n"
@@ -68,6 +70,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.showHelp = true;
         } else if (a == "--version") {
             o.showVersion = true;
+        } else if (a == "--bot-visit-privacy") {
+            o.botVisitPrivacy = true;
         } else if (a == "--list-components") {
             o.listComponents = true;
         } else if (a == "--seed") {
@@ -125,6 +129,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
     if (!o.headless && !o.recordAudio.empty()) throw std::invalid_argument("--record-audio needs --headless");
+    if (o.botVisitPrivacy && o.bot == BotKind::None) throw std::invalid_argument("--bot-visit-privacy needs --bot");
     if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents)
         throw std::invalid_argument("--headless needs --bot or --screenshot");
     return o;

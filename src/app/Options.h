@@ -19,6 +19,7 @@ struct Options {
     bool mute = false;
     bool headless = false;
     BotKind bot = BotKind::None;
+    bool botVisitPrivacy = false;  // the bot visits the settings and the privacy scene first
     int levels = 0;        // stop after this many completed levels (0: no limit)
     int maxAttempts = 0;   // stop after this many game-scene loads played (0: no limit)
     int jumps = 0;         // stop after this many jumps (0: no limit)

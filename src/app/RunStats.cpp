@@ -61,7 +61,9 @@ struct RunStats::Listeners {
 RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)), _praiseBefore(SuperlativeShower::ShownCount), _bgChangesBefore(BgStacker::LevelChanges) {}
 RunStats::~RunStats() = default;
 
-void RunStats::NoteSceneLoad() {
+void RunStats::NoteSceneLoad(const std::string& sceneName) {
+    ++sceneLoads[sceneName];
+    if (sceneName != "game") return;
     ++attempts;
     lastScore = 0;
     _listeners->kinds.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     std::size_t liveAfterLoad2 = 0;
     std::size_t liveAtEnd = 0;
     std::vector<double> loadSeconds;  // wall seconds of each scene load
+    std::map<std::string, std::int64_t> sceneLoads;  // loads by scene name
 
     // Praise pictures shown during this run; background level changes; the most background stacks at once.
     std::int64_t PraiseShown() const;
@@ -43,7 +45,8 @@ public:
     static std::int64_t BgStacksMax();
 
     // The move type of the platform the frog is jumping to, by its object.
-    void NoteSceneLoad();
+    // A scene was loaded; only game-scene loads count as attempts.
+    void NoteSceneLoad(const std::string& sceneName);
     void NoteFirstFixedStep(std::size_t liveObjects);
 
     static long ResidentKb();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ TEST_P(PerfectBot, CompletesTheFirstFiveLevelsAndTheNextRunGoesOnAtLevelSix) {
     EXPECT_EQ(first["errors_logged"], 0);
     EXPECT_EQ(first["warnings_logged"], 0);
     EXPECT_EQ(first["games_played"], first["attempts"]);
+    EXPECT_EQ(first["scene_loads"], json({{"game", first["attempts"]}}));
     EXPECT_GE(first["platforms_created"].get<int>(), first["landings"].get<int>()) << first.dump();
 
     const json second = Played(Headless("perfect", GetParam(), store, {"--levels", "1"}));
@@ -84,6 +86,24 @@ TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PerfectBot, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+// Before playing, the bot opens the settings, switches sound and haptics off, reads the privacy page
+// and its pop-up and comes back through the fade; the game then goes on, silent and without taps.
+TEST(PrivacyVisit, BotSwitchesBothOffVisitsThePrivacySceneAndPlaysOn) {
+    TempDir store;
+    const json r = Played(Headless("perfect", 3, store, {"--bot-visit-privacy", "--levels", "1"}));
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r["scene_loads"], json({{"game", 2}, {"privacy", 1}}));
+    EXPECT_EQ(r["attempts"], 2);
+    EXPECT_EQ(r["levels_completed"], 1);
+    EXPECT_GT(r["landings"].get<int>(), 0);
+    for (const auto& [type, count] : r["haptics_requests"].items()) EXPECT_EQ(count, 0) << type << ": haptics are off";
+    EXPECT_EQ(r["errors_logged"], 0);
+    EXPECT_EQ(r["warnings_logged"], 0) << "every control of the visit showed";
+    const json stored = json::parse(std::ifstream(store / "settings.json"));
+    EXPECT_EQ(stored["SoundOffKey"], 1);
+    EXPECT_EQ(stored["VibrationsOffKey"], 1);
+}
 
 class RandomBot : public ::testing::TestWithParam<std::uint64_t> {};
 

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
                       BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
                       BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
+                      BadOptions{"PrivacyVisitWithoutBot", {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
+                                 "--bot-visit-privacy needs --bot"},
                       BadOptions{"OptionTakenAsValue", {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
                                  "--store needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -106,7 +108,7 @@ TEST(CommandLineHelp, ExitsZeroWithEveryOptionOnALineOfItsOwn) {
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     for (const char* option : {"--seed", "--store", "--start-level", "--window", "--fullscreen", "--mute", "--headless",
-                               "--bot", "--levels", "--max-attempts", "--jumps", "--max-seconds", "--report",
+                               "--bot", "--bot-visit-privacy", "--levels", "--max-attempts", "--jumps", "--max-seconds", "--report",
                                "--screenshot", "--at", "--list-components", "--version", "--help"}) {
         int described = 0;
         for (const std::string& line : lines) {
