@@ -1548,6 +1548,18 @@ SPRITES.update({
 })
 
 
+def red_alert():
+    """A red glow along the screen's edges, clear in the middle; stretched over the whole canvas."""
+    w, h = 108.0, 192.0
+    b = defs(radial_gradient("alert", [(0, "#ff1a1a", 0.0), (0.6, "#ff1a1a", 0.0), (0.85, "#e00000", 0.5),
+                                       (1, "#b00000", 0.9)]))
+    b += [rect(0, 0, w, h, "url(#alert)")]
+    return svg(w, h, b, "red alert glow, drawn stretched over the 1080 x 1920 canvas")
+
+
+SPRITES.update({"red_alert.svg": red_alert})
+
+
 PNG_SPRITES = {f"bg_{level}_{k}.png": (lambda level=level, k=k: bg_gradient(level, k))
                for level in BG_LEVELS for k in range(4)}
 

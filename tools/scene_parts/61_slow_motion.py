@@ -8,6 +8,6 @@ def add(scene):
         comp("DramaticJumpToggler", IsTest=False, SlowMoTime=1.2, CrosshairColor="Vevevod/Crosshair")]))
     # Over the play field, under the HUD and the menus.
     alert = ui("RedAlert", stretch=True, components=[
-        comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.85, 0.05, 0.05, 0.0], RaycastTarget=False),
-        comp("RedAlert", Rate=7.0, MaxAlpha=0.28)])
+        comp("Image", Sprite="sprites/red_alert.svg", Color=[1, 1, 1, 0.0], RaycastTarget=False),
+        comp("RedAlert", Rate=7.0, MaxAlpha=0.55)])
     find(scene, "Canvas")["children"].insert(0, alert)
