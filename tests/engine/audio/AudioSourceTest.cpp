@@ -108,15 +108,21 @@ TEST_F(AudioSourceTest, AQuarterPitchPlaysAQuarterAsFastAndLowWithoutAClick) {
 }
 
 TEST_F(AudioSourceTest, ListenerVolumeZeroAndMuteAreSilence) {
-    auto& s = Source(Sine(440, 2.0), true);
+    const engine::AudioClip clip = Sine(440, 2.0);
+    auto& s = Source(clip, true);
     s.Play();
-    audio.Mix(500);
+    std::vector<float> heard = audio.Mix(500);
     engine::AudioListener::SetVolume(0.0f);
-    audio.Mix(256);
-    EXPECT_LT(Peak(audio.Mix(2000)), Exact);
+    Append(heard, audio.Mix(256));
+    const std::vector<float> off = audio.Mix(2000);
+    EXPECT_LT(Peak(off), Exact);
+    Append(heard, off);
     engine::AudioListener::SetVolume(1.0f);
-    audio.Mix(256);
-    EXPECT_NEAR(Peak(audio.Mix(2000)), 0.5f, 0.01f);
+    Append(heard, audio.Mix(256));
+    const std::vector<float> on = audio.Mix(2000);
+    EXPECT_NEAR(Peak(on), 0.5f, 0.01f);
+    Append(heard, on);
+    EXPECT_LE(LargestStep(heard), LargestStep(clip) * 1.01f) << "the sound switch fades, it does not click";
     audio.SetMuted(true);
     audio.Mix(256);
     EXPECT_LT(Peak(audio.Mix(2000)), Exact);
