@@ -15,6 +15,7 @@ from make_game_scene import VIEW_H, VIEW_W, comp, obj, sprite, ui
 LOADING_LAYER = 9
 SKY = [0.55, 0.8, 0.95, 1]
 INK = "#4a3520"
+SET_INK = "#1d3f66"
 RIGHTS_URL = "https://commission.europa.eu/law/law-topic/data-protection_en"
 LIBRARIES_URL = "https://www.libsdl.org/"
 
@@ -26,7 +27,7 @@ PAGE_TEXT = (
     "Uninstalling the game or deleting its data folder removes everything it kept.")
 
 DETAILS_TEXT = (
-    "settings.json, in the game's data folder:\n\n"
+    "Kept in settings.json:\n\n"
     "LevelKey: the level you play next\n"
     "GamesPlayed: games started so far\n"
     "SoundOffKey: 1 when sound is off\n"
@@ -65,13 +66,13 @@ def page():
             comp("PrivacyPopUp")], children=[
             ui("Shade", stretch=True, size=[0, 0], components=[
                 comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.05, 0.1, 0.18, 0.7])]),
-            ui("Panel", size=[940, 1180], position=[0, 60], components=[comp("Image", Sprite="sprites/panel.svg")], children=[
-                ui("Heading", size=[820, 110], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -60], components=[
-                    text("Stored on this device", 58, INK, bold=True)]),
-                ui("Details", size=[800, 640], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -190], components=[
-                    text(DETAILS_TEXT, 40, INK, align="UpperLeft")]),
-                pill("Libraries", -270, "Made with SDL", "Links.OpenUrl.OpenURL", LIBRARIES_URL),
-                pill("Close", -430, "OK", "Canvas/Popup.PrivacyPopUp.Hide"),
+            ui("Panel", size=[860, 1000], position=[0, 0], components=[comp("Image", Sprite="sprites/popup_panel.svg")], children=[
+                ui("Heading", size=[760, 100], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -60], components=[
+                    text("Stored on this device", 54, SET_INK, bold=True)]),
+                ui("Details", size=[760, 520], anchor=[0.5, 1], pivot=[0.5, 1], position=[0, -175], components=[
+                    text(DETAILS_TEXT, 36, SET_INK, align="UpperLeft")]),
+                pill("Libraries", -220, "Made with SDL", "Links.OpenUrl.OpenURL", LIBRARIES_URL),
+                pill("Close", -380, "OK", "Canvas/Popup.PrivacyPopUp.Hide"),
             ]),
         ]),
     ])

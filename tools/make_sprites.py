@@ -1515,6 +1515,14 @@ def settings_tray():
     return svg(w, h, b, "settings tray behind the three buttons, 210 x 640 canvas pixels")
 
 
+def popup_panel():
+    w, h = 860.0, 1000.0
+    b = [rect(10, 26, w - 20, h - 36, "#000000", rx=56, opacity=0.22),
+         rect(10, 10, w - 20, h - 36, "#f4faff", SET_LINE, 12, rx=56),
+         rect(36, 36, w - 72, h - 88, "none", "#bfe2ff", 6, rx=38)]
+    return svg(w, h, b, "pop-up panel, 860 x 1000 canvas pixels")
+
+
 def back_button():
     arrow = [polyline([(96, 52), (62, 85), (96, 118)], WHITE, 18), line(66, 85, 118, 85, WHITE, 18)]
     return settings_round(arrow, "back button: an arrow to the left, 170 x 170 canvas pixels")
@@ -1545,6 +1553,7 @@ SPRITES.update({
     "back_button.svg": back_button,
     "pill_button.svg": pill_button,
     "info_button.svg": info_button,
+    "popup_panel.svg": popup_panel,
 })
 
 
