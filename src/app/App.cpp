@@ -99,6 +99,7 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["moving_platforms"] = {
         {"created", {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},
         {"landings", {{"none", s.movingLandings[0]}, {"vertical", s.movingLandings[1]}, {"horizontal", s.movingLandings[2]}}}};
+    r["ended_on_time_budget"] = s.endedOnTimeBudget;
     r["errors_logged"] = engine::Log::Count(engine::LogLevel::Error);
     r["warnings_logged"] = engine::Log::Count(engine::LogLevel::Warning);
     r["fixed_steps"] = engine::Time::FixedStepCount();
@@ -199,6 +200,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         if (o.maxAttempts && stats.attempts > o.maxAttempts) break;
         if (engine::Time::RealTime() >= budget) {
             engine::Log::Warning("the run reached its time budget of " + std::to_string(budget) + " s");
+            stats.endedOnTimeBudget = true;
             break;
         }
         if ((engine::Time::FrameCount() & 255) == 0 && Clock::now() - lastProgress > std::chrono::seconds(2)) {

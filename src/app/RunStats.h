@@ -29,6 +29,7 @@ public:
     std::int64_t placementAttempts = 0;
     std::int64_t placementRejections = 0;
     std::int32_t lastScore = 0;
+    bool endedOnTimeBudget = false;  // the run stopped on its budget of game time, not on its goal
     std::int64_t movingCreated[3] = {0, 0, 0};  // by move type
     std::int64_t movingLandings[3] = {0, 0, 0};
     std::int64_t slowmoPeriods = 0;  // falls in drama mode, each slowed down

@@ -21,8 +21,8 @@ std::vector<std::string> Headless(const std::string& bot, std::uint64_t seed, co
 }
 
 // Runs to its end and gives the report; fails the test when the run did not end cleanly.
-json Played(const std::vector<std::string>& args) {
-    const FrogRun run = RunFrog(args);
+json Played(const std::vector<std::string>& args, RunLimits limits = {}) {
+    const FrogRun run = RunFrog(args, {}, limits);
     EXPECT_TRUE(run.Exited() && run.exitCode == 0) << run.Describe();
     json report = ReportOf(run);
     EXPECT_TRUE(report.is_object()) << "no JSON report on stdout: " << run.out.substr(0, 500) << "\n" << run.Describe();
@@ -162,6 +162,31 @@ TEST(TamperedStoredLevel, PlaysTheHighestLevelWithOneWarning) {
         EXPECT_EQ(Repeatable(r), Repeatable(expected)) << stored;
     }
 }
+
+struct LongRun {
+    std::uint64_t seed;
+    int jumps;
+};
+
+class RandomBotLongRun : public ::testing::TestWithParam<LongRun> {};
+
+// Seeds whose frog once came to rest for a step wedged between a platform's end and a side border: that
+// counted as a landing, the frog slid down past the run-over area and the game stalled for good.
+TEST_P(RandomBotLongRun, EveryMissEndsInARunOver) {
+    TempDir store;
+    const LongRun& c = GetParam();
+    RunLimits limits;
+    limits.wall = std::chrono::seconds(400);  // tens of thousands of jumps: half a minute on a quiet machine
+    const json r = Played(Headless("random", c.seed, store, {"--jumps", std::to_string(c.jumps)}), limits);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r["ended_on_time_budget"], false) << "a stalled game runs until its time budget";
+    EXPECT_EQ(r["jumps"], c.jumps);
+    EXPECT_EQ(r["misses"], r["run_overs"]) << r.dump();
+    EXPECT_EQ(r["errors_logged"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBotLongRun, ::testing::Values(LongRun{116, 3000}, LongRun{42, 18300}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace e2e

@@ -12,6 +12,9 @@ static engine::Registration<FrogLandDetector> reg("FrogLandDetector");
 namespace {
 // Speeds up to this count as rest, world units per second (compared in double precision).
 constexpr double RestSpeed = 0.000001;
+// How far the frog's bottom may sink below a platform's top and still stand on it, world units:
+// well above the physics' overlap at rest, well below a frog caught beside the platform's end.
+constexpr float StandTolerance = 0.05f;
 
 bool IsPlatform(const engine::Collider2D* collider) {
     return collider && collider->Owner().GetComponent<PlatformDestroyer>();
@@ -65,10 +68,15 @@ void FrogLandDetector::EveryFixedStep() {
 }
 
 engine::SceneObject* FrogLandDetector::GetTouchingPlatform() const {
-    // Only a platform the frog stands on counts: one touched from below (the frog glided up into
-    // it) would end the jump in mid-air, under a platform no aim can get past.
+    // Only a platform the frog stands on counts. One touched from below (the frog glided up into it)
+    // would end the jump in mid-air, under a platform no aim can get past; one touched at its end, by
+    // a frog wedged for a moment against a side border, would end it beside the platform, and the
+    // frog then slides down past the run-over area, which no longer watches a landed frog.
     const float frogY = _rigidbody2D->Position().y;
-    for (engine::Collider2D* other : _boxCollider2D->GetContacts())
-        if (IsPlatform(other) && frogY > PlatformY(other->Owner())) return &other->Owner();
+    const float frogBottom = _boxCollider2D->GetBounds().Min().y;
+    for (engine::Collider2D* other : _boxCollider2D->GetContacts()) {
+        if (!IsPlatform(other) || !(frogY > PlatformY(other->Owner()))) continue;
+        if (frogBottom >= other->GetBounds().Max().y - StandTolerance) return &other->Owner();
+    }
     return nullptr;
 }

@@ -205,3 +205,33 @@ TEST(Landing, NeverUnderAPlatformTouchedFromBelow) {
     EXPECT_LE(l.frog->Velocity().Magnitude(), 1e-6f);
     EXPECT_EQ(l.Count("land"), 0);
 }
+
+// Platform A spans x -1.5..1.5, y -0.2..0.2; the frog is 0.5 square; a wall stands right of A's end.
+struct StandCase {
+    const char* name;
+    Vector2 frog;
+    bool lands;
+};
+
+void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
+
+class StandOn : public ::testing::TestWithParam<StandCase> {};
+
+TEST_P(StandOn, LandsOnlyOnAPlatformsTop) {
+    const StandCase& c = GetParam();
+    Landing l(c.frog);
+    l.frog->SetGravityScale(0.0f);  // held where it is, at rest, as a frog wedged for a step
+    StaticBox(l.engine.ActiveScene(), "Wall", {2.2f, 0.0f}, {0.4f, 4.0f});
+    l.Fall();
+    l.engine.Advance(0.5);
+    ASSERT_FALSE(l.frog->GetComponent<engine::BoxCollider2D>()->GetContacts().empty()) << "the fixture must touch";
+    EXPECT_EQ(l.Count("land"), c.lands ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StandOn,
+    ::testing::Values(StandCase{"OnTop", {0.0f, 0.45f}, true},
+                      StandCase{"OnTopAtTheEnd", {1.6f, 0.45f}, true},
+                      StandCase{"BesideTheEndAboveItsCentre", {1.745f, 0.1f}, false},
+                      StandCase{"BesideTheEndItsBottomBelowTheTopByAFifth", {1.745f, 0.35f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
