@@ -92,6 +92,12 @@ void Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, un
     if (PhysicsWorld2D* world = ActiveWorld()) world->RaycastAll(origin, direction, distance, layerMask, hits);
 }
 
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, unsigned layerMask) {
+    std::vector<Collider2D*> found;
+    if (PhysicsWorld2D* world = ActiveWorld()) world->OverlapCircleAll(center, radius, layerMask, found);
+    return found;
+}
+
 Collider2D* Physics2D::OverlapPoint(Vector2 point, unsigned layerMask) {
     PhysicsWorld2D* world = ActiveWorld();
     return world ? world->OverlapPoint(point, layerMask) : nullptr;

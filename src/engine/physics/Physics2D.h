@@ -68,6 +68,10 @@ public:
     // The first collider (in creation order) whose shape contains the point, trigger areas included:
     // the stand-in for a camera ray into a layer of ray-cast targets such as "bg".
     static Collider2D* OverlapPoint(Vector2 point, unsigned layerMask = DefaultRaycastLayers);
+    // Every collider whose shape contains the point or lies within radius of it, in creation order.
+    // Trigger areas only when ray casts report them; unlike a ray, it finds what the point touches.
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
+                                                     unsigned layerMask = DefaultRaycastLayers);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Time.h"
@@ -861,6 +862,49 @@ Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, unsigned layerMask) {
     box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
     _world->QueryAABB(&q, box);
     return q.best;
+}
+
+void PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, unsigned layerMask,
+                                      std::vector<Collider2D*>& found) {
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !(radius >= 0.0f)) return;
+    struct Query : b2QueryCallback {
+        b2Vec2 c;
+        float r;
+        unsigned mask;
+        bool triggers;
+        std::vector<Collider2D*>* found;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* col = ColliderOf(f);
+            if (!col || !InMask(mask, col->Owner().Layer()) || (f->IsSensor() && !triggers)) return true;
+            // Distance from the centre to the shape itself, without Box2D's skin.
+            b2CircleShape point;
+            point.m_radius = 0.0f;
+            b2DistanceInput in;
+            in.proxyA.Set(&point, 0);
+            in.proxyB.Set(f->GetShape(), 0);
+            in.transformA.Set(c, 0.0f);
+            in.transformB = f->GetBody()->GetTransform();
+            in.useRadii = false;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput out;
+            b2Distance(&out, &cache, &in);
+            if (out.distance <= r || f->TestPoint(c)) found->push_back(col);
+            return true;
+        }
+    } q;
+    q.c = ToB2(center);
+    q.r = radius;
+    q.mask = layerMask;
+    q.triggers = Physics2D::QueriesHitTriggers();
+    const std::size_t first = found.size();
+    q.found = &found;
+    b2AABB box;
+    box.lowerBound = q.c - b2Vec2(radius + 1e-4f, radius + 1e-4f);
+    box.upperBound = q.c + b2Vec2(radius + 1e-4f, radius + 1e-4f);
+    _world->QueryAABB(&q, box);
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->_serial < y->_serial; });
 }
 
 }  // namespace engine

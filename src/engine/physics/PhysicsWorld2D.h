@@ -43,6 +43,7 @@ public:
     void RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask,
                     std::vector<RaycastHit2D>& hits);
     Collider2D* OverlapPoint(Vector2 point, unsigned layerMask);
+    void OverlapCircleAll(Vector2 center, float radius, unsigned layerMask, std::vector<Collider2D*>& found);
 
     // Internal: called by the components.
     b2Body* CreateBody(Rigidbody2D& body);

@@ -21,6 +21,7 @@ constexpr float LookExtra = 0.5f;        // world units beyond one frog height, 
 constexpr float LookFrogHeights = 3.0f;  // longest look, in frog heights
 constexpr float MinRise = 1.2f;          // least rise of the platform centre, in frog heights
 constexpr float SideClearance = 0.05f;   // world units before a side border
+constexpr float SideTouch = 1e-3f;       // world units: a border this close is touched, beyond a ray's sight
 }  // namespace
 
 void PlatformPositioner::AtCreation() {
@@ -69,7 +70,15 @@ engine::RaycastHit2D PlatformPositioner::RandomRaycast(const AimedPath& path, en
 bool PlatformPositioner::IsTooLow(engine::Vector2 pos) const { return _frogPos.y > pos.y - MinRise * _frogHeight; }
 
 bool PlatformPositioner::IsTooCloseToSides(engine::Vector2 pos) const {
-    return IsCloseToSide(pos, engine::Vector2::Right()) || IsCloseToSide(pos, engine::Vector2::Left());
+    return IsOnSide(pos) || IsCloseToSide(pos, engine::Vector2::Right()) || IsCloseToSide(pos, engine::Vector2::Left());
+}
+
+// A ray never reports a collider that contains or touches its start, so the side rays cannot see a
+// border the candidate sits on or in; that border is within any reach.
+bool PlatformPositioner::IsOnSide(engine::Vector2 pos) const {
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(pos, SideTouch, engine::Physics2D::DefaultRaycastLayers))
+        if (c->Owner().GetComponent<SideBorder>()) return true;
+    return false;
 }
 
 bool PlatformPositioner::IsCloseToSide(engine::Vector2 pos, engine::Vector2 dir) const {

@@ -28,6 +28,8 @@ public:
     bool IsTooCloseToSides(engine::Vector2 pos) const;
     // A side border within one frog width, half the coming platform and 0.05 along dir.
     bool IsCloseToSide(engine::Vector2 pos, engine::Vector2 dir) const;
+    // The candidate lies on a side border's face or inside it.
+    bool IsOnSide(engine::Vector2 pos) const;
 
     void AtCreation() override;
     void WhenEnabled() override;

@@ -135,3 +135,26 @@ TEST_F(RaycastTest, OverlapPointFindsTheTargetOnTheLayer) {
     // The targets meet nothing, so the aim rays (which skip trigger areas) and the frog pass.
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 1}, 100).collider, &Box("platform"));
 }
+
+// What a ray from a point cannot see: the colliders the point is in or on.
+TEST_F(RaycastTest, OverlapCircleAllFindsWhatThePointIsOnOrInWithinTheRadius) {
+    Load("[" + BodyBox("border", 5.25f, 0, 0.5f, 40, "Kinematic") + ", " + BodyBox("platform", 0, 0, 2, 0.5f, "") + ", " +
+         BodyBox("area", 5.25f, 0, 4, 4, "", "", R"(, "IsTrigger": true)") + "]");
+    struct Case {
+        const char* name;
+        Vector2 point;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"inside", {5.3f, 1}, {"border"}},
+        {"on the face", {5.0f, 1}, {"border"}},
+        {"within the radius", {5.0f - 5e-4f, 1}, {"border"}},
+        {"beyond the radius", {5.0f - 2e-3f, 1}, {}},
+        {"on a corner", {1.0f, 0.25f}, {"platform"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (Collider2D* col : Physics2D::OverlapCircleAll(c.point, 1e-3f)) names.push_back(col->Name());
+        EXPECT_EQ(names, c.found) << "trigger areas are left out, as by the rays";
+    }
+}

@@ -10,7 +10,9 @@
 #include "engine/core/SceneData.h"
 #include "engine/events/Event.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider2D.h"
 #include "game/core/GameEvents.h"
+#include "game/core/PlayedGame.h"
 #include "game/platforms/PlatformCreator.h"
 #include "game/platforms/PlatformDestroyer.h"
 #include "game/platforms/PlatformPositioner.h"
@@ -163,6 +165,38 @@ INSTANTIATE_TEST_SUITE_P(
                       SideCase{"PlainWallInsideLeft", -1, -0.5f, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct GapCase {
+    const char* name;
+    float gap;  // from the candidate to the border's face; below 0 the candidate is inside the border
+    bool tooClose;
+};
+
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+class BorderGap : public ::testing::TestWithParam<GapCase> {};
+
+// The candidate on the border's face, or in it, is as close as a candidate can be.
+TEST_P(BorderGap, ASideBorderRejectsUpToItsFaceAndInsideIt) {
+    const GapCase& c = GetParam();
+    constexpr Vector2 Candidate{0.5f, 5.0f};
+    for (float side : {1.0f, -1.0f}) {
+        Placement p([&](engine::Scene& s) {
+            const float face = Candidate.x + side * c.gap;
+            Add<SideBorder>(StaticBox(s, "Border", {face + side * 0.5f, 5}, {1, 20}));
+        });
+        EXPECT_EQ(p.positioner->IsTooCloseToSides(Candidate), c.tooClose) << (side > 0 ? "right" : "left");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, BorderGap,
+                         ::testing::Values(GapCase{"WellClear", FullReach + 1.0f, false},
+                                           GapCase{"JustClear", FullReach + 0.005f, false},
+                                           GapCase{"JustWithinReach", FullReach - 0.005f, true},
+                                           GapCase{"FiveHundredThousandthsOff", 5e-5f, true},
+                                           GapCase{"OnTheFace", 0.0f, true},
+                                           GapCase{"Inside", -0.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SideRule, NarrowerPlatformsMayComeCloserToTheBorders) {
     constexpr Vector2 Candidate{0, 5};
     constexpr float Face = 2.0f;  // inside the full reach, outside the reach of a half-width platform
@@ -220,6 +254,31 @@ TEST(PlacementChain, HundredThousandRejectedPlacesEndInOnePlatform) {
     EXPECT_EQ(created, 1);
     EXPECT_LT(lifter->highest - lifter->lowest, 16u * 1024u) << "the retries must not nest";
     EXPECT_GE(p.selected[0].first.y, 1.2f * FrogHeight);
+}
+
+// On the real scene, every accepted centre leaves room for half its platform and a frog before each border.
+TEST(SideRuleInTheGame, EveryAcceptedCentreClearsBothBorders) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        played::PlayedGame game(app::BotKind::Perfect, seed);
+        auto faces = [&] {
+            const float left = game.Scene().Find("LeftBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Max().x;
+            const float right = game.Scene().Find("RightBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().x;
+            return std::pair{left, right};
+        };
+        const float frogWidth = game.Scene().Find("Frog")->GetComponent<engine::BoxCollider2D>()->GetBounds().size.x;
+        int accepted = 0;
+        float closest = 1e9f;
+        engine::Listener<Vector2, float> onSelect{PlatformPositionerEvents::OnSelectPos, [&](Vector2 pos, float) {
+                                                      const float reach = frogWidth + PlatformCreator::Instance->CurrWidth() * 0.5f + 0.05f;
+                                                      const auto [left, right] = faces();
+                                                      closest = std::fmin(closest, std::fmin(pos.x - left, right - pos.x) - reach);
+                                                      ++accepted;
+                                                  }};
+        for (int frame = 0; frame < 60 * 240 && accepted < 60; ++frame) game.Step();
+        EXPECT_GE(accepted, 20);
+        EXPECT_GE(closest, -1e-4f);
+    }
 }
 
 }  // namespace
