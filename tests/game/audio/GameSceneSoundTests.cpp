@@ -106,7 +106,8 @@ TEST(GameSceneSound, ASidewaysPlatformStagesTheDramaticJumpInSlowMotion) {
     HeardGame g(app::BotKind::Perfect, 1, 3);
     engine::AudioSource& music = g.Source("Music");
     engine::Image& alert = *g.game.Scene().Find("Canvas/RedAlert")->GetComponent<engine::Image>();
-    engine::SpriteRenderer& crosshair = *g.game.Scene().Find("Vevevod/Crosshair")->GetComponent<engine::SpriteRenderer>();
+    // The Vevevod and its crosshair go when the level is complete.
+    engine::Ref<engine::SpriteRenderer> crosshair = g.game.Scene().Find("Vevevod/Crosshair")->GetComponent<engine::SpriteRenderer>();
     bool complete = false;
     engine::Listener<> done{LevelTrackerEvents::OnLevelComplete, [&] { complete = true; }};
     int slowFrames = 0, periods = 0;
@@ -115,7 +116,7 @@ TEST(GameSceneSound, ASidewaysPlatformStagesTheDramaticJumpInSlowMotion) {
     for (int i = 0; i < 60 * 120 && !complete; ++i) {
         g.Step();
         heardDrama = heardDrama || music.Clip.Path() == "audio/music_drama.ogg";
-        reddest = std::min(reddest, crosshair.Color.g);
+        if (crosshair) reddest = std::min(reddest, crosshair->Color.g);
         alertTop = std::max(alertTop, alert.Color.a);
         const bool slow = engine::Time::TimeScale() == 0.25f;
         if (slow) {
