@@ -149,13 +149,17 @@ void AudioSystem::Update() {
         if (_wantDevice && WallSeconds() >= _nextRetry) Reopen();
         return;
     }
-    if (!_loopback) {
-        ALCint connected = ALC_TRUE;
-        alcGetIntegerv(_device, ALC_CONNECTED, 1, &connected);
-        if (!connected) {
-            Log::Warning("The sound device went away; opening the default one again");
-            if (!Reopen()) return;
-        }
+    bool connected = true;
+    if (_connected) {
+        connected = _connected();
+    } else if (!_loopback) {
+        ALCint c = ALC_TRUE;
+        alcGetIntegerv(_device, ALC_CONNECTED, 1, &c);
+        connected = c == ALC_TRUE;
+    }
+    if (!connected) {
+        Log::Warning("The sound device went away; opening the default one again");
+        if (!Reopen()) return;
     }
     ApplyListener();
     for (AudioSource* s : AudioSource::All()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -41,6 +42,9 @@ public:
     // playing or paused. Done by itself when the device goes away (headphones unplugged).
     bool Reopen();
 
+    // Replaces the device's own answer to "still connected?" (tests lose a loopback output with it).
+    void SetConnectionProbe(std::function<bool()> probe) { _connected = std::move(probe); }
+
     // Silences everything, whatever the listener's volume says.
     void SetMuted(bool muted);
     bool Muted() const { return _muted; }
@@ -74,6 +78,7 @@ private:
     bool _wantDevice = false;    // a device was asked for: keep trying to get one back
     double _nextRetry = 0.0;     // seconds of real time
     void* _render = nullptr;     // alcRenderSamplesSOFT
+    std::function<bool()> _connected;
     AudioSystem* _previous = nullptr;
 };
 

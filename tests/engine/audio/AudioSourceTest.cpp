@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/platform/Log.h"
 #include "LoopbackFixture.h"
 
@@ -172,6 +174,24 @@ TEST_F(AudioSourceTest, ReopenedOutputCarriesEverySourceOverWhereItWas) {
     EXPECT_LT(DistanceFrom(audio.Mix(1000), clip, 3256), Exact) << "only the playing source is heard, from its place";
     EXPECT_TRUE(paused.IsPaused());
     EXPECT_EQ(paused.SampleOffset(), held);
+}
+
+TEST_F(AudioSourceTest, ALostOutputIsOpenedAgainAtTheNextUpdateAndThePlayGoesOn) {
+    engine::LogCapture log;
+    const engine::AudioClip clip = Sine(440, 2.0);
+    auto& s = Source(clip, true);
+    s.Play();
+    audio.Mix(2000);
+    bool lost = true;
+    audio.SetConnectionProbe([&] { return !std::exchange(lost, false); });
+    const std::uint64_t before = audio.Generation();
+    audio.Update();
+    EXPECT_GT(audio.Generation(), before) << "a new output";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "The sound device went away; opening the default one again"));
+    audio.Mix(256);  // fades in where it was
+    EXPECT_LT(DistanceFrom(audio.Mix(1000), clip, 2256), Exact);
+    audio.Update();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "a connected output is left alone";
 }
 
 TEST_F(AudioSourceTest, SuspendedOutputFadesOutAndComesBackWhereItStopped) {
