@@ -21,6 +21,12 @@ BORDER_X = 3.6                  # centres of the side borders; inner faces at +-
 GROUND_TOP = -3.2
 FROG_W, FROG_H = 0.7, 0.6
 GROUND_SCALE = 5.6 / BASE_WIDTH
+FROG_START_Y = GROUND_TOP + FROG_H / 2 + 0.02
+# The camera rests this far above the frog: room below for the explosion of a miss, above for the top of
+# the Vevevod's sweep, which reaches nearly to the top wall, 10 units above the frog.
+CAMERA_ABOVE_FROG = 4.0
+RUN_OVER_H = 2.0
+RUN_OVER_TOP = 1.6            # above the view's bottom edge, clear of the frog standing 2 units above it
 
 
 def obj(name, components=(), children=(), **kw):
@@ -132,7 +138,7 @@ def frog():
         return s
 
     return obj(
-        "Frog", position=[0, GROUND_TOP + FROG_H / 2 + 0.02],
+        "Frog", position=[0, FROG_START_Y],
         components=[
             comp("Rigidbody2D", Type="Dynamic", Mass=1.0, FreezeRotation=True, Interpolate=True),
             comp("BoxCollider2D", Size=[FROG_W, FROG_H], Friction=1.0, Bounce=0.0),
@@ -179,9 +185,11 @@ def vevevod():
 
 def scene():
     objects = [
-        obj("Camera", position=[0, GROUND_TOP + 3.4, -10], components=[
+        # BounceTime 0: the settling move comes in the landing's own frame, before any tap can start the
+        # next jump; a later one would pull the camera back under that jump.
+        obj("Camera", position=[0, FROG_START_Y + CAMERA_ABOVE_FROG, -10], components=[
             comp("Camera", OrthographicSize=VIEW_H / 2, BackgroundColor=[0.55, 0.8, 0.95, 1]),
-            comp("CameraMover", Gap=-3.4, BounceTime=0.35, BounceAmount=-0.15)],
+            comp("CameraMover", Gap=-CAMERA_ABOVE_FROG, BounceTime=0.0, BounceAmount=-0.15)],
             children=[obj("Sky", position=[0, 0, 10], components=[sprite("sprites/bg_sky.svg", -100, [VIEW_W + 0.2, VIEW_H + 0.2])])]),
         obj("Game", components=[
             comp("LevelTracker", TestLevel=0),
@@ -208,11 +216,15 @@ def scene():
             comp("SideBorder"),
             comp("WallMover"),
             sprite("sprites/side_border.svg", 20, [0.4, 60], Mode="Tiled", FlipX=x > 0)]))
-    objects.append(obj("TopWall", position=[0, GROUND_TOP + 10.5], components=[
+    # The aims end at the top wall: low enough that the top of the sweep and the platform placed under it
+    # stay inside the view while the camera is still catching up after a quick jump.
+    objects.append(obj("TopWall", position=[0, GROUND_TOP + 9.5], components=[
         comp("Rigidbody2D", Type="Kinematic"), comp("BoxCollider2D", Size=[2 * BORDER_X, 0.4]), comp("WallMover")]))
-    objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 - 3.6], components=[
+    # The bottom wall keeps its starting y as its offset from the camera: the run-over area's top lies RUN_OVER_TOP
+    # above the view's bottom edge, so a missing frog explodes where the player sees it, above the bottom HUD.
+    objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 + RUN_OVER_TOP - RUN_OVER_H / 2], components=[
         comp("Rigidbody2D", Type="Kinematic"), comp("BottomWallMover", FrogCamera="Camera")],
-        children=[obj("RunOver", components=[comp("BoxCollider2D", Size=[2 * BORDER_X, 2.0], IsTrigger=True),
+        children=[obj("RunOver", components=[comp("BoxCollider2D", Size=[2 * BORDER_X, RUN_OVER_H], IsTrigger=True),
                                              comp("RunOverTrigger")])]))
     objects.append(canvas())
     # Editor-only canvases: they remove themselves when the scene starts.
