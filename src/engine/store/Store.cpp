@@ -12,6 +12,8 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Log.h"
 
@@ -115,6 +117,19 @@ bool FitsInt32(const nlohmann::json& v) {
     return false;
 }
 
+// True when v nests deeper than limit; walked without recursion, whatever the depth.
+bool NestsDeeper(const nlohmann::json& v, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> todo{{&v, 1}};
+    while (!todo.empty()) {
+        const auto [j, depth] = todo.back();
+        todo.pop_back();
+        if (depth > limit) return true;
+        if (j->is_structured())
+            for (const auto& child : *j) todo.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -186,6 +201,9 @@ void Store::Load() {
     if (_folder.empty()) return;
     Contents contents;
     if (ReadFile(contents) != ReadResult::Read) return;
+    for (const std::string& key : contents.dropped)
+        Log::Warning("Settings file '" + FilePath().string() + "': the entry \"" + key + "\" nests deeper than " +
+                     std::to_string(MaxEntryDepth) + " levels; dropped it");
     _values = contents.values;
     _synced = std::move(contents.values);
     _kept = std::move(contents.kept);
@@ -215,6 +233,8 @@ Store::ReadResult Store::ReadFile(Contents& out) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (FitsInt32(it.value()))
             out.values.emplace(it.key(), static_cast<std::int32_t>(it.value().get<std::int64_t>()));
+        else if (NestsDeeper(it.value(), MaxEntryDepth))
+            out.dropped.push_back(it.key());
         else
             out.kept.emplace(it.key(), it.value().dump());
     }

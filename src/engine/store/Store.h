@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,7 +14,8 @@ namespace engine {
 //
 // A save writes a new file beside the old one, flushes it to the disk and renames it over the old
 // one, so a process killed at any moment leaves either the old or the new settings. Entries that are
-// not 32-bit integers (written by a newer version, or by hand) are kept and written back untouched.
+// not 32-bit integers (written by a newer version, or by hand) are kept and written back untouched,
+// unless one nests deeper than MaxEntryDepth: that one is dropped with a warning.
 // A file that is not a JSON object, or is no regular file of sane size, is moved aside
 // (settings.json.corrupt-<time>) with one warning line, and the store starts empty.
 //
@@ -23,6 +25,8 @@ class Store {
 public:
     static constexpr const char* FileName = "settings.json";
     static constexpr std::uintmax_t MaxFileBytes = 1 << 20;
+    // Writing JSON back recurses once per level, so a file of a megabyte of '[' would overflow the stack.
+    static constexpr int MaxEntryDepth = 64;
 
     // How a changed key meets another process's change of it at a save.
     enum class Merge {
@@ -68,6 +72,7 @@ private:
     struct Contents {
         Values values;
         std::map<std::string, std::string, std::less<>> kept;  // serialized JSON of other entries
+        std::vector<std::string> dropped;                       // keys of entries nested too deep
     };
     enum class ReadResult { Read, Missing, SetAside };
 

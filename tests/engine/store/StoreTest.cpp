@@ -190,6 +190,35 @@ TEST(Store, KeepsEntriesItDoesNotUnderstand) {
     }
 }
 
+// Writing an entry back recurses once per level, so one nested deeper than the limit is dropped with
+// a warning (800 KB of '[' overflowed the stack at the save); the rest of the file is read as usual.
+TEST(Store, DropsAnEntryNestedTooDeep) {
+    struct Case {
+        int depth;
+        bool kept;
+    };
+    for (const Case c : {Case{Store::MaxEntryDepth, true}, Case{Store::MaxEntryDepth + 1, false}, Case{400000, false}}) {
+        SCOPED_TRACE(c.depth);
+        TempFolder dir;
+        const std::string deep = std::string(static_cast<std::size_t>(c.depth), '[') + std::string(static_cast<std::size_t>(c.depth), ']');
+        WriteFile(dir.Path() / Store::FileName, "{\"LevelKey\": 3, \"Deep\": " + deep + ", \"Name\": \"frog\"}");
+
+        LogCapture log;
+        Store store(dir.Path());
+        EXPECT_EQ(store.GetInt("LevelKey", 0), 3);
+        store.SetInt("LevelKey", 4);
+        ASSERT_TRUE(store.Save());
+        ASSERT_EQ(log.Count(LogLevel::Warning), c.kept ? 0u : 1u) << "said once, not again at the save";
+        if (!c.kept) EXPECT_NE(log.Lines()[0].text.find("\"Deep\""), std::string::npos) << log.Lines()[0].text;
+
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{Store::FileName}) << "nothing is set aside";
+        const auto doc = nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName));
+        EXPECT_EQ(doc.contains("Deep"), c.kept);
+        EXPECT_EQ(doc["Name"], "frog");
+        EXPECT_EQ(doc["LevelKey"], 4);
+    }
+}
+
 // Something else in the file's place is never read from: no hang on a pipe, no memory eaten by a device.
 TEST(Store, SetsAsideWhatIsNoRegularFile) {
     const std::vector<std::pair<const char*, void (*)(const fs::path&)>> cases = {
