@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -353,8 +354,12 @@ TEST(Store, KeyThatIsNotTextCannotBeSaved) {
 }
 
 // A child saves a consistent set of values as fast as it can and is killed at random moments;
-// the file must always hold one whole set, the one before or the one after.
+// the file must always hold one whole set, the one before or the one after. FROG_KILL_ROUNDS sets
+// the number of kills (scripts/soak makes a thousand).
 TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
+    const char* roundsText = std::getenv("FROG_KILL_ROUNDS");
+    const int rounds = roundsText ? std::atoi(roundsText) : 60;
+    ASSERT_GT(rounds, 0) << "FROG_KILL_ROUNDS=" << roundsText;
     TempFolder dir;
     constexpr int Keys = 64;
     auto key = [](int k) { return "setting number " + std::to_string(k) + " with a longer name"; };
@@ -366,7 +371,8 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayMicros(0, 4000);
     std::int32_t last = 0;
-    for (int round = 0; round < 60; ++round) {
+    int insideSave = 0;  // kills that left the half-written new file behind
+    for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
@@ -392,6 +398,8 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child died by itself";
+        std::error_code ec;
+        if (fs::remove(dir.Path() / (std::string(Store::FileName) + ".tmp"), ec)) ++insideSave;
 
         LogCapture log;
         Store store(dir.Path());
@@ -402,6 +410,7 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
         last = v;
     }
     EXPECT_GT(last, 0) << "no save ever completed: the kills proved nothing";
+    std::printf("%d kills, %d inside a save, %d saves completed\n", rounds, insideSave, last);
 }
 
 TEST(Store, DefaultFolderIsTheUsersDataFolder) {
