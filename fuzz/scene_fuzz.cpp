@@ -2,6 +2,7 @@
 // played for a few seconds by the random bot and drawn once. A file the loader refuses is fine;
 // anything else that escapes, crashes, hangs or trips a sanitizer is a finding.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -68,5 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < Frames; ++i) engine.Frame(1.0 / 60.0);
     renderer->DrawFrame();
+    if (std::getenv("FROG_FUZZ_LOG"))
+        std::fprintf(stderr, "scene fuzz: %d frames, the bot pressed %lld controls and tapped %lld times\n", Frames,
+                     static_cast<long long>(bot.ButtonPresses()), static_cast<long long>(bot.Taps()));
     return 0;
 }
