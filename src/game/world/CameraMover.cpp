@@ -36,13 +36,16 @@ void CameraMover::SaveNextPlatform(engine::SceneObject* platform) {
     _nextPlatform = platform->GetComponent<engine::Rigidbody2D>();
 }
 
+// No next platform exists only when the Vevevod gave up looking for a place for it; the camera then
+// stays where it is rather than fail on every jump.
 void CameraMover::Move(engine::Vector2) {
+    if (!_nextPlatform) return;
     _smoothTime = MoveSmoothTime;
     _target.y = _nextPlatform->Position().y - Gap;
 }
 
 void CameraMover::HandleFall(engine::Vector2 frogFallPos) {
-    if (frogFallPos.y < _nextPlatform->Position().y) _target.y = GetTransform().Position().y;
+    if (_nextPlatform && frogFallPos.y < _nextPlatform->Position().y) _target.y = GetTransform().Position().y;
 }
 
 void CameraMover::BounceCamera(engine::Vector2, engine::SceneObject*, bool) {

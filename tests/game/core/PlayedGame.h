@@ -2,7 +2,12 @@
 // The real game scene played in this process by a bot, as `frogclimb --headless --bot` plays it,
 // for tests that watch the game between frames.
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
 #include "engine/core/Assets.h"
@@ -23,11 +28,22 @@ struct PlayedGame {
     app::Bot bot;
     engine::TouchService touches{engine};
 
-    PlayedGame(app::BotKind kind, std::uint64_t seed, int width = 540, int height = 960) : bot(kind, seed) {
+    // change, when given, edits the scene file's document before it is read.
+    PlayedGame(app::BotKind kind, std::uint64_t seed, int width = 540, int height = 960,
+               const std::function<void(nlohmann::json&)>& change = {})
+        : bot(kind, seed) {
         engine::Screen::SetSize(width, height);
         engine::Random::Seed(seed);
         engine::Store::OpenInMemory();
-        engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+        if (change) {
+            std::ifstream in(engine::AssetPath("scenes/game.json"));
+            nlohmann::json doc = nlohmann::json::parse(in);
+            change(doc);
+            auto file = engine::SceneFile::Parse(doc.dump(), "game.json");
+            engine.RegisterScene("game", [file](engine::Scene& s) { file->Build(s); });
+        } else {
+            engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+        }
         engine.RemoveService(&touches);
         engine.AddService(&bot);  // before the touch service: its taps count in the same frame
         engine.AddService(&touches);
