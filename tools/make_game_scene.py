@@ -218,8 +218,11 @@ def scene():
             sprite("sprites/side_border.svg", 20, [0.4, 60], Mode="Tiled", FlipX=x > 0)]))
     # The aims end at the top wall: low enough that the top of the sweep and the platform placed under it
     # stay inside the view while the camera is still catching up after a quick jump.
+    # It stops short of the side borders: an aim bent on a border face where the wall touched it would start
+    # its second ray touching the wall, pass through it, and place a platform above it.
     objects.append(obj("TopWall", position=[0, GROUND_TOP + 9.5], components=[
-        comp("Rigidbody2D", Type="Kinematic"), comp("BoxCollider2D", Size=[2 * BORDER_X, 0.4]), comp("WallMover")]))
+        comp("Rigidbody2D", Type="Kinematic"), comp("BoxCollider2D", Size=[2 * (BORDER_X - 0.2 - 0.05), 0.4]),
+        comp("WallMover")]))
     # The bottom wall keeps its starting y as its offset from the camera: the run-over area's top lies RUN_OVER_TOP
     # above the view's bottom edge, so a missing frog explodes where the player sees it, above the bottom HUD.
     objects.append(obj("BottomWall", position=[0, -VIEW_H / 2 + RUN_OVER_TOP - RUN_OVER_H / 2], components=[

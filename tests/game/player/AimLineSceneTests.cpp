@@ -12,6 +12,8 @@
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayedGame.h"
+#include "game/player/VevevodMover.h"
+#include "engine/physics/Collider2D.h"
 
 namespace {
 
@@ -111,5 +113,32 @@ TEST_P(AimLine, DrawnCornersAreTheSweptAimsAtEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AimLine, ::testing::Range(std::uint64_t{1}, std::uint64_t{31}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// An aim that meets a side border just under the top wall's underside bends there; the bent ray starts
+// next to the wall and must stop at it, not pass through and lead the frog over the wall.
+TEST(AimAtTheTopCorner, TheBentRayStopsAtTheTopWall) {
+    played::PlayedGame game(app::BotKind::None, 1);
+    engine::Scene& s = game.Scene();
+    auto* vevevod = s.Find("Vevevod")->GetComponent<VevevodMover>();
+    auto* frog = s.Find("Frog")->GetComponent<engine::Rigidbody2D>();
+    const engine::Bounds2D wall = s.Find("TopWall")->GetComponent<engine::BoxCollider2D>()->GetBounds();
+    const float underside = wall.Min().y;
+    const float face = s.Find("RightBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().x;
+    for (float below : {5e-5f, 0.0f}) {
+        SCOPED_TRACE(below);
+        const float angle = 40.0f;  // degrees from straight up, toward +x
+        const float along = (face - 0.5f) / std::sin(angle * 3.14159265f / 180.0f);
+        frog->SetPosition({0.5f, underside - below - along * std::cos(angle * 3.14159265f / 180.0f)});
+        vevevod->Angle = angle;
+        const AimedPath path = vevevod->GetPath();
+        Vector2 end = frog->Position();
+        for (Vector2 segment : *path) end += segment;
+        EXPECT_LE(end.y, wall.Max().y + 1e-3f) << "the aim ends on the top wall, not beyond it";
+    }
+}
 
 }  // namespace
