@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Range.h"
+
 namespace engine {
 
 class Component;
@@ -32,6 +34,7 @@ struct ComponentType {
     std::optional<std::type_index> base;
     // Operations that take one text, given by the UI control that calls them.
     std::map<std::string, std::function<void(Component&, const std::string&)>, std::less<>> textOperations;
+    bool repeatable = false;  // an object may hold more than one (a solid box and a trigger box)
 
     const FieldInfo* FindField(std::string_view field) const;
     const std::function<void(Component&)>* FindOperation(std::string_view operation) const;
@@ -51,6 +54,9 @@ template <class T>
 struct FieldCodec;  // specialised per field type in SceneData.h and by the modules
 
 template <class T>
+struct FieldRange;  // Check(value, range, ctx), in SceneData.h
+
+template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : _type(type) {}
@@ -62,6 +68,14 @@ public:
                                 }});
         return *this;
     }
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member, Range range) {
+        _type.fields.push_back({std::move(name), [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+                                    FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
+                                }});
+        return *this;
+    }
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
         _type.operations[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
@@ -70,6 +84,10 @@ public:
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)(const std::string&)) {
         _type.textOperations[std::move(name)] = [fn](Component& c, const std::string& text) { (static_cast<T&>(c).*fn)(text); };
+        return *this;
+    }
+    TypeBuilder& Repeatable() {
+        _type.repeatable = true;
         return *this;
     }
     // Fields and operations of a registered base class are found through it.

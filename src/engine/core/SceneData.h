@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,25 +64,37 @@ inline SceneObject& Instantiate(const Template& t, Vector3 position, float rotat
 
 // ---- field codecs ----
 
+// Every number in a scene file is finite and within this bound, so that nothing the loader builds
+// can overflow later (a float of 1e39 is infinite) or trip the physics library's own checks; fields
+// with a tighter range name it at their registration.
+inline constexpr double MaxSceneNumber = 1e6;
+// No list in a scene file is longer, and objects nest no deeper.
+inline constexpr std::size_t MaxSceneList = 10000;
+inline constexpr int MaxSceneDepth = 64;
+
+inline double SceneNumber(const nlohmann::json& j, LoadContext& ctx, const char* expected) {
+    if (!j.is_number()) ctx.Fail(expected);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > MaxSceneNumber)
+        ctx.Fail("number out of range: scene numbers are finite and within +-1000000, got " + j.dump());
+    return v;
+}
+
 template <>
 struct FieldCodec<float> {
     static void Read(float& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        out = j.get<float>();
+        out = static_cast<float>(SceneNumber(j, ctx, "expected a number"));
     }
 };
 template <>
 struct FieldCodec<double> {
-    static void Read(double& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        out = j.get<double>();
-    }
+    static void Read(double& out, const nlohmann::json& j, LoadContext& ctx) { out = SceneNumber(j, ctx, "expected a number"); }
 };
 template <>
 struct FieldCodec<int> {
     static void Read(int& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected an integer");
-        out = j.get<int>();
+        out = static_cast<int>(SceneNumber(j, ctx, "expected an integer"));
     }
 };
 template <>
@@ -106,18 +119,45 @@ template <>
 struct FieldCodec<Vector2> {
     static void Read(Vector2& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) ctx.Fail("expected [x, y]");
-        out = {j[0].get<float>(), j[1].get<float>()};
+        out = {static_cast<float>(SceneNumber(j[0], ctx, "expected [x, y]")),
+               static_cast<float>(SceneNumber(j[1], ctx, "expected [x, y]"))};
     }
 };
 template <>
 struct FieldCodec<Vector3> {
     static void Read(Vector3& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expected [x, y] or [x, y, z]");
-        for (const auto& v : j)
-            if (!v.is_number()) ctx.Fail("expected [x, y] or [x, y, z]");
-        out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        float v[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < j.size(); ++i) v[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected [x, y] or [x, y, z]"));
+        out = {v[0], v[1], v[2]};
     }
 };
+
+template <class T>
+    requires std::is_arithmetic_v<T>
+struct FieldRange<T> {
+    static void Check(T v, Range r, LoadContext& ctx) {
+        if (static_cast<double>(v) < r.min || static_cast<double>(v) > r.max)
+            ctx.Fail("out of range: expected " + Text(r.min) + " to " + Text(r.max) + ", got " + Text(static_cast<double>(v)));
+    }
+    static std::string Text(double d) { return nlohmann::json(d).dump(); }
+};
+template <>
+struct FieldRange<Vector2> {
+    static void Check(Vector2 v, Range r, LoadContext& ctx) {
+        FieldRange<float>::Check(v.x, r, ctx);
+        FieldRange<float>::Check(v.y, r, ctx);
+    }
+};
+template <>
+struct FieldRange<Vector3> {
+    static void Check(Vector3 v, Range r, LoadContext& ctx) {
+        FieldRange<float>::Check(v.x, r, ctx);
+        FieldRange<float>::Check(v.y, r, ctx);
+        FieldRange<float>::Check(v.z, r, ctx);
+    }
+};
+
 template <>
 struct FieldCodec<Color> {
     // [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -135,6 +175,14 @@ template <class E>
 struct FieldCodec<E> {
     static void Read(E& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_number_integer()) {
+            // A number must be one of the named values, if the enum has names.
+            bool named = false, known = false;
+            for (const auto& [name, value] : EnumNames<E>::values)
+                if (name) {
+                    named = true;
+                    known = known || j.get<std::int64_t>() == value;
+                }
+            if (named && !known) ctx.Fail("unknown value " + j.dump());
             out = static_cast<E>(j.get<int>());
             return;
         }
@@ -196,6 +244,7 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected a list");
+        if (j.size() > MaxSceneList) ctx.Fail("a list of more than " + std::to_string(MaxSceneList) + " entries");
         out.clear();
         out.resize(j.size());  // sized once: deferred references write into these slots
         const std::string field = ctx.field;

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <fstream>
+#include <typeindex>
 #include <map>
 #include <sstream>
 
@@ -35,11 +37,15 @@ struct Builder {
     LoadContext ctx;
     std::vector<SceneObject*> built;
 
-    SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath) {
+    SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath, int depth = 1) {
         ctx.object = parentPath;
         ctx.component.clear();
         ctx.field.clear();
         if (!spec.is_object()) ctx.Fail("expected an object description");
+        if (depth > MaxSceneDepth) {
+            ctx.field = "children";
+            ctx.Fail("objects nest deeper than " + std::to_string(MaxSceneDepth) + " levels");
+        }
         auto nameIt = spec.find("name");
         if (nameIt == spec.end() || !nameIt->is_string()) {
             ctx.field = "name";
@@ -97,6 +103,7 @@ struct Builder {
         if (auto comps = spec.find("components"); comps != spec.end()) {
             ctx.field = "components";
             if (!comps->is_array()) ctx.Fail("expected a list of components");
+            if (comps->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " components");
             for (const json& c : *comps) Component(o, c, path);
         }
         if (auto children = spec.find("children"); children != spec.end()) {
@@ -104,7 +111,8 @@ struct Builder {
             ctx.component.clear();
             ctx.field = "children";
             if (!children->is_array()) ctx.Fail("expected a list of objects");
-            for (const json& child : *children) Object(child, &o, path);
+            if (children->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " children");
+            for (const json& child : *children) Object(child, &o, path, depth + 1);
         }
         return o;
     }
@@ -126,6 +134,14 @@ struct Builder {
             ctx.field = "type";
             ctx.Fail("unknown component \"" + typeName + "\"");
         }
+        // Components find each other by type on their object, so a second copy of one would be
+        // ambiguous (two movers of one body fight over it): refuse it unless the type allows it.
+        if (!type->repeatable)
+            for (const auto& existing : o.Components())
+                if (std::type_index(typeid(*existing)) == type->type) {
+                    ctx.field = "type";
+                    ctx.Fail("the object already has a " + typeName);
+                }
         engine::Component& c = o.Attach(type->make(), false);
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
@@ -216,10 +232,16 @@ void FieldCodec<Color>::Read(Color& out, const json& j, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
     for (const auto& v : j)
         if (!v.is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) c[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected a colour [r, g, b, a]"));
+    out = {c[0], c[1], c[2], c[3]};
 }
 
 std::shared_ptr<SceneFile> SceneFile::Load(const std::string& path) {
+    constexpr std::uintmax_t MaxFileBytes = 16u << 20;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw SceneFileError(path + ": cannot be read (not a regular file)");
+    if (std::filesystem::file_size(path, ec) > MaxFileBytes) throw SceneFileError(path + ": larger than 16 MiB");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneFileError(path + ": cannot be read");
     std::stringstream ss;
@@ -230,9 +252,15 @@ std::shared_ptr<SceneFile> SceneFile::Load(const std::string& path) {
 std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::string& displayName) {
     auto file = std::make_shared<SceneFile>();
     file->_name = displayName;
+    // The parser itself keeps no deep stack, but everything that walks the document later does.
+    constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
+    const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
+        if (depth > MaxJsonDepth) throw SceneFileError(displayName + ": nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        file->_doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+        file->_doc = json::parse(text, depthGuard);
+    } catch (const json::exception& e) {
         throw SceneFileError(displayName + ": malformed JSON: " + e.what());
     }
     LoadContext ctx;

@@ -8,11 +8,12 @@ namespace engine {
 
 namespace {
 const Registration<BoxCollider2D> g_reg("BoxCollider2D", [](auto& t) {
-    t.template Field<Vector2>("Size", &BoxCollider2D::Size)
+    t.template Field<Vector2>("Size", &BoxCollider2D::Size, BoxCollider2D::SizeRange)
         .template Field<Vector2>("Offset", &BoxCollider2D::Offset)
         .template Field<bool>("IsTrigger", &BoxCollider2D::IsTrigger)
-        .template Field<float>("Friction", &BoxCollider2D::Friction)
-        .template Field<float>("Bounce", &BoxCollider2D::Bounce);
+        .template Field<float>("Friction", &BoxCollider2D::Friction, BoxCollider2D::FrictionRange)
+        .template Field<float>("Bounce", &BoxCollider2D::Bounce, BoxCollider2D::BounceRange)
+        .Repeatable();
 });
 }  // namespace
 

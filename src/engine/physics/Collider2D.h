@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Range.h"
 #include "engine/math/Vector.h"
 
 class b2Body;
@@ -31,6 +32,7 @@ public:
     bool IsTrigger = false;  // trigger area: reports overlaps, stops nothing
     float Friction = 0.4f;   // Coulomb friction coefficient
     float Bounce = 0.0f;     // restitution, 0 = no bounce
+    static constexpr Range FrictionRange{0, 100}, BounceRange{0, 10};
     Vector2 Offset{};        // centre offset from the object, in local units
 
     Rigidbody2D* AttachedBody() const { return _body; }
@@ -95,6 +97,7 @@ protected:
 class BoxCollider2D : public Collider2D {
 public:
     Vector2 Size{1.0f, 1.0f};  // local units
+    static constexpr Range SizeRange{0, 10000};
 
     // Rebuilds the shape now from Size, Offset and the world scale.
     void Refresh();

@@ -22,7 +22,7 @@ namespace {
 const Registration<Rigidbody2D> g_reg("Rigidbody2D", [](auto& t) {
     t.Field("Type", &Rigidbody2D::Type)
         .Field("GravityScale", &Rigidbody2D::GravityScale)
-        .Field("Mass", &Rigidbody2D::Mass)
+        .Field("Mass", &Rigidbody2D::Mass, Rigidbody2D::MassRange)
         .Field("FreezeRotation", &Rigidbody2D::FreezeRotation)
         .Field("Interpolate", &Rigidbody2D::Interpolate);
 });

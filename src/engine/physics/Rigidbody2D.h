@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Range.h"
 #include "engine/math/Vector.h"
 
 class b2Body;
@@ -20,6 +21,7 @@ public:
     BodyType Type = BodyType::Dynamic;  // body kind at creation
     float GravityScale = 1.0f;          // multiplies the world's gravity
     float Mass = 1.0f;                  // kilograms; the collider's density is chosen to give it
+    static constexpr Range MassRange{0, 1e6};
     bool FreezeRotation = false;        // keeps the body upright under contacts
     bool Interpolate = false;           // drawn between its last two fixed-step poses, so it glides at any frame rate
 

@@ -11,7 +11,7 @@ struct EnumNames<Camera::ClearMode> {
 
 namespace {
 Registration<Camera> reg("Camera", [](auto& t) {
-    t.Field("OrthographicSize", &Camera::OrthographicSize)
+    t.Field("OrthographicSize", &Camera::OrthographicSize, Camera::OrthographicSizeRange)
         .Field("Depth", &Camera::Depth)
         .Field("Clear", &Camera::Clear)
         .Field("BackgroundColor", &Camera::BackgroundColor)

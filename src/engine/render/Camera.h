@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Range.h"
 #include "engine/math/Vector.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Screen.h"
@@ -15,6 +16,7 @@ public:
     enum class ClearMode { SolidColor, Nothing };
 
     float OrthographicSize = 5.0f;                    // world units: half the view's height
+    static constexpr Range OrthographicSizeRange{0.01, 1e5};
     int Depth = 0;                                    // cameras draw in increasing depth
     ClearMode Clear = ClearMode::SolidColor;          // what fills the view before this camera draws
     engine::Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // colour of the cleared view

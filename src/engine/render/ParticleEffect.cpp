@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 Registration<ParticleEffect> reg("ParticleEffect", [](auto& t) {
     t.Field("Sprite", &ParticleEffect::Sprite)
-        .Field("Count", &ParticleEffect::Count)
+        .Field("Count", &ParticleEffect::Count, ParticleEffect::CountRange)
         .Field("Delay", &ParticleEffect::Delay)
         .Field("Lifetime", &ParticleEffect::Lifetime)
         .Field("LifetimeSpread", &ParticleEffect::LifetimeSpread)

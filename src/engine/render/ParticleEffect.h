@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Range.h"
 #include "engine/math/Vector.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +28,7 @@ public:
 
     engine::Sprite Sprite;                     // each particle's picture; none draws a plain square
     int Count = 12;                            // particles in the burst
+    static constexpr Range CountRange{0, 1000};
     float Delay = 0.0f;                        // seconds of game time from enabling to the burst
     float Lifetime = 0.6f;                     // seconds of game time a particle lives, at most
     float LifetimeSpread = 0.3f;               // 0..1: a particle lives Lifetime x (1 - up to this)

@@ -182,8 +182,50 @@ INSTANTIATE_TEST_SUITE_P(
                              PieceTemplate(R"({"type": "CoreFields", "Target": "$Piece/Nope"})")),
                     {"object 'Piece'", "field 'Target'", "$Piece/Nope"}},
         BadFileCase{"MalformedJson", R"({"scene": "bad", "objects": [{"name": "Early",})", {"malformed"}},
-        BadFileCase{"NotAnObject", R"(["scene"])", {}}),
+        BadFileCase{"NotAnObject", R"(["scene"])", {}},
+        // Numbers and sizes that would overflow, abort the physics library or eat memory later.
+        BadFileCase{"FloatBeyondFloat", BadScene(Broken(R"({"type": "CoreFields", "Speed": 1e39})")),
+                    {"object 'Holder/Broken'", "field 'Speed'", "out of range"}},
+        BadFileCase{"HugePosition", BadScene(R"({"name": "Broken", "position": [0, 3.4e38]})"),
+                    {"object 'Holder/Broken'", "field 'position'", "out of range"}},
+        BadFileCase{"HugeColour", BadScene(Broken(R"({"type": "CoreFields", "Tint": [1, 1, 1e308]})")),
+                    {"field 'Tint'", "out of range"}},
+        BadFileCase{"NumberBeyondDouble", BadScene(Broken(R"({"type": "CoreFields", "Speed": 1e400})")), {"malformed"}},
+        BadFileCase{"HugeInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": 2147483647})")),
+                    {"field 'Count'", "out of range"}},
+        BadFileCase{"FieldRange", BadScene(Broken(R"({"type": "ParticleEffect", "Count": 5000})")),
+                    {"component 'ParticleEffect'", "field 'Count'", "0 to 1000"}},
+        BadFileCase{"NegativeBoxSize", BadScene(Broken(R"({"type": "BoxCollider2D", "Size": [-1, 1]})")),
+                    {"field 'Size'", "out of range"}},
+        BadFileCase{"UnknownEnumNumber", BadScene(Broken(R"({"type": "Rigidbody2D", "Type": 7})")),
+                    {"field 'Type'", "unknown value 7"}},
+        BadFileCase{"LongList", BadScene(Broken(R"({"type": "CoreFields", "Path": [)" + [] {
+                        std::string l = "[0, 0]";
+                        for (int i = 0; i < 10000; ++i) l += ", [0, 0]";
+                        return l;
+                    }() + "]}")),
+                    {"field 'Path'", "more than 10000"}},
+        BadFileCase{"DeepChildren", BadScene([] {
+                        std::string o = R"({"name": "Leaf"})";
+                        for (int i = 0; i < 70; ++i) o = R"({"name": "N", "children": [)" + o + "]}";
+                        return o;
+                    }()),
+                    {"field 'children'", "deeper than 64"}},
+        BadFileCase{"DeepJson", BadScene(Broken(R"({"type": "CoreFields", "Text": )" + std::string(20000, '[') +
+                                                std::string(20000, ']') + "}")),
+                    {"nested deeper"}},
+        BadFileCase{"SecondMoverOnOneBody",
+                    BadScene(Broken(R"({"type": "Rigidbody2D"}, {"type": "CoreProbe"}, {"type": "Rigidbody2D"})")),
+                    {"object 'Holder/Broken'", "field 'type'", "already has a Rigidbody2D"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A solid box and a trigger box on one object are the usual make-up of a platform with a stop area.
+TEST(SceneFileBuild, BoxCollidersMayRepeatOnOneObject) {
+    auto file = engine::SceneFile::Parse(R"({"scene": "t", "objects": [{"name": "P", "components": [
+        {"type": "BoxCollider2D"}, {"type": "BoxCollider2D", "IsTrigger": true}]}]})", "boxes.json");
+    World w([file](engine::Scene& s) { file->Build(s); });
+    EXPECT_EQ(w.Object("P").Components().size(), 2u);
+}
 
 TEST(SceneFileRefused, LoadAskedForInAFrameIsOneErrorLine) {
     World w([](engine::Scene& s) { Put<Probe>(s, "Good"); });
