@@ -18,7 +18,8 @@ static Registration<AudioSource> reg("AudioSource", [](auto& t) {
         .Operation("Play", &AudioSource::Play)
         .Operation("Pause", &AudioSource::Pause)
         .Operation("UnPause", &AudioSource::UnPause)
-        .Operation("Stop", &AudioSource::Stop);
+        .Operation("Stop", &AudioSource::Stop)
+        .Repeatable();
 });
 
 namespace {

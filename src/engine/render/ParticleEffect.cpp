@@ -33,7 +33,8 @@ Registration<ParticleEffect> reg("ParticleEffect", [](auto& t) {
         .Field("PlayOnEnable", &ParticleEffect::PlayOnEnable)
         .Field("DestroyWhenDone", &ParticleEffect::DestroyWhenDone)
         .Operation("Play", &ParticleEffect::Play)
-        .Operation("Stop", &ParticleEffect::Stop);
+        .Operation("Stop", &ParticleEffect::Stop)
+        .Repeatable();
 });
 }  // namespace
 

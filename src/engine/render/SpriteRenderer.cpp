@@ -17,7 +17,8 @@ Registration<SpriteRenderer> reg("SpriteRenderer", [](auto& t) {
         .Field("Size", &SpriteRenderer::Size)
         .Field("Mode", &SpriteRenderer::Mode)
         .Field("FlipX", &SpriteRenderer::FlipX)
-        .Field("FlipY", &SpriteRenderer::FlipY);
+        .Field("FlipY", &SpriteRenderer::FlipY)
+        .Repeatable();
 });
 }  // namespace
 
