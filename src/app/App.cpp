@@ -14,10 +14,13 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "app/Bot.h"
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/RunStats.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
@@ -124,10 +127,30 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     return r;
 }
 
-int RunHeadless(const Options& o, std::uint64_t seed) {
+// What a recording starts from: the seed, the window size and the stored settings as they are now.
+Recording StartRecording(std::uint64_t seed, int width, int height) {
+    Recording rec;
+    rec.seed = seed;
+    rec.width = width;
+    rec.height = height;
+    for (const auto& [key, value] : engine::Store::Shared().Values()) rec.settings[key] = value;
+    return rec;
+}
+
+bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHash) {
+    rec.stateHash = stateHash;
+    if (std::string error; !engine::WriteWholeFile(o.recordFile, rec.ToText(), error)) {
+        std::fprintf(stderr, "frogclimb: cannot write the recording to %s: %s\n", o.recordFile.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
-    engine::Screen::SetSize(o.windowWidth, o.windowHeight);
+    const int width = replay ? replay->width : o.windowWidth, height = replay ? replay->height : o.windowHeight;
+    engine::Screen::SetSize(width, height);
 
     engine::Engine engine;
     RegisterScenes(engine);
@@ -141,11 +164,22 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         if (o.botVisitPrivacy) bot->Visit = Bot::PrivacyVisit();
         engine.AddService(bot.get());  // before the touch service: its taps count in the same frame
     }
+    std::unique_ptr<Replayer> replayer;
+    if (replay) {
+        replayer = std::make_unique<Replayer>(*replay);
+        engine.AddService(replayer.get());  // before the touch service, as the bot
+    }
     engine::TouchService touches(engine);
     InstallUiFilter(touches);
+    Recording rec = StartRecording(seed, width, height);
+    std::unique_ptr<Recorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder = std::make_unique<Recorder>(touches, rec);
+        engine.AddService(recorder.get());
+    }
     std::unique_ptr<engine::Renderer> renderer;
     if (!o.screenshot.empty()) {
-        renderer = engine::Renderer::CreateHeadless(o.windowWidth, o.windowHeight);
+        renderer = engine::Renderer::CreateHeadless(width, height);
         engine.AddService(renderer.get());
     }
     // No sound device; a recording mixes exactly one frame of sound per frame of the virtual clock.
@@ -164,7 +198,7 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
         ~Unhook() {
             for (auto* s : services) e.RemoveService(s);
         }
-    } unhook{engine, {bot.get(), renderer.get(), &audio}};
+    } unhook{engine, {bot.get(), renderer.get(), &audio, replayer.get(), recorder.get()}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
     engine.SetSceneLoadedHook([&](engine::Scene& scene) {
@@ -180,8 +214,18 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
                                              : 600.0 + 300.0 * std::max({o.levels, o.maxAttempts, o.jumps / 10, 1});
     bool shot = false;
     auto lastProgress = Clock::now();
+    std::size_t replayRun = 0;
+    std::int64_t replayLeft = replay && !replay->frames.empty() ? replay->frames[0].second : 0;
     for (;;) {
-        engine.Frame(FrameSeconds);
+        if (replay) {
+            // A replay is its recorded frames, each as long as it was, and nothing more.
+            while (replayLeft == 0 && ++replayRun < replay->frames.size()) replayLeft = replay->frames[replayRun].second;
+            if (replayLeft == 0) break;
+            --replayLeft;
+            engine.Frame(replay->frames[replayRun].first);
+        } else {
+            engine.Frame(FrameSeconds);
+        }
         if (audio.IsOpen()) {
             const auto due = static_cast<std::size_t>(engine::Time::RealTime() * RecordRate + 0.5);
             if (due > recording.size()) {
@@ -219,8 +263,15 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     if (stats.attempts > o.maxAttempts && o.maxAttempts) stats.attempts = o.maxAttempts;
     stats.liveAtEnd = stats.liveAtEnd ? stats.liveAtEnd : engine.LiveObjectCount();
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    if (o.bot != BotKind::None || !o.reportFile.empty()) {
-        const std::string text = Report(o, seed, stats, startLevel, wall, bot.get(), *haptics).dump(2) + "\n";
+    const std::string stateHash = StateHash(engine.ActiveScene(), stats.lastScore);
+    if (!o.recordFile.empty() && !WriteRecording(o, rec, stateHash)) return 1;
+    const bool diverged = replay && replay->stateHash != stateHash;
+    if (o.bot != BotKind::None || !o.reportFile.empty() || replay) {
+        nlohmann::json report = Report(o, seed, stats, startLevel, wall, bot.get(), *haptics);
+        report["state_hash"] = stateHash;
+        if (replay)
+            report["replay"] = {{"frames", replay->FrameCount()}, {"recorded_state_hash", replay->stateHash}, {"matches", !diverged}};
+        const std::string text = report.dump(2) + "\n";
         if (o.reportFile.empty()) {
             if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
                 std::fprintf(stderr, "frogclimb: cannot write the report to stdout: %s\n", std::strerror(errno));
@@ -240,10 +291,15 @@ int RunHeadless(const Options& o, std::uint64_t seed) {
     std::fprintf(stderr, "done: %lld levels completed in %lld attempts, %.0f s of game time in %.1f s\n",
                  static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
                  engine::Time::GameTime(), wall);
+    if (diverged) {
+        std::fprintf(stderr, "frogclimb: the replay ended in state %s, the recording in %s: the game no longer plays the same\n",
+                     stateHash.c_str(), replay->stateHash.c_str());
+        return 1;
+    }
     return 0;
 }
 
-int RunWindow(const Options& o) {
+int RunWindow(const Options& o, std::uint64_t seed) {
     engine::Engine engine;
     RegisterScenes(engine);
     engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
@@ -269,6 +325,20 @@ int RunWindow(const Options& o) {
     } unhook{engine, renderer.get()};
     engine::TouchService touches(engine);
     InstallUiFilter(touches);
+    RunStats stats;
+    Recording rec = StartRecording(seed, o.windowWidth, o.windowHeight);
+    std::unique_ptr<Recorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder = std::make_unique<Recorder>(touches, rec);
+        engine.AddService(recorder.get());
+    }
+    struct UnhookRecorder {
+        engine::Engine& e;
+        engine::EngineService* s;
+        ~UnhookRecorder() {
+            if (s) e.RemoveService(s);
+        }
+    } unhookRecorder{engine, recorder.get()};
     engine.LoadSceneNow("game");
     // A tap made while the window was away, or the click that brings it back, is no tap.
     window.SetPauseChanged([&](bool paused) { touches.HoldNewTouches(paused); });
@@ -280,6 +350,7 @@ int RunWindow(const Options& o) {
     };
     if (o.screenshot.empty()) {
         while (window.Step(engine, onEvent)) followWindow();
+        if (recorder && !WriteRecording(o, rec, StateHash(engine.ActiveScene(), stats.lastScore))) return 1;
         return 0;
     }
     // A picture of the real window after that many seconds, then quit.
@@ -329,17 +400,36 @@ int Main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
-    const std::uint64_t seed = ChooseSeed(o);
+    std::optional<Recording> replay;
+    if (!o.replayFile.empty()) {
+        try {
+            std::ifstream in(o.replayFile, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) throw std::invalid_argument(o.replayFile + ": cannot be read");
+            replay = Recording::FromText(text.str(), o.replayFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "frogclimb: %s\n", e.what());
+            return 2;
+        }
+    }
+    const std::uint64_t seed = replay ? replay->seed : ChooseSeed(o);
     engine::Random::Seed(seed);
     try {
-        engine::Store::Open(o.storeDir);
+        if (replay) {
+            // A replay starts from the recorded settings and never touches the player's own.
+            engine::Store::OpenInMemory();
+            for (const auto& [key, value] : replay->settings) engine::Store::Shared().SetInt(key, value);
+        } else {
+            engine::Store::Open(o.storeDir);
+        }
         if (o.startLevel) {
             engine::Store::Shared().SetInt(LevelKey, *o.startLevel);
             engine::Store::Shared().Save();
         }
         // Another game on the same settings folder never takes a won level away.
         engine::Store::Shared().SetMerge(LevelKey, engine::Store::Merge::Highest);
-        return o.headless ? RunHeadless(o, seed) : RunWindow(o);
+        return o.headless ? RunHeadless(o, seed, replay ? &*replay : nullptr) : RunWindow(o, seed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "frogclimb: %s\n", e.what());
         return 1;

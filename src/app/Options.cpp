@@ -50,6 +50,8 @@ std::string Usage() {
            "  --screenshot FILE   save a PNG of the picture, then quit (unless a bot still plays)\n"
            "  --record-audio FILE headless: write what the run sounds to a WAV file\n"
            "  --at SECONDS        when to take the screenshot (default 0)\n"
+           "  --record FILE       write the game's seed, frames and touches to FILE at the end\n"
+           "  --replay FILE       play a recording back headless; the report says if it ends as recorded\n"
            "  --list-components   print every scene-file component with its fields\n"
            "  --version           print the version\n"
            "  -h, --help          print this help\n";
@@ -112,6 +114,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.startLevel = Number<int>(a, value());
         } else if (a == "--report") {
             o.reportFile = value();
+        } else if (a == "--record") {
+            o.recordFile = value();
+        } else if (a == "--replay") {
+            o.replayFile = value();
+            o.headless = true;
         } else if (a == "--screenshot") {
             o.screenshot = value();
         } else if (a == "--record-audio") {
@@ -130,7 +137,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
     if (!o.headless && !o.recordAudio.empty()) throw std::invalid_argument("--record-audio needs --headless");
     if (o.botVisitPrivacy && o.bot == BotKind::None) throw std::invalid_argument("--bot-visit-privacy needs --bot");
-    if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents)
+    if (!o.replayFile.empty() && (o.bot != BotKind::None || o.seedGiven || o.startLevel || !o.recordFile.empty()))
+        throw std::invalid_argument("--replay plays the recording as it was: no --bot, --seed, --start-level or --record with it");
+    if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents && o.replayFile.empty())
         throw std::invalid_argument("--headless needs --bot or --screenshot");
     return o;
 }

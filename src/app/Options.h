@@ -27,6 +27,8 @@ struct Options {
     std::string reportFile;    // empty: stdout
     std::string screenshot;    // PNG path
     std::string recordAudio;   // headless: WAV path of everything the run sounds
+    std::string recordFile;    // the game's seed, frames and touches are written here at the end
+    std::string replayFile;    // a recording played back headless
     double screenshotAt = 0.0; // seconds of the virtual clock
     double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
     bool showHelp = false;

@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
                       BadOptions{"PrivacyVisitWithoutBot", {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
                                  "--bot-visit-privacy needs --bot"},
+                      BadOptions{"ReplayWithABot", {"--replay", "x.rec", "--bot", "random"}, "--replay"},
                       BadOptions{"OptionTakenAsValue", {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
                                  "--store needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -150,6 +150,7 @@ void Engine::Frame(double realSeconds) {
     const double real = std::max(realSeconds, 0.0);
     const double game = std::min(real, _maxFrameTime) * t.timeScale;
     t.unscaledDelta = static_cast<float>(real);
+    t.realDelta = real;
     t.delta = static_cast<float>(game);
     t.realTime += real;
     t.gameTime += game;

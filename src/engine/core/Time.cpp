@@ -9,6 +9,7 @@ Time::State& Time::Current() {
 
 float Time::DeltaTime() { return Current().inFixedStep ? Current().fixedDelta : Current().delta; }
 float Time::UnscaledDeltaTime() { return Current().unscaledDelta; }
+double Time::RealDeltaTime() { return Current().realDelta; }
 float Time::FixedDeltaTime() { return Current().fixedDelta; }
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0f) Current().fixedDelta = seconds;

@@ -11,6 +11,8 @@ public:
     static float DeltaTime();
     // Real (wall or virtual-clock) seconds of this frame, whatever the time scale.
     static float UnscaledDeltaTime();
+    // The same, exactly as the frame was given it (a recording plays it back to the bit).
+    static double RealDeltaTime();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float TimeScale();
@@ -26,6 +28,7 @@ public:
     struct State {
         float delta = 0.0f;
         float unscaledDelta = 0.0f;
+        double realDelta = 0.0;
         float fixedDelta = 1.0f / 60.0f;
         float timeScale = 1.0f;
         double gameTime = 0.0;

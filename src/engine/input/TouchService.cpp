@@ -162,13 +162,18 @@ std::vector<Touch> TouchService::ActiveTouches() const {
 }
 
 void TouchService::ProcessInput() {
+    static_assert(static_cast<int>(Kind::Up) == static_cast<int>(InputReport::Up), "a report's kind is its queued kind");
     Input::BeginFrame();
+    if (_observer && Input::BackPressed()) _observer(InputReport::Back, 0, {});
     DropGone();
     const double now = Time::RealTime();
     // Reports queued by a callback wait for the next input point.
     const std::vector<Pending> reports = std::move(_pending);
     _pending.clear();
-    for (const Pending& p : reports) Apply(p, now);
+    for (const Pending& p : reports) {
+        if (_observer) _observer(static_cast<InputReport>(p.kind), p.id, p.position.value_or(Vector2{}));
+        Apply(p, now);
+    }
     for (const auto& r : Snapshot())
         if (Present(*r)) r->Tick(now);
 }

@@ -68,6 +68,11 @@ public:
     void InjectMove(int touchId, Vector2 position);
     void InjectUp(int touchId);
 
+    // What the service took in at an input point, in order: for recording a game to play it again.
+    enum class InputReport { Down, Move, Up, Back };
+    using ReportObserver = std::function<void(InputReport, int touchId, Vector2 position)>;
+    void SetReportObserver(ReportObserver observer) { _observer = std::move(observer); }
+
     // Every touch that is down now, the UI's included.
     std::vector<Touch> ActiveTouches() const;
 
@@ -112,6 +117,7 @@ private:
     std::vector<Live> _touches;
     TouchFilter _filter;
     TouchDrawer _drawer;
+    ReportObserver _observer;
     bool _showTouches = false;
     bool _hold = false;
     std::optional<std::pair<double, Vector2>> _uiLift;  // real time and place of the last lift of a UI touch

@@ -62,15 +62,17 @@ public:
     bool Save();
 
     void SetMerge(std::string_view key, Merge rule);
+    // Every integer value, by key.
+    const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
 
     const std::filesystem::path& Folder() const { return _folder; }
     // folder/settings.json, or empty for a memory-only store.
     std::filesystem::path FilePath() const;
 
 private:
-    using Values = std::map<std::string, std::int32_t, std::less<>>;
+    using IntMap = std::map<std::string, std::int32_t, std::less<>>;
     struct Contents {
-        Values values;
+        IntMap values;
         std::map<std::string, std::string, std::less<>> kept;  // serialized JSON of other entries
         std::vector<std::string> dropped;                       // keys of entries nested too deep
     };
@@ -82,8 +84,8 @@ private:
     Contents MergeWith(const Contents& disk) const;
 
     std::filesystem::path _folder;
-    Values _values;
-    Values _synced;  // the values as last read from or written to the file
+    IntMap _values;
+    IntMap _synced;  // the values as last read from or written to the file
     std::map<std::string, std::string, std::less<>> _kept;
     std::map<std::string, Merge, std::less<>> _merge;
 };

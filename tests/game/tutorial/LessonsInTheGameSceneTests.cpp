@@ -143,7 +143,9 @@ TEST(LessonsInTheGameScene, LevelOneTeachesTwiceByDoingThenLetsThePlayerBe) {
         }
         EXPECT_TRUE(hovered && pressed) << "lesson " << lesson;
         EXPECT_TRUE(g.Frozen()) << "it waits for the player";
-        if (lesson == 1) EXPECT_EQ(g.Obj("Canvas/TextTutorial/Instruction/Wait"), nullptr) << "the wait is over";
+        if (lesson == 1) {
+            EXPECT_EQ(g.Obj("Canvas/TextTutorial/Instruction/Wait"), nullptr) << "the wait is over";
+        }
 
         g.Tap(AnywhereHigh);
         EXPECT_FALSE(g.Frozen()) << "a tap anywhere reaches the control";
