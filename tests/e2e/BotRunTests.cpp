@@ -155,7 +155,7 @@ TEST(TamperedStoredLevel, PlaysTheHighestLevelWithOneWarning) {
         EXPECT_EQ(r["errors_logged"], 0) << stored;
         EXPECT_EQ(r["start_level"], std::stoll(stored));
         EXPECT_EQ(r["stored_level"], std::stoll(stored)) << "an unfinished level leaves the stored value";
-        for (const char* field : {"start_level", "stored_level", "warnings_logged"}) {
+        for (const char* field : {"start_level", "stored_level", "warnings_logged", "state_hash"}) {  // the hash covers the stored level
             r.erase(field);
             expected.erase(field);
         }
