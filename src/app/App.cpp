@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/Notice.h"
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/RunStats.h"
@@ -137,6 +138,27 @@ Recording StartRecording(std::uint64_t seed, int width, int height) {
     return rec;
 }
 
+// The first settings problem of the run is shown on screen once (the log has every one).
+class SettingsProblemNotice {
+public:
+    explicit SettingsProblemNotice(engine::Engine& engine) : _engine(engine) {
+        if (!engine::Store::FirstProblem().empty()) Show(engine::Store::FirstProblem());
+        engine::Store::SetProblemHandler([this](const std::string& line) { Show(line); });
+    }
+    ~SettingsProblemNotice() { engine::Store::SetProblemHandler({}); }
+    SettingsProblemNotice(const SettingsProblemNotice&) = delete;
+    SettingsProblemNotice& operator=(const SettingsProblemNotice&) = delete;
+
+private:
+    void Show(const std::string& line) {
+        if (_shown) return;
+        _shown = true;
+        ShowNotice(_engine, line);
+    }
+    engine::Engine& _engine;
+    bool _shown = false;
+};
+
 bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHash) {
     rec.stateHash = stateHash;
     if (std::string error; !engine::WriteWholeFile(o.recordFile, rec.ToText(), error)) {
@@ -154,6 +176,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
 
     engine::Engine engine;
     RegisterScenes(engine);
+    SettingsProblemNotice notice(engine);
     // No device: the haptic requests are only counted, for the report.
     auto haptics = std::make_shared<engine::RecordingHaptics>();
     engine::Haptics::Use(haptics);
@@ -302,6 +325,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
 int RunWindow(const Options& o, std::uint64_t seed) {
     engine::Engine engine;
     RegisterScenes(engine);
+    SettingsProblemNotice notice(engine);
     engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
     // Opened before the scene loads, so its clips are decoded before their first play.

@@ -28,6 +28,21 @@ std::unique_ptr<Store>& SharedSlot() {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+Store::ProblemHandler& Handler() {
+    static Store::ProblemHandler handler;
+    return handler;
+}
+
+std::string& First() {
+    static std::string first;
+    return first;
+}
+
+void Problem(const std::string& line) {
+    if (First().empty()) First() = line;
+    if (Handler()) Handler()(line);
+}
+
 enum class Read { Ok, Missing, Failed, NotRegular, TooLarge };
 
 // Reads the whole file if it is a regular file of at most MaxFileBytes. A FIFO or a device in its
@@ -269,6 +284,10 @@ Store::Contents Store::MergeWith(const Contents& disk) const {
     return result;
 }
 
+void Store::SetProblemHandler(ProblemHandler handler) { Handler() = std::move(handler); }
+
+const std::string& Store::FirstProblem() { return First(); }
+
 void Store::SetAside(const std::string& reason) {
     const std::filesystem::path file = FilePath();
     std::filesystem::path aside = file;
@@ -278,6 +297,7 @@ void Store::SetAside(const std::string& reason) {
         aside = file;
         aside += ".corrupt-" + Timestamp() + "-" + std::to_string(n);
     }
+    Problem("Your saved settings could not be read; the game starts from the defaults (the old file was kept).");
     if (::rename(file.c_str(), aside.c_str()) == 0)
         Log::Warning("Settings file '" + file.string() + "' " + reason + "; moved it to '" + aside.string() +
                      "' and starting from the defaults");
@@ -291,6 +311,7 @@ bool Store::Save() {
     const std::filesystem::path file = FilePath();
     auto fail = [&](const std::string& cause) {
         Log::Error("Could not save settings to '" + file.string() + "': " + cause);
+        Problem("Your progress could not be saved: " + cause + ".");
         return false;
     };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,13 @@ public:
     bool Save();
 
     void SetMerge(std::string_view key, Merge rule);
+
+    // Called with a line for the player whenever the settings file is set aside or cannot be saved
+    // (the log has the details), so that a game in a window can say so on screen, not only on stderr.
+    using ProblemHandler = std::function<void(const std::string&)>;
+    static void SetProblemHandler(ProblemHandler handler);
+    // The first such line since the program started (empty: none), for a handler installed late.
+    static const std::string& FirstProblem();
     // Every integer value, by key.
     const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
 

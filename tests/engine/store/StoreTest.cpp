@@ -286,6 +286,25 @@ TEST(Store, TwoStoresOnOneFolderKeepEachOthersProgress) {
     }
 }
 
+// A player in a window sees these lines on screen; each problem is handed on as it happens.
+TEST(Store, ProblemsAreHandedToTheGame) {
+    std::vector<std::string> lines;
+    Store::SetProblemHandler([&](const std::string& line) { lines.push_back(line); });
+    TempFolder dir;
+    WriteFile(dir.Path() / Store::FileName, "{broken");
+    LogCapture log;
+    Store store(dir.Path());
+    WriteFile(dir.Path() / "blocker", "x");
+    Store unsavable(dir.Path() / "blocker" / "store");
+    unsavable.SetInt("LevelKey", 2);
+    EXPECT_FALSE(unsavable.Save());
+    Store::SetProblemHandler({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("could not be read"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("could not be saved"), std::string::npos) << lines[1];
+    EXPECT_FALSE(Store::FirstProblem().empty());
+}
+
 struct UnwritableCase {
     const char* name;
     // Makes saving into folder fail; returns the folder to open. Empty: the case does not apply here.
