@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,46 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--at", "1.5", "--bot", "perfect", "--seed", "3", "--window", "360x480"}, 360, 480},
                       ShotCase{"FirstFrameWithoutBot", {"--at", "0"}, 540, 960}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The game at window sizes that are not 9:16 (and one that nearly is): the bars beside or above the
+// portrait view show the sky, not black, and the bamboo pole of the left border shows no seam
+// between its tiles (a column through it is bamboo green all the way, never sky blue).
+TEST(ScreenshotAtOtherSizes, BarsShowTheSkyAndTheBambooHasNoSeam) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{960, 540}, Size{360, 800}, Size{500, 700}, Size{541, 960}, Size{610, 1000}}) {
+        TempDir store, files;
+        const std::string file = files / "shot.png";
+        const FrogRun run = RunFrog({"--headless", "--screenshot", file, "--at", "1", "--store", store.Str(), "--window",
+                                     std::to_string(size.width) + "x" + std::to_string(size.height)});
+        ASSERT_TRUE(run.Exited() && run.exitCode == 0) << run.Describe();
+        const std::optional<Picture> shot = Picture::Load(file);
+        ASSERT_TRUE(shot);
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const double viewW = std::min<double>(size.width, size.height * 9.0 / 16.0), viewH = viewW * 16.0 / 9.0;
+        const double viewX = (size.width - viewW) / 2.0, viewY = (size.height - viewH) / 2.0;
+        const auto sky = [](const std::uint8_t* p) { return p[2] > 150 && p[2] >= p[1] && p[2] > p[0]; };
+        if (viewX >= 2.0) {
+            for (int y = 0; y < size.height; y += 25) {
+                EXPECT_TRUE(sky(shot->At(0, y))) << at << ": left bar at row " << y;
+                EXPECT_TRUE(sky(shot->At(size.width - 1, y))) << at << ": right bar at row " << y;
+            }
+        }
+        if (viewY >= 2.0) {
+            for (int x = 0; x < size.width; x += 25) {
+                EXPECT_TRUE(sky(shot->At(x, 0))) << at << ": top bar at column " << x;
+                EXPECT_TRUE(sky(shot->At(x, size.height - 1))) << at << ": bottom bar at column " << x;
+            }
+        }
+        // World x = -3.495 lies in the pole's dark stripe; the view shows x from -3.6 to 3.6.
+        const int x = static_cast<int>(viewX + 0.105 / 7.2 * viewW);
+        for (int y = static_cast<int>(viewY) + 2; y < static_cast<int>(viewY + 0.6 * viewH); ++y) {
+            const std::uint8_t* p = shot->At(x, y);
+            EXPECT_GT(p[1], p[2]) << at << ": the bamboo at column " << x << " shows a seam at row " << y;
+        }
+    }
+}
 
 // A picture of the seeded random run at `at` seconds, on these assets.
 std::optional<Picture> ShotOfRandomRun(const std::string& assets, double at, const std::string& file) {

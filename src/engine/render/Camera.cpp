@@ -15,7 +15,8 @@ Registration<Camera> reg("Camera", [](auto& t) {
         .Field("Depth", &Camera::Depth)
         .Field("Clear", &Camera::Clear)
         .Field("BackgroundColor", &Camera::BackgroundColor)
-        .Field("CullingMask", &Camera::CullingMask);
+        .Field("CullingMask", &Camera::CullingMask)
+        .Field("LetterboxMask", &Camera::LetterboxMask);
 });
 }  // namespace
 

@@ -21,6 +21,7 @@ public:
     ClearMode Clear = ClearMode::SolidColor;          // what fills the view before this camera draws
     engine::Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // colour of the cleared view
     int CullingMask = -1;                             // bit per layer: which objects it draws
+    int LetterboxMask = 0;  // bit per layer drawn on into the bars around the view (the backdrop); 0: black bars
 
     Camera() : _sequence(NextDrawSequence()) {}
 

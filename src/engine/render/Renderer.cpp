@@ -66,7 +66,10 @@ Vector2 Rotate(Vector2 v, float degrees) {
 class WorldPainter {
 public:
     WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view)
-        : _r(r), _cache(cache), _cam(cam), _view(view), _ppu(cam.PixelsPerUnit(view)) {}
+        : _r(r), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)) {}
+
+    // What is drawn at all: the view, or the whole output for what goes on into the bars.
+    void SetCull(const PixelRect& area) { _cull = area; }
 
     void Sprite(const SpriteRenderer& s) {
         const SpriteSource* src = s.Sprite.Source();
@@ -79,7 +82,7 @@ public:
         const float w = local.x * std::fabs(sc.x) * _ppu, h = local.y * std::fabs(sc.y) * _ppu;
         if (w <= 0.0f || h <= 0.0f) return;
         const Vector2 centre = _cam.WorldToPixel(pos, _view);
-        if (OffView(centre, 0.5f * std::hypot(w, h), _view)) return;
+        if (OffView(centre, 0.5f * std::hypot(w, h), _cull)) return;
         int flip = SDL_FLIP_NONE;
         if (s.FlipX != (sc.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
         if (s.FlipY != (sc.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
@@ -148,7 +151,7 @@ public:
             const float size = e.SizeOf(p) * _ppu;
             if (c.a <= 0.0f || size <= 0.0f) continue;
             const Vector2 centre = _cam.WorldToPixel({p.position.x, p.position.y, p.z}, _view);
-            if (OffView(centre, size, _view)) continue;
+            if (OffView(centre, size, _cull)) continue;
             const SDL_Color col = ToSdl(c);
             const int base = static_cast<int>(verts.size());
             const Vector2 corners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
@@ -175,6 +178,9 @@ private:
         Modulate(tex.texture, s.Color);
         const int nx = static_cast<int>(std::ceil(local.x / tileW - 1e-4f));
         const int ny = static_cast<int>(std::ceil(local.y / tileH - 1e-4f));
+        // Tile edges in the sprite's own units, the last one at its end.
+        const auto edgeX = [&](int i) { return i >= nx ? local.x / 2.0f : -local.x / 2.0f + static_cast<float>(i) * tileW; };
+        const auto edgeY = [&](int j) { return j >= ny ? local.y / 2.0f : -local.y / 2.0f + static_cast<float>(j) * tileH; };
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i) {
                 const float x0 = -local.x / 2.0f + static_cast<float>(i) * tileW;
@@ -185,12 +191,21 @@ private:
                 const Vector2 wc = Rotate(c, rot);
                 const Vector2 centre = _cam.WorldToPixel({pos.x + wc.x, pos.y + wc.y, pos.z}, _view);
                 const float w = fw * pxW, h = fh * pxH;
-                if (OffView(centre, 0.5f * std::hypot(w, h), _view)) continue;
+                if (OffView(centre, 0.5f * std::hypot(w, h), _cull)) continue;
                 // The tile's bottom-left part: texture rows are counted from the top.
                 const SDL_Rect srcRect{0, static_cast<int>(std::lround((1.0f - fh) * static_cast<float>(tex.height))),
                                        std::max(1, static_cast<int>(std::lround(fw * static_cast<float>(tex.width)))),
                                        std::max(1, static_cast<int>(std::lround(fh * static_cast<float>(tex.height))))};
-                const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
+                SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
+                if (rot == 0.0f) {
+                    // Neighbours share their edge pixel: each tile rounded on its own leaves a one-pixel
+                    // seam between some of them.
+                    const Vector2 a = _cam.WorldToPixel({pos.x + edgeX(i) * sc.x, pos.y + edgeY(j) * sc.y, pos.z}, _view);
+                    const Vector2 b = _cam.WorldToPixel({pos.x + edgeX(i + 1) * sc.x, pos.y + edgeY(j + 1) * sc.y, pos.z}, _view);
+                    const float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
+                    dst = {left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top};
+                    if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
+                }
                 SDL_RenderCopyExF(_r, tex.texture, &srcRect, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
             }
         }
@@ -200,6 +215,7 @@ private:
     TextureCache& _cache;
     const Camera& _cam;
     const PixelRect& _view;
+    PixelRect _cull;
     float _ppu;
 };
 }  // namespace
@@ -341,25 +357,40 @@ void Renderer::DrawWorld(const PixelRect& view) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
 
+    const PixelRect output{0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height())};
+    const SDL_Rect viewClip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
     for (Camera* cam : cameras) {
         if (Pending(cam->Owner())) continue;
+        // A camera with letterbox layers fills the bars too: its backdrop goes on past the view's edges.
+        const bool bars = cam->LetterboxMask != 0;
         if (cam->Clear == Camera::ClearMode::SolidColor) {
             const SDL_Color c = ToSdl(cam->BackgroundColor);
             SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, 255);
-            const SDL_FRect r{view.x, view.y, view.w, view.h};
+            const PixelRect& area = bars ? output : view;
+            const SDL_FRect r{area.x, area.y, area.w, area.h};
+            if (bars) SDL_RenderSetClipRect(_sdl, nullptr);
             SDL_RenderFillRectF(_sdl, &r);
+            if (bars) SDL_RenderSetClipRect(_sdl, &viewClip);
         }
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
         WorldPainter paint(_sdl, *_textures, *cam, view);
+        bool wide = false;  // drawing into the bars now
         for (const WorldItem& i : items) {
-            if (!cam->Sees(i.item->Owner().Layer())) continue;
+            const int layer = i.item->Owner().Layer();
+            if (!cam->Sees(layer)) continue;
+            if (const bool want = (cam->LetterboxMask >> layer) & 1; want != wide) {
+                wide = want;
+                SDL_RenderSetClipRect(_sdl, wide ? nullptr : &viewClip);
+                paint.SetCull(wide ? output : view);
+            }
             switch (i.kind) {
                 case 0: paint.Sprite(static_cast<const SpriteRenderer&>(*i.item)); break;
                 case 1: paint.Line(static_cast<const LineRenderer&>(*i.item)); break;
                 default: paint.Particles(static_cast<const ParticleEffect&>(*i.item)); break;
             }
         }
+        if (wide) SDL_RenderSetClipRect(_sdl, &viewClip);
     }
 }
 

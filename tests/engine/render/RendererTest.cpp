@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -157,6 +158,62 @@ TEST_F(RendererTest, TiledSpriteCoversItsSizeWithWholeAndPartTiles) {
     EXPECT_TRUE(drawn(Pixel(54 + 11, 96)));
     EXPECT_FALSE(drawn(Pixel(54 + 14, 96)));
     EXPECT_FALSE(drawn(Pixel(54 - 14, 96)));
+}
+
+// Tiles of a tiled sprite meet on whole pixels: at no picture size does a gap of background show
+// between two of them (the bamboo poles of the side borders are tiled).
+TEST_F(RendererTest, TiledSpriteHasNoSeamAtAnySize) {
+    // The test card is 4 x 4 world units and opaque all over: a column of 10 cards.
+    Load(R"({"name":"Cam","components":[{"type":"Camera","OrthographicSize":21,"BackgroundColor":[0,0,1]}]},)"
+         R"({"name":"Pole","components":[{"type":"SpriteRenderer","Sprite":"sprites/test_card.svg","Size":[4,40],"Mode":"Tiled"}]})");
+    for (int height = 180; height <= 400; height += 7) {
+        MakeRenderer(height * 9 / 16, height);
+        renderer->DrawFrame();
+        const engine::PixelBuffer picture = renderer->ReadPixels();
+        const float half = 20.0f / 42.0f * static_cast<float>(height);  // pixels from the middle to the column's ends
+        const int top = static_cast<int>(std::ceil(height / 2.0f - half)) + 1;
+        const int bottom = static_cast<int>(std::floor(height / 2.0f + half)) - 2;
+        std::vector<int> gaps;
+        for (int y = top; y <= bottom; ++y)
+            if (Near(picture.At(picture.width / 2, y), Blue, 8)) gaps.push_back(y);
+        EXPECT_TRUE(gaps.empty()) << "picture height " << height << ": background at row " << gaps.front() << " of "
+                                  << top << ".." << bottom;
+    }
+}
+
+// In a picture wider or taller than the portrait view, a camera's letterbox layers are drawn on into
+// the bars (the backdrop), everything else stays inside the view, and without them the bars are black.
+TEST_F(RendererTest, LetterboxLayersGoOnIntoTheBars) {
+    struct Case {
+        int mask;
+        int width, height;
+        engine::Rgba8 bar, view;
+    };
+    const Case cases[] = {
+        {1 << 8, 300, 192, Green, Red},   // bars beside the view
+        {1 << 8, 108, 300, Green, Red},   // bars above and below it
+        {0, 300, 192, Black, Red},
+        {1 << 3, 300, 192, Blue, Red},    // another layer: the camera's background, no sprite
+    };
+    for (const Case& c : cases) {
+        Load(R"({"scene": "t", "layers": {"bg": 8}, "objects": [
+               {"name": "Cam", "components": [{"type": "Camera", "OrthographicSize": 9.6, "BackgroundColor": [0, 0, 1],
+                                              "LetterboxMask": )" + std::to_string(c.mask) + R"(}]},
+               {"name": "Sky", "layer": "bg", "components": [{"type": "SpriteRenderer", "Sprite": "sprites/white_pixel.svg",
+                                               "Size": [100, 100], "Color": [0, 1, 0], "SortingOrder": -1}]},
+               {"name": "Ground", "components": [{"type": "SpriteRenderer", "Sprite": "sprites/white_pixel.svg",
+                                               "Size": [100, 4], "Color": [1, 0, 0]}]}]})",
+             c.width, c.height);
+        const engine::PixelRect view = engine::Screen::GameViewFor(c.width, c.height);
+        const bool sides = view.x >= 1.0f;
+        const int barX = sides ? 2 : c.width / 2, barY = sides ? c.height / 2 : 2;
+        SCOPED_TRACE("mask " + std::to_string(c.mask) + ", " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_TRUE(Near(Pixel(barX, barY), c.bar));
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(view.x + view.w / 2), c.height / 2), c.view));
+        if (sides) {
+            EXPECT_TRUE(Near(Pixel(2, c.height / 2 + 1), c.bar)) << "the ground stays in the view";
+        }
+    }
 }
 
 TEST_F(RendererTest, ObjectsBeingDestroyedAreNotDrawn) {
