@@ -867,6 +867,15 @@ def new_game_button():
     return svg(s, s, b, "new game button: circular arrow, 300 x 300 canvas pixels")
 
 
+def next_level_button():
+    s = 300.0
+    arrow = [(92, 128), (170, 128), (170, 90), (226, 150), (170, 210), (170, 172), (92, 172)]
+    icon = [polygon([(x + 3, y + 6) for x, y in arrow], "#1f6b2a", "#1f6b2a", 14, opacity=0.35),
+            polygon(arrow, WHITE, WHITE, 14)]
+    b = round_button(s, "btn", "#86e65e", "#33a83a", FROG_LINE, icon)
+    return svg(s, s, b, "next level button: arrow to the right, 300 x 300 canvas pixels")
+
+
 def rays(cx, cy, r, n, colour, opacity, rot=0.0):
     out = []
     for i in range(n):
@@ -1415,6 +1424,7 @@ SPRITES = {
     "fail.svg": fail,
     "panel.svg": panel,
     "new_game_button.svg": new_game_button,
+    "next_level_button.svg": next_level_button,
     "white_pixel.svg": white_pixel,
     "test_card.svg": test_card,
     "hud_plate.svg": hud_plate,
