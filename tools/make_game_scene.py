@@ -199,7 +199,7 @@ def scene():
             comp("io.tavlo.GameCounter", GameCounterKey="GamesPlayed", IsDebug=False),
             comp("TouchGesture", ShowTouches=False),
             comp("Force60Fps")]),
-        obj("StartMenuFlag", components=[comp("StartMenuDidShow")]),
+        obj("StartMenuFlag", components=[comp("io.tavlo.startmenu.StartMenuDidShow")]),
         platform("Ground", "Ground", scale=[GROUND_SCALE, 1.0], position=[0, GROUND_TOP - PLATFORM_H / 2]),
         frog(),
         vevevod(),
@@ -302,7 +302,7 @@ def canvas():
     return obj("Canvas", layer="UI", components=[comp("Canvas", SortingOrder=0)], children=[
         ui("StartMenu", stretch=True, components=[comp("CanvasGroup", Alpha=0.0),
                                                   comp("Animator", UpdateMode="RealTime", States=menu_states),
-                                                  comp("StartMenu", RayCastBlocker="Canvas/StartMenu/Blocker",
+                                                  comp("io.tavlo.startmenu.StartMenu", RayCastBlocker="Canvas/StartMenu/Blocker",
                                                        MenuAnimator="Canvas/StartMenu")],
            children=[
                ui("Blocker", stretch=True, components=[comp("Image", Sprite="sprites/white_pixel.svg", Color=[0.05, 0.12, 0.2, 0.35])]),
@@ -313,7 +313,7 @@ def canvas():
                            RaycastTarget=False)])]),
                ui("PlayButton", size=[360, 360], position=[0, -120], active=False,
                   components=[comp("Image", Sprite="sprites/play_button.svg"),
-                              comp("Button", OnClick=["Canvas/StartMenu.StartMenu.HideMenuAndPlay"])]),
+                              comp("Button", OnClick=["Canvas/StartMenu.io.tavlo.startmenu.StartMenu.HideMenuAndPlay"])]),
                ui("Hint", size=[900, 120], position=[0, 175], components=[
                    comp("Text", Text="Tap to jump", FontSize=64, Bold=True, Color="#ffffff", Alignment="MiddleCenter",
                         RaycastTarget=False)]),

@@ -10,6 +10,7 @@ namespace {
 struct Tables {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
     std::unordered_map<std::type_index, ComponentType*> byType;
+    std::map<std::string, std::type_index, std::less<>> aliases;
 };
 Tables& Get() {
     static Tables tables;
@@ -41,9 +42,12 @@ const std::function<void(Component&, const std::string&)>* ComponentType::FindTe
 
 const ComponentType* Registry::Find(std::string_view name) {
     auto& t = Get();
-    auto it = t.byName.find(name);
-    return it == t.byName.end() ? nullptr : it->second.get();
+    if (auto it = t.byName.find(name); it != t.byName.end()) return it->second.get();
+    if (auto it = t.aliases.find(name); it != t.aliases.end()) return Find(it->second);
+    return nullptr;
 }
+
+void Registry::AddAlias(std::string alias, std::type_index type) { Get().aliases.insert_or_assign(std::move(alias), type); }
 
 const ComponentType* Registry::Find(std::type_index type) {
     auto& t = Get();

@@ -47,6 +47,9 @@ public:
     static const ComponentType* Find(const std::type_info& type) { return Find(std::type_index(type)); }
     static const ComponentType* Find(std::type_index type);
     static ComponentType& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make);
+    // Another name that Find takes for a registered type (an older name that scene files may hold).
+    static void AddAlias(std::string alias, std::type_index type);
+    // Every registered type once, under its own name.
     static std::vector<const ComponentType*> All();
 };
 
@@ -112,6 +115,11 @@ struct Registration {
         describe(builder);
     }
     explicit Registration(std::string name) : Registration(std::move(name), [](TypeBuilder<T>&) {}) {}
+    // Also read under this name (an older name that scene files may hold).
+    template <class Describe>
+    Registration(std::string name, std::string alias, Describe describe) : Registration(std::move(name), describe) {
+        Registry::AddAlias(std::move(alias), typeid(T));
+    }
 };
 
 }  // namespace engine

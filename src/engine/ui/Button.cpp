@@ -31,14 +31,12 @@ void FieldCodec<ButtonListener>::Read(ButtonListener& out, const nlohmann::json&
     auto typeDot = opDot == std::string::npos || opDot == 0 ? std::string::npos : text.rfind('.', opDot - 1);
     if (typeDot == std::string::npos || typeDot == 0 || opDot + 1 >= text.size())
         ctx.Fail("expected \"ObjectPath.Component.Operation\", got \"" + text + "\"");
-    // A dotted component name: the first split, going left, that names a registered component.
+    // A dotted component name: the longest split that names a registered component ("a.b.C" over an
+    // older bare name "C" of the same or another type).
     const auto pathEnd = text.rfind('/', opDot);
     for (auto dot = typeDot; dot != std::string::npos && dot > 0 && (pathEnd == std::string::npos || dot > pathEnd);
          dot = text.rfind('.', dot - 1)) {
-        if (Registry::Find(std::string_view(text).substr(dot + 1, opDot - dot - 1))) {
-            typeDot = dot;
-            break;
-        }
+        if (Registry::Find(std::string_view(text).substr(dot + 1, opDot - dot - 1))) typeDot = dot;
     }
     const std::string path = text.substr(0, typeDot);
     const std::string typeName = text.substr(typeDot + 1, opDot - typeDot - 1);

@@ -9,7 +9,8 @@
 
 namespace io::tavlo::startmenu {
 
-static engine::Registration<StartMenu> reg("StartMenu", [](auto& t) {
+// Scene files name it with its namespace; the bare name of older files is read too.
+static engine::Registration<StartMenu> reg("io.tavlo.startmenu.StartMenu", "StartMenu", [](auto& t) {
     t.Field("RayCastBlocker", &StartMenu::RayCastBlocker)
         .Field("MenuAnimator", &StartMenu::MenuAnimator)
         .Field("IsAlwaysShow", &StartMenu::IsAlwaysShow)

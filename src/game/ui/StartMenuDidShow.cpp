@@ -5,7 +5,7 @@
 
 namespace io::tavlo::startmenu {
 
-static engine::Registration<StartMenuDidShow> reg("StartMenuDidShow");
+static engine::Registration<StartMenuDidShow> reg("io.tavlo.startmenu.StartMenuDidShow", "StartMenuDidShow", [](auto&) {});
 
 void StartMenuDidShow::AtCreation() {
     // Only root objects can be kept across loads.

@@ -74,8 +74,8 @@ const Needed NeededComponents[] = {
     {"ScoreTracker", Anywhere},
     {"io.tavlo.GameCounter", Anywhere},
     // Menus and set-up
-    {"StartMenu", Anywhere},
-    {"StartMenuDidShow", Anywhere},
+    {"io.tavlo.startmenu.StartMenu", Anywhere},
+    {"io.tavlo.startmenu.StartMenuDidShow", Anywhere},
     {"GameOverUi", Anywhere},
     {"GameOverAnimator", Anywhere},
     {"NewGameBtn", Anywhere},

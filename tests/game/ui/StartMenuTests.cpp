@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
 #include "engine/events/Event.h"
 #include "engine/platform/Log.h"
@@ -178,6 +179,34 @@ TEST(StartMenu, ASecondMenuRemovesItsOwnObject) {
     EXPECT_EQ(StartMenu::Instance.Get(), engine.ActiveScene().Find("Canvas/Menu")->GetComponent<StartMenu>());
     EXPECT_EQ(engine.ActiveScene().Find("Menu2"), nullptr);
     EXPECT_EQ(shows, 1);
+}
+
+// Scene files name the menu's types with their namespace; older files with the bare names still load.
+TEST(StartMenu, TypeNamesAreReadWithTheirNamespaceAndBare) {
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::string full = replaced(GameScene({}), "\"StartMenu", "\"io.tavlo.startmenu.StartMenu");
+    full = replaced(full, "Canvas/Menu.StartMenu.", "Canvas/Menu.io.tavlo.startmenu.StartMenu.");
+    ASSERT_EQ(full.find("\"StartMenu"), std::string::npos);
+    for (const std::string& text : {GameScene({}), full}) {
+        engine::Engine engine;
+        int hides = 0;
+        engine::Listener<> onHide{StartMenuEvents::OnHide, [&] { ++hides; }};
+        engine.RegisterScene("game", [&](engine::Scene& s) { engine::SceneFile::Parse(text, "game.json")->Build(s); });
+        engine.LoadSceneNow("game");
+        engine.Frame(Dt);
+        ASSERT_TRUE(StartMenu::Instance && StartMenuDidShow::Instance);
+        EXPECT_EQ(StartMenu::Instance->Type()->name, "io.tavlo.startmenu.StartMenu");
+        EXPECT_EQ(StartMenuDidShow::Instance->Type()->name, "io.tavlo.startmenu.StartMenuDidShow");
+        engine.ActiveScene().Find("Canvas/Menu/Play")->GetComponent<engine::Button>()->Click();
+        EXPECT_EQ(hides, 1);
+    }
+    int listed = 0;
+    for (const engine::ComponentType* t : engine::Registry::All()) listed += t->type == typeid(StartMenu);
+    EXPECT_EQ(listed, 1) << "listed once, under its namespaced name";
 }
 
 TEST(StartMenu, HighScoresControlRaisesItsEventOnlyToListeners) {
