@@ -79,6 +79,7 @@ const Needed NeededComponents[] = {
     {"GameOverUi", Anywhere},
     {"GameOverAnimator", Anywhere},
     {"NewGameBtn", Anywhere},
+    {"GameOverBtnArt", "Canvas/GameOver/Panel/NewGameBtn"},
     {"Force60Fps", Anywhere},
     {"SafeAreaCanvas", Anywhere},
     {"tavlo.ads.BannerTestCanvas", Anywhere},
