@@ -70,7 +70,8 @@ TEST(ScreenshotAtOtherSizes, BarsShowTheSkyAndTheBambooHasNoSeam) {
         const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
         const double viewW = std::min<double>(size.width, size.height * 9.0 / 16.0), viewH = viewW * 16.0 / 9.0;
         const double viewX = (size.width - viewW) / 2.0, viewY = (size.height - viewH) / 2.0;
-        const auto sky = [](const std::uint8_t* p) { return p[2] > 150 && p[2] >= p[1] && p[2] > p[0]; };
+        // Sky blue or a white cloud of the backdrop, never the black of empty bars.
+        const auto sky = [](const std::uint8_t* p) { return p[2] > 150 && p[2] >= p[1] && p[2] >= p[0]; };
         if (viewX >= 2.0) {
             for (int y = 0; y < size.height; y += 25) {
                 EXPECT_TRUE(sky(shot->At(0, y))) << at << ": left bar at row " << y;
