@@ -49,6 +49,26 @@ std::size_t Picture::DistinctColours() const {
     return seen.size();
 }
 
+bool Picture::Save(const std::string& path) const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+Picture DifferenceOf(const Picture& a, const Picture& b, int tolerance) {
+    Picture d = a;
+    if (a.width != b.width || a.height != b.height) return d;
+    for (std::size_t i = 0; i + 3 < d.rgba.size(); i += 4) {
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}) > tolerance;
+        for (int c = 0; c < 3; ++c) d.rgba[i + c] = differs ? (c == 0 ? 255 : 0) : static_cast<std::uint8_t>(128 + a.rgba[i + c] / 4);
+        d.rgba[i + 3] = 255;
+    }
+    return d;
+}
+
 double ShareDiffering(const Picture& a, const Picture& b, Box box, int tolerance) {
     if (a.width != b.width || a.height != b.height || a.width == 0) return 0.0;
     const int x0 = std::clamp(static_cast<int>(box.left * a.width), 0, a.width);

@@ -19,6 +19,8 @@ struct Picture {
 
     const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     std::size_t DistinctColours() const;
+    // Writes the picture as a PNG; false when it cannot.
+    bool Save(const std::string& path) const;
 };
 
 // A box of pixels, given as fractions of the picture's width and height.
@@ -29,5 +31,8 @@ struct Box {
 // The share of the box's pixels in which the two pictures (of one size) differ by more than
 // `tolerance` in some channel.
 double ShareDiffering(const Picture& a, const Picture& b, Box box, int tolerance = 8);
+
+// Where two pictures of one size differ by more than `tolerance`: those pixels red, the rest a faded copy of `a`.
+Picture DifferenceOf(const Picture& a, const Picture& b, int tolerance = 8);
 
 }  // namespace e2e

@@ -56,6 +56,20 @@ TEST(Replay, ARecordedGameEndsTheSameWithoutItsBot) {
     EXPECT_EQ(ReportOf(changed)["replay"]["matches"], false);
 }
 
+// A committed game (the perfect bot winning level 3) still plays the same on this build. When a change
+// to the game is meant to change it, record it again:
+//   build/frogclimb --headless --bot perfect --seed 5 --start-level 3 --levels 1 --store "$(mktemp -d)"
+//       --record tests/e2e/recordings/level3.rec
+TEST(Replay, TheCommittedLevelStillPlaysTheSame) {
+    const std::string rec = std::string(FROG_SOURCE_DIR) + "/tests/e2e/recordings/level3.rec";
+    const FrogRun run = RunFrog({"--replay", rec});
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe() << "\n(if the change is meant, record it again: see the comment above)";
+    const json report = ReportOf(run);
+    EXPECT_EQ(report["levels_completed"], 1);
+    EXPECT_EQ(report["replay"]["matches"], true);
+}
+
 TEST(Replay, ABrokenRecordingIsRefusedWithItsName) {
     TempDir files;
     const std::string rec = files / "broken.rec";
