@@ -230,10 +230,11 @@ void Engine::Retire(Routine::Handle h) {
 
 void Engine::ResumeWaits(bool endOfFrame) {
     if (_waiting.empty()) return;
-    auto waiting = std::move(_waiting);
-    _waiting.clear();
-    std::vector<Routine::Handle> keep;
-    keep.reserve(waiting.size());
+    // Both lists keep their memory between frames.
+    std::vector<Routine::Handle>& waiting = _resuming;
+    std::vector<Routine::Handle>& keep = _kept;
+    waiting.swap(_waiting);
+    keep.clear();
     for (auto h : waiting) {
         auto& p = h.promise();
         if (p.cancelled) {
@@ -264,7 +265,9 @@ void Engine::ResumeWaits(bool endOfFrame) {
     }
     // Routines started while resuming were queued on _waiting meanwhile.
     keep.insert(keep.end(), _waiting.begin(), _waiting.end());
-    _waiting = std::move(keep);
+    _waiting.swap(keep);
+    keep.clear();
+    waiting.clear();
 }
 
 void Engine::ScheduleInvoke(Component& owner, std::string operation, double deadline) {
@@ -284,7 +287,8 @@ void Engine::CancelInvokes(const Component& owner) {
 void Engine::RunInvokes() {
     if (_invokes.empty()) return;
     const double now = Time::GameTime() + TimeEpsilon;
-    std::vector<PendingInvoke> due;
+    std::vector<PendingInvoke>& due = _due;  // keeps its memory; the calls below cannot come back here
+    due.clear();
     std::erase_if(_invokes, [&](PendingInvoke& i) {
         if (!i.owner.Get()) return true;
         if (i.deadline > now) return false;
@@ -303,6 +307,7 @@ void Engine::RunInvokes() {
         }
         Lifecycle::Guard([&] { (*op)(*c); });
     }
+    due.clear();
 }
 
 void Engine::RequestDestroy(SceneObject& object) {
@@ -322,10 +327,18 @@ void Engine::RequestDestroy(Component& component) {
 void Engine::DestroyPending() {
     // Steps run here may destroy more (even objects of the tree being removed): those wait for
     // the next round of this loop.
+    // The outermost call works in lists that keep their memory between frames.
+    std::vector<Ref<Component>> ownComponents;
+    std::vector<Ref<SceneObject>> ownObjects;
+    std::vector<SceneObject*> ownTree;
+    const bool outer = _holdDestroy == 0;
+    auto& components = outer ? _destroyingComponents : ownComponents;
+    auto& objects = outer ? _destroyingObjects : ownObjects;
+    auto& tree = outer ? _destroyTree : ownTree;
     ++_holdDestroy;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
-        auto components = std::move(_destroyComponents);
-        _destroyComponents.clear();
+        components.clear();
+        components.swap(_destroyComponents);
         for (auto& r : components) {
             Component* c = r.Get();
             if (!c) continue;
@@ -334,12 +347,13 @@ void Engine::DestroyPending() {
             owner.GetScene().RemoveGone();
             std::erase_if(owner._components, [&](auto& p) { return p.get() == c; });
         }
-        auto objects = std::move(_destroyObjects);
-        _destroyObjects.clear();
+        components.clear();
+        objects.clear();
+        objects.swap(_destroyObjects);
         for (auto& r : objects) {
             SceneObject* o = r.Get();
             if (!o) continue;
-            std::vector<SceneObject*> tree{o};
+            tree.assign(1, o);
             for (std::size_t i = 0; i < tree.size(); ++i)
                 for (Transform* ch : tree[i]->GetTransform().Children()) tree.push_back(&ch->Owner());
             for (SceneObject* x : tree)
@@ -351,6 +365,7 @@ void Engine::DestroyPending() {
             // Children go first so no parent pointer dangles meanwhile.
             for (auto it = tree.rbegin(); it != tree.rend(); ++it) scene.Release(**it).reset();
         }
+        objects.clear();
     }
     --_holdDestroy;
 }

@@ -131,6 +131,8 @@ private:
     double _lastLoadSeconds = 0.0;
     std::vector<EngineService*> _services;
     std::vector<Routine::Handle> _waiting;
+    std::vector<Routine::Handle> _resuming;  // ResumeWaits' working lists
+    std::vector<Routine::Handle> _kept;
     std::vector<Ref<Component>> _firstFrames;
     struct PendingInvoke {
         Ref<Component> owner;
@@ -141,6 +143,11 @@ private:
     std::vector<PendingInvoke> _invokes;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
+    // Working lists of RunInvokes and DestroyPending, kept so that a steady frame allocates nothing.
+    std::vector<PendingInvoke> _due;
+    std::vector<Ref<SceneObject>> _destroyingObjects;
+    std::vector<Ref<Component>> _destroyingComponents;
+    std::vector<SceneObject*> _destroyTree;
     bool _inFrame = false;
     int _holdDestroy = 0;  // new components run their creation and enabled steps: destruction waits
     double _maxFrameTime = 0.25;

@@ -2,6 +2,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -11,6 +14,34 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace detail {
+// dynamic_cast for component look-ups, answered after its first time from a small table per
+// target type keyed by the exact type's identity: a look-up on a hot path is a few pointer
+// compares instead of a walk of the class tree with type-name compares.
+// A full table falls back to dynamic_cast; it never allocates.
+template <class T>
+struct CastTable {
+    static constexpr std::size_t Size = 32;
+    static inline std::pair<const std::type_info*, bool> entries[Size];
+    static inline std::size_t count = 0;
+};
+template <class T, class C>
+T* CastComponent(C* c) {
+    if constexpr (std::is_base_of_v<C, T>) {
+        using Table = CastTable<std::remove_cv_t<T>>;
+        const std::type_info* type = &typeid(*c);
+        if (type == &typeid(T)) return static_cast<T*>(c);
+        for (std::size_t i = 0; i < Table::count; ++i)
+            if (Table::entries[i].first == type) return Table::entries[i].second ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (Table::count < Table::Size) Table::entries[Table::count++] = {type, t != nullptr};
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 // A named object in a scene: active flag, layer, transform and components.
 class SceneObject : public Object {
@@ -41,15 +72,21 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !IsGone(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+        EachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls fn(T*) for each of its components of that type, as GetComponents lists them, without
+    // making the list.
+    template <class T, class F>
+    void EachComponent(F&& fn) const {
+        for (auto& c : _components)
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !IsGone(*c)) fn(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;

@@ -64,7 +64,19 @@ bool TouchService::Present(const GestureRecognizer& r) const {
     return r._service == this && (!r._owner || r._owner->alive);
 }
 
-std::vector<std::shared_ptr<GestureRecognizer>> TouchService::Snapshot() const { return _recognizers; }
+// The list as it stands, to walk while callbacks add or remove recognizers. Each nesting depth has
+// its own copy, kept with its memory for the next walk, so that a steady frame allocates nothing.
+TouchService::Snapshot::Snapshot(TouchService& service) : _service(service) {
+    auto& copies = service._snapshots;
+    if (copies.size() <= service._snapshotDepth) copies.push_back(std::make_unique<List>());
+    _list = copies[service._snapshotDepth++].get();
+    _list->assign(service._recognizers.begin(), service._recognizers.end());
+}
+
+TouchService::Snapshot::~Snapshot() {
+    _list->clear();
+    --_service._snapshotDepth;
+}
 
 void TouchService::DropGone() {
     for (auto& r : _recognizers)
@@ -168,13 +180,13 @@ void TouchService::ProcessInput() {
     DropGone();
     const double now = Time::RealTime();
     // Reports queued by a callback wait for the next input point.
-    const std::vector<Pending> reports = std::move(_pending);
-    _pending.clear();
-    for (const Pending& p : reports) {
+    _applying.swap(_pending);
+    for (const Pending& p : _applying) {
         if (_observer) _observer(static_cast<InputReport>(p.kind), p.id, p.position.value_or(Vector2{}));
         Apply(p, now);
     }
-    for (const auto& r : Snapshot())
+    _applying.clear();
+    for (const auto& r : Snapshot(*this))
         if (Present(*r)) r->Tick(now);
 }
 
@@ -198,7 +210,7 @@ void TouchService::Apply(const Pending& report, double now) {
             live.takenByUi = true;
         _touches.push_back(live);
         if (live.takenByUi) return;
-        for (const auto& r : Snapshot())
+        for (const auto& r : Snapshot(*this))
             if (Present(*r)) r->Offer(live.touch);
         return;
     }
@@ -217,7 +229,7 @@ void TouchService::Apply(const Pending& report, double now) {
     if (_filter) Lifecycle::Guard([&] { _filter(touch.id, touch.position, touch.phase); });
     if (ui && report.kind == Kind::Up) _uiLift.emplace(now, touch.position);
     if (ui) return;
-    for (const auto& r : Snapshot()) {
+    for (const auto& r : Snapshot(*this)) {
         if (!Present(*r)) continue;
         if (report.kind == Kind::Up)
             r->Lift(touch);
@@ -232,7 +244,7 @@ void TouchService::Report(GestureRecognizer& recognizer, GestureState previous) 
     const bool recognized =
         state == GestureState::Began || (state == GestureState::Ended && previous == GestureState::Possible);
     if (!recognized || recognizer.Simultaneous) return;
-    for (const auto& other : Snapshot())
+    for (const auto& other : Snapshot(*this))
         if (other.get() != &recognizer && !other->Simultaneous && Present(*other)) other->Cancel();
 }
 

@@ -104,7 +104,20 @@ private:
     void Queue(Kind kind, int id, std::optional<Vector2> position);
     void Apply(const Pending& report, double now);
     bool Present(const GestureRecognizer& r) const;
-    std::vector<std::shared_ptr<GestureRecognizer>> Snapshot() const;
+    using List = std::vector<std::shared_ptr<GestureRecognizer>>;
+    class Snapshot {
+    public:
+        explicit Snapshot(TouchService& service);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        List::const_iterator begin() const { return _list->begin(); }
+        List::const_iterator end() const { return _list->end(); }
+
+    private:
+        TouchService& _service;
+        List* _list;
+    };
     void DropGone();
     void Report(GestureRecognizer& recognizer, GestureState previous);
     static Vector2 WindowSize();
@@ -114,6 +127,9 @@ private:
     TouchService* _previous = nullptr;
     std::vector<std::shared_ptr<GestureRecognizer>> _recognizers;
     std::vector<Pending> _pending;
+    std::vector<Pending> _applying;  // the reports being handled now
+    std::vector<std::unique_ptr<List>> _snapshots;
+    std::size_t _snapshotDepth = 0;
     std::vector<Live> _touches;
     TouchFilter _filter;
     TouchDrawer _drawer;

@@ -161,6 +161,7 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
     _world->SetAllowSleeping(true);
     _gravity = Physics2D::Gravity();
     _settingsVersion = PhysicsSettings::Current().version;
+    _recipients.reserve(16);  // the components of one object that a report goes to
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -187,8 +188,8 @@ void PhysicsWorld2D::AfterFixedStep(float dt) {
 
 void PhysicsWorld2D::OnObjectRemoved(SceneObject& object) {
     for (auto& c : object.Components()) {
-        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->_world == this) DestroyBody(*rb);
-        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->_world == this) RemoveCollider(*col);
+        if (auto* rb = detail::CastComponent<Rigidbody2D>(c.get()); rb && rb->_world == this) DestroyBody(*rb);
+        if (auto* col = detail::CastComponent<Collider2D>(c.get()); col && col->_world == this) RemoveCollider(*col);
     }
 }
 

@@ -109,11 +109,20 @@ void ParticleEffect::EveryFrame() {
         engine::Destroy(Owner());
 }
 
-bool ParticleEffect::SubtreeDone() const {
-    for (ParticleEffect* e : Owner().GetComponentsInChildren<ParticleEffect>())
-        if (e->IsPlaying()) return false;
+namespace {
+// As GetComponentsInChildren would find them (active objects only), without making the list.
+bool NonePlaying(const SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return true;
+    bool playing = false;
+    o.EachComponent<ParticleEffect>([&](ParticleEffect* e) { playing = playing || e->IsPlaying(); });
+    if (playing) return false;
+    for (const Transform* child : o.GetTransform().Children())
+        if (!NonePlaying(child->Owner())) return false;
     return true;
 }
+}  // namespace
+
+bool ParticleEffect::SubtreeDone() const { return NonePlaying(Owner()); }
 
 engine::Color ParticleEffect::ColorOf(const Particle& p) const {
     engine::Color c = StartColor;

@@ -63,10 +63,24 @@ Vector2 Rotate(Vector2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+}  // namespace
+
+// Kept between frames, so that a steady frame allocates nothing.
+struct Renderer::Scratch {
+    std::vector<Camera*> cameras;
+    std::vector<WorldItem> items;
+    std::vector<UiElement> ui;
+    std::vector<Vector2> points;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+};
+
+namespace {
+
 class WorldPainter {
 public:
-    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view)
-        : _r(r), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)) {}
+    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view, Renderer::Scratch& scratch)
+        : _r(r), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)), _s(scratch) {}
 
     // What is drawn at all: the view, or the whole output for what goes on into the bars.
     void SetCull(const PixelRect& area) { _cull = area; }
@@ -103,16 +117,18 @@ public:
 
     void Line(const LineRenderer& l) {
         if (l.Color.a <= 0.0f || l.Width <= 0.0f) return;
-        std::vector<Vector2> pts;
-        for (const Vector3& p : l.WorldPositions()) {
+        std::vector<Vector2>& pts = _s.points;
+        pts.clear();
+        for (const Vector3& local : l.Positions) {
+            const Vector3 p = l.UseWorldSpace ? local : l.GetTransform().TransformPoint(local);
             const Vector2 px = _cam.WorldToPixel(p, _view);
             if (pts.empty() || (px - pts.back()).SqrMagnitude() > 1e-4f) pts.push_back(px);
         }
         if (pts.size() < 2) return;
         const float half = std::max(0.5f, l.Width * _ppu / 2.0f);
         const SDL_Color col = ToSdl(l.Color);
-        std::vector<SDL_Vertex> verts;
-        verts.reserve(pts.size() * 2);
+        std::vector<SDL_Vertex>& verts = _s.verts;
+        verts.clear();
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const Vector2 in = i > 0 ? (pts[i] - pts[i - 1]).Normalized() : (pts[1] - pts[0]).Normalized();
             const Vector2 out = i + 1 < pts.size() ? (pts[i + 1] - pts[i]).Normalized() : in;
@@ -124,8 +140,8 @@ public:
             verts.push_back({{pts[i].x + off.x, pts[i].y + off.y}, col, {0, 0}});
             verts.push_back({{pts[i].x - off.x, pts[i].y - off.y}, col, {0, 0}});
         }
-        std::vector<int> idx;
-        idx.reserve((pts.size() - 1) * 6);
+        std::vector<int>& idx = _s.indices;
+        idx.clear();
         for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
             const int a = 2 * i;
             idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
@@ -142,10 +158,10 @@ public:
             tex = _cache.Sprite(*src, px, px).texture;
             if (tex) Modulate(tex, Color::White());
         }
-        std::vector<SDL_Vertex> verts;
-        std::vector<int> idx;
-        verts.reserve(ps.size() * 4);
-        idx.reserve(ps.size() * 6);
+        std::vector<SDL_Vertex>& verts = _s.verts;
+        std::vector<int>& idx = _s.indices;
+        verts.clear();
+        idx.clear();
         for (const auto& p : ps) {
             const Color c = e.ColorOf(p);
             const float size = e.SizeOf(p) * _ppu;
@@ -217,10 +233,11 @@ private:
     const PixelRect& _view;
     PixelRect _cull;
     float _ppu;
+    Renderer::Scratch& _s;
 };
 }  // namespace
 
-Renderer::Renderer() : _previous(g_current) { g_current = this; }
+Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _previous(g_current) { g_current = this; }
 
 Renderer::~Renderer() {
     if (_owner) _owner->SetRepaint({});
@@ -231,6 +248,8 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::Current() { return g_current; }
+
+std::uint64_t Renderer::TexturesMade() const { return _textures ? _textures->TexturesMade() : 0; }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -344,10 +363,15 @@ void Renderer::DrawPass() {
 }
 
 void Renderer::DrawWorld(const PixelRect& view) {
-    std::vector<Camera*> cameras = LiveList<Camera>::All();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    std::vector<Camera*>& cameras = _scratch->cameras;
+    cameras.assign(LiveList<Camera>::All().begin(), LiveList<Camera>::All().end());
+    // Equal depths keep creation order (std::stable_sort would take a buffer each frame).
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->Depth != b->Depth ? a->Depth < b->Depth : a->Sequence() < b->Sequence();
+    });
 
-    std::vector<WorldItem> items;
+    std::vector<WorldItem>& items = _scratch->items;
+    items.clear();
     for (SpriteRenderer* s : LiveList<SpriteRenderer>::All()) items.push_back({s->SortingOrder, s->Sequence(), 0, s});
     for (LineRenderer* l : LiveList<LineRenderer>::All()) items.push_back({l->SortingOrder, l->Sequence(), 1, l});
     for (ParticleEffect* p : LiveList<ParticleEffect>::All())
@@ -374,7 +398,7 @@ void Renderer::DrawWorld(const PixelRect& view) {
             if (bars) SDL_RenderSetClipRect(_sdl, &viewClip);
         }
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-        WorldPainter paint(_sdl, *_textures, *cam, view);
+        WorldPainter paint(_sdl, *_textures, *cam, view, *_scratch);
         bool wide = false;  // drawing into the bars now
         for (const WorldItem& i : items) {
             const int layer = i.item->Owner().Layer();
@@ -397,12 +421,13 @@ void Renderer::DrawWorld(const PixelRect& view) {
 void Renderer::DrawUi(const PixelRect& view) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
     const float k = UiLayout::PixelsPerCanvasUnit(view);
-    for (const UiElement& e : UiLayout::Build()) {
+    UiLayout::Build(_scratch->ui);
+    for (const UiElement& e : _scratch->ui) {
         const float alpha = e.alpha * e.graphic->Color.a;
         if (alpha <= 0.0f) continue;
         const Vector2 topLeft = UiLayout::CanvasToPixel({e.min.x, e.min.y + e.size.y}, view);
         SDL_FRect box{topLeft.x, topLeft.y, e.size.x * k, e.size.y * k};
-        if (auto* img = dynamic_cast<const Image*>(e.graphic)) {
+        if (auto* img = detail::CastComponent<const Image>(e.graphic)) {
             const SpriteSource* src = img->Sprite.Source();
             if (!src) {
                 const SDL_Color c = ToSdl(img->Color, e.alpha);
@@ -420,7 +445,7 @@ void Renderer::DrawUi(const PixelRect& view) {
             if (!tex.texture) continue;
             Modulate(tex.texture, img->Color, e.alpha);
             SDL_RenderCopyF(_sdl, tex.texture, nullptr, &box);
-        } else if (auto* txt = dynamic_cast<const Text*>(e.graphic)) {
+        } else if (auto* txt = detail::CastComponent<const Text>(e.graphic)) {
             const int px = static_cast<int>(std::lround(txt->FontSize * k * std::fabs(e.scale.y)));
             const int col = static_cast<int>(txt->Alignment) % 3, row = static_cast<int>(txt->Alignment) / 3;
             const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;

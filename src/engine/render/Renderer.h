@@ -69,6 +69,10 @@ public:
     bool IsWindowed() const { return _window != nullptr; }
     SDL_Renderer* Handle() const { return _sdl; }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
+    // Textures made so far: pictures rasterised at a new size, new texts.
+    std::uint64_t TexturesMade() const;
+
+    struct Scratch;
 
 private:
     Renderer();
@@ -82,6 +86,7 @@ private:
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
     std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<Scratch> _scratch;
     bool _software = false;          // windowed: draws into _target and copies it to the window
     bool _drawEveryFrame = false;
     bool _drawn = false;

@@ -120,6 +120,7 @@ void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
         Log::Error("Cannot rasterise '" + src.path + "': " + IMG_GetError());
     }
     if (raster) SDL_FreeSurface(raster);
+    ++_made;
     _sprites[std::make_pair(&src, step)] = view;
 }
 
@@ -139,8 +140,9 @@ TTF_Font* TextureCache::Font(int pixelSize, bool bold) {
 
 TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
     if (text.empty() || pixelSize <= 0) return {};
-    auto key = std::make_tuple(text, pixelSize, bold, wrapWidth, align);
-    if (auto it = _texts.find(key); it != _texts.end()) {
+    // Looked up without copying the text.
+    const std::tuple<std::string_view, int, bool, int, int> seek{text, pixelSize, bold, wrapWidth, align};
+    if (auto it = _texts.find(seek); it != _texts.end()) {
         it->second.lastUsed = _frame;
         return it->second.view;
     }
@@ -157,7 +159,8 @@ TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold
         SDL_FreeSurface(s);
     }
     e.lastUsed = _frame;
-    _texts.emplace(std::move(key), e);
+    ++_made;
+    _texts.emplace(std::make_tuple(text, pixelSize, bold, wrapWidth, align), e);
     return e.view;
 }
 

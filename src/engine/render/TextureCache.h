@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 
     // Call once per drawn frame: forgets texts unused for a while.
     void EndFrame();
+    // Textures made so far (sprites at a new size, new texts).
+    std::uint64_t TexturesMade() const { return _made; }
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
@@ -57,9 +60,10 @@ private:
         TextureView view;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, bool, int, int>, TextEntry> _texts;
+    std::map<std::tuple<std::string, int, bool, int, int>, TextEntry, std::less<>> _texts;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     std::uint64_t _frame = 0;
+    std::uint64_t _made = 0;
     bool _ttf = false;
     bool _warnedFont = false;
 };

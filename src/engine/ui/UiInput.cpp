@@ -28,8 +28,11 @@ struct Hit {
 
 bool GroupsInteractable(const SceneObject& o) {
     for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
-        for (CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>())
-            if (g->Enabled() && !g->Interactable) return false;
+    {
+        bool blocked = false;
+        t->Owner().EachComponent<CanvasGroup>([&](CanvasGroup* g) { blocked = blocked || (g->Enabled() && !g->Interactable); });
+        if (blocked) return false;
+    }
     return true;
 }
 
@@ -44,7 +47,9 @@ Button* HandlerOf(const SceneObject& o) {
 
 Hit HitAt(Vector2 windowPoint) {
     const Vector2 canvas = UiLayout::PixelToCanvas(Screen::WindowToPixel(windowPoint), Screen::GameView());
-    const auto elements = UiLayout::Build();
+    // Kept between touches: a tap allocates nothing.
+    static std::vector<UiElement> elements;
+    UiLayout::Build(elements);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->blocks || !it->graphic->RaycastTarget || !it->Contains(canvas)) continue;
         return {true, HandlerOf(*it->object)};

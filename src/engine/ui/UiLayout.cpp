@@ -24,16 +24,16 @@ struct Frame {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
 void Group(const SceneObject& o, Frame& f) {
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
+    o.EachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        if (!g->Enabled()) return;
         f.alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
         f.blocks = f.blocks && g->BlocksRaycasts;
-    }
+    });
 }
 
 void Emit(const SceneObject& o, const Frame& f, std::vector<UiElement>& out) {
-    for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+    o.EachComponent<Graphic>([&](Graphic* g) {
+        if (!g->IsActiveAndEnabled()) return;
         UiElement e;
         e.object = const_cast<SceneObject*>(&o);
         e.graphic = g;
@@ -45,7 +45,7 @@ void Emit(const SceneObject& o, const Frame& f, std::vector<UiElement>& out) {
         e.alpha = f.alpha;
         e.blocks = f.blocks;
         out.push_back(e);
-    }
+    });
 }
 
 void Walk(const SceneObject& parent, const Frame& pf, std::vector<UiElement>& out) {
@@ -59,13 +59,14 @@ void Walk(const SceneObject& parent, const Frame& pf, std::vector<UiElement>& ou
             pivot = rt->Pivot;
             size = rt->Stretch ? pf.localSize + rt->Size : rt->Size;
         } else {
-            for (Graphic* g : o.GetComponents<Graphic>()) {
+            bool sized = false;
+            o.EachComponent<Graphic>([&](Graphic* g) {
                 const Vector2 n = g->NaturalSize();
-                if (n.x > 0.0f || n.y > 0.0f) {
+                if (!sized && (n.x > 0.0f || n.y > 0.0f)) {
                     size = n;
-                    break;
+                    sized = true;
                 }
-            }
+            });
         }
         const Vector3 lp = ct->LocalPosition();
         const Vector3 ls = ct->LocalScale();
@@ -98,10 +99,20 @@ bool Pending(const SceneObject& o) {
 }  // namespace
 
 std::vector<UiElement> UiLayout::Build() {
-    std::vector<Canvas*> canvases = LiveList<Canvas>::All();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
     std::vector<UiElement> out;
+    Build(out);
+    return out;
+}
+
+void UiLayout::Build(std::vector<UiElement>& out) {
+    out.clear();
+    // Kept between calls, so that a steady frame allocates nothing.
+    static std::vector<Canvas*> canvases;
+    canvases.assign(LiveList<Canvas>::All().begin(), LiveList<Canvas>::All().end());
+    // Equal orders keep the live list's creation order (std::stable_sort would take a buffer).
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder != b->SortingOrder ? a->SortingOrder < b->SortingOrder : a->Sequence() < b->Sequence();
+    });
     for (Canvas* c : canvases) {
         const SceneObject& root = c->Owner();
         if (Pending(root) || NestedCanvas(root)) continue;
@@ -114,7 +125,6 @@ std::vector<UiElement> UiLayout::Build() {
         Emit(root, f, out);
         Walk(root, f, out);
     }
-    return out;
 }
 
 Vector2 UiLayout::CanvasToPixel(Vector2 c, const PixelRect& view) {

@@ -32,6 +32,8 @@ struct UiElement {
 class UiLayout {
 public:
     static std::vector<UiElement> Build();
+    // The same into out (cleared first), reusing its memory.
+    static void Build(std::vector<UiElement>& out);
 
     // Canvas units to output pixels of the game view, and back.
     static Vector2 CanvasToPixel(Vector2 canvasPoint, const PixelRect& view);

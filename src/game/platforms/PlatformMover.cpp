@@ -13,6 +13,7 @@
 #include "game/world/WallMover.h"
 
 void PlatformMover::AtCreation() {
+    _hits.reserve(8);  // the wall check's hits, so its steps allocate nothing
     _rigidbody2D = GetComponent<engine::Rigidbody2D>();
     _moverStrategy = GetComponent<PlatformMoverStrategy>();
     FrogMover* frog = engine::Engine::Current().FindObjectOfType<FrogMover>();
@@ -49,8 +50,9 @@ void PlatformMover::FlipDirIfNeeded() {
 }
 
 bool PlatformMover::CheckWall(engine::Vector2 dir) {
-    const auto hits = engine::Physics2D::RaycastAll(_rigidbody2D->Position(), dir, 2.0f * _frogSize);
-    for (const auto& hit : hits)
+    engine::Physics2D::RaycastAll(_rigidbody2D->Position(), dir, 2.0f * _frogSize,
+                                  engine::Physics2D::DefaultRaycastLayers, _hits);
+    for (const auto& hit : _hits)
         if (hit.collider && hit.collider->Owner().GetComponent<WallMover>()) return true;
     return false;
 }

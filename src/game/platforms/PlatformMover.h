@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics2D.h"
 #include "game/core/GameEvents.h"
 
 namespace engine {
@@ -32,5 +35,6 @@ private:
     engine::Ref<PlatformMoverStrategy> _moverStrategy;
     engine::Vector2 _frogPos{};
     float _frogSize = 0.0f;
+    std::vector<engine::RaycastHit2D> _hits;  // kept between steps
     float _speed = 0.0f;
 };

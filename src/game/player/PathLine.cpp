@@ -62,15 +62,22 @@ void PathLine::DestorySelf() { engine::Destroy(Owner()); }
 
 void PathLine::EveryFixedStep() {
     // Kept up to date while hidden too, so the line appears where the bodies are.
-    const std::vector<engine::Vector3> points = CalcCurrPos();
-    _line->SetPositionCount(static_cast<int>(points.size()));
-    _line->SetPositions(points);
+    CalcCurrPos(_points);
+    _line->SetPositionCount(static_cast<int>(_points.size()));
+    _line->SetPositions(_points);
 }
 
 std::vector<engine::Vector3> PathLine::CalcCurrPos() const {
+    std::vector<engine::Vector3> points;
+    CalcCurrPos(points);
+    return points;
+}
+
+void PathLine::CalcCurrPos(std::vector<engine::Vector3>& points) const {
     const engine::Vector2 frog = Frog->Position();
-    std::vector<engine::Vector3> points{engine::Vector3(frog.x, frog.y, 0.0f)};
-    if (_pathPoints.empty()) return points;
+    points.clear();
+    points.emplace_back(frog.x, frog.y, 0.0f);
+    if (_pathPoints.empty()) return;
     const engine::Vector2 fly = Fly->Position();
     for (const engine::Vector3& p : _pathPoints) {
         if (p.y <= frog.y) continue;  // a corner the frog has already passed
@@ -78,5 +85,4 @@ std::vector<engine::Vector3> PathLine::CalcCurrPos() const {
         points.push_back(p);
     }
     points.emplace_back(fly.x, fly.y, 0.0f);
-    return points;
 }

@@ -32,8 +32,11 @@ public:
     void DestorySelf();
     // The line's points now: the frog, the corners between the frog and the Vevevod, the Vevevod.
     std::vector<engine::Vector3> CalcCurrPos() const;
+    // The same into points, reusing its memory (the every-step form).
+    void CalcCurrPos(std::vector<engine::Vector3>& points) const;
 
 private:
     engine::Ref<engine::LineRenderer> _line;
     std::vector<engine::Vector3> _pathPoints;  // corner and end points of the current aim, z = 0
+    std::vector<engine::Vector3> _points;      // the line's points of the last step
 };
