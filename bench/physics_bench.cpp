@@ -1,6 +1,7 @@
 // One fixed step of a scene like the game's, through the engine (components, transforms, reports)
 // and on a bare Box2D world with the same bodies, moves and ray casts done directly (the floor).
-// Prints "ratio physics.step.box2d VALUE": our median time per step over the floor's.
+// Prints "ratio physics.step.box2d VALUE": our median time per step over the floor's. First both
+// sides step side by side and must end in the same positions with the same ray-cast results.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -109,28 +110,40 @@ std::string GameScene() {
 
 // Our fixed step: the game's physics calls, then the world's step with its syncing and reports.
 // (The frame's walk over every component's fixed step is the scene frame's, not the physics'.)
-void BM_EngineStep(benchmark::State& state) {
+struct OursSide {
     engine::LogCapture quiet;
-    engine::Physics2D::ResetSettings();
     engine::Engine e;
-    auto file = engine::SceneFile::Parse(R"({"scene": "bench", "objects": )" + GameScene() + "}", "bench.json");
-    e.RegisterScene("bench", [file](engine::Scene& s) { file->Build(s); });
-    e.LoadSceneNow("bench");
-    engine::Scene& scene = e.ActiveScene();
     GameCalls calls;
-    calls.frog = scene.Find("frog")->GetComponent<engine::Rigidbody2D>();
-    for (int i = FirstMoving; i <= LastMoving; ++i)
-        calls.moving.push_back(scene.Find("platform" + std::to_string(i))->GetComponent<engine::Rigidbody2D>());
-    engine::PhysicsWorld2D& world = scene.Module<engine::PhysicsWorld2D>();
-    for (long i = 0; i < Cycle; ++i) {
-        calls.Step();
-        world.AfterFixedStep(Dt);
+    engine::PhysicsWorld2D* world = nullptr;
+
+    OursSide() {
+        engine::Physics2D::ResetSettings();
+        auto file = engine::SceneFile::Parse(R"({"scene": "bench", "objects": )" + GameScene() + "}", "bench.json");
+        e.RegisterScene("bench", [file](engine::Scene& s) { file->Build(s); });
+        e.LoadSceneNow("bench");
+        engine::Scene& scene = e.ActiveScene();
+        calls.frog = scene.Find("frog")->GetComponent<engine::Rigidbody2D>();
+        for (int i = FirstMoving; i <= LastMoving; ++i)
+            calls.moving.push_back(scene.Find("platform" + std::to_string(i))->GetComponent<engine::Rigidbody2D>());
+        world = &scene.Module<engine::PhysicsWorld2D>();
     }
-    for (auto _ : state) {
+    void Step() {
         calls.Step();
-        world.AfterFixedStep(Dt);
+        world->AfterFixedStep(Dt);
     }
-    benchmark::DoNotOptimize(calls.sink);
+    // The frog, then the moving platforms.
+    std::vector<b2Vec2> Positions() const {
+        std::vector<b2Vec2> out{{calls.frog->Position().x, calls.frog->Position().y}};
+        for (auto* m : calls.moving) out.push_back({m->Position().x, m->Position().y});
+        return out;
+    }
+};
+
+void BM_EngineStep(benchmark::State& state) {
+    OursSide ours;
+    for (long i = 0; i < Cycle; ++i) ours.Step();
+    for (auto _ : state) ours.Step();
+    benchmark::DoNotOptimize(ours.calls.sink);
 }
 
 // ---- the bare world ----
@@ -171,33 +184,37 @@ b2Body* AddBox(b2World& w, b2BodyType type, float x, float y, float wd, float h,
     return b;
 }
 
-void BM_Box2DStep(benchmark::State& state) {
-    b2World w({0.0f, -9.81f});
-    b2Body* frog = AddBox(w, b2_kinematicBody, FrogStart().x, FrogStart().y, 0.5f, 0.5f);
-    AddBox(w, b2_kinematicBody, 0, 0, 6, 0.5f);
+// The same scene on a bare b2World, moved and queried with Box2D's own calls.
+struct BareSide {
+    b2World w{{0.0f, -9.81f}};
+    b2Body* frog = nullptr;
     std::vector<b2Body*> moving;
-    for (int i = 1; i <= Platforms; ++i) {
-        b2Body* p = AddBox(w, b2_kinematicBody, PlatformXAt(i, 0), PlatformY(i), 1.6f, 0.4f);
-        b2PolygonShape s;
-        s.SetAsBox(0.8f, 0.35f, {0.0f, 0.6f}, 0.0f);
-        b2FixtureDef fd;
-        fd.shape = &s;
-        fd.isSensor = true;
-        p->CreateFixture(&fd);
-        if (i >= FirstMoving && i <= LastMoving) moving.push_back(p);
-    }
-    AddBox(w, b2_kinematicBody, -3.5f, 12, 0.5f, 30);
-    AddBox(w, b2_kinematicBody, 3.5f, 12, 0.5f, 30);
-    AddBox(w, b2_staticBody, -4.5f, 12, 0.5f, 40);
-    AddBox(w, b2_staticBody, 4.5f, 12, 0.5f, 40);
-    AddBox(w, b2_kinematicBody, 0, -3, 10, 0.5f);
-    AddBox(w, b2_staticBody, 0, -6, 12, 4, true);
-
     long n = 0;
     float sink = 0.0f;
     All all;
     bool moved = false;
-    auto step = [&] {
+
+    BareSide() {
+        frog = AddBox(w, b2_kinematicBody, FrogStart().x, FrogStart().y, 0.5f, 0.5f);
+        AddBox(w, b2_kinematicBody, 0, 0, 6, 0.5f);
+        for (int i = 1; i <= Platforms; ++i) {
+            b2Body* p = AddBox(w, b2_kinematicBody, PlatformXAt(i, 0), PlatformY(i), 1.6f, 0.4f);
+            b2PolygonShape s;
+            s.SetAsBox(0.8f, 0.35f, {0.0f, 0.6f}, 0.0f);
+            b2FixtureDef fd;
+            fd.shape = &s;
+            fd.isSensor = true;
+            p->CreateFixture(&fd);
+            if (i >= FirstMoving && i <= LastMoving) moving.push_back(p);
+        }
+        AddBox(w, b2_kinematicBody, -3.5f, 12, 0.5f, 30);
+        AddBox(w, b2_kinematicBody, 3.5f, 12, 0.5f, 30);
+        AddBox(w, b2_staticBody, -4.5f, 12, 0.5f, 40);
+        AddBox(w, b2_staticBody, 4.5f, 12, 0.5f, 40);
+        AddBox(w, b2_kinematicBody, 0, -3, 10, 0.5f);
+        AddBox(w, b2_staticBody, 0, -6, 12, 4, true);
+    }
+    void Step() {
         ++n;
         const long k = n % Cycle;
         if (k == 0) {
@@ -228,10 +245,38 @@ void BM_Box2DStep(benchmark::State& state) {
         if (moved) frog->SetLinearVelocity(b2Vec2_zero);
         moved = false;
         for (b2Body* m : moving) m->SetLinearVelocity(b2Vec2_zero);
-    };
-    for (long i = 0; i < Cycle; ++i) step();
-    for (auto _ : state) step();
-    benchmark::DoNotOptimize(sink);
+    }
+    std::vector<b2Vec2> Positions() const {
+        std::vector<b2Vec2> out{frog->GetPosition()};
+        for (b2Body* m : moving) out.push_back(m->GetPosition());
+        return out;
+    }
+};
+
+void BM_Box2DStep(benchmark::State& state) {
+    BareSide bare;
+    for (long i = 0; i < Cycle; ++i) bare.Step();
+    for (auto _ : state) bare.Step();
+    benchmark::DoNotOptimize(bare.sink);
+}
+
+// Both sides step the same number of times from the same start: the frog and the moving platforms
+// must end where the other side's do, and the ray casts must have seen the same things. Largest
+// distance between the sides, or a negative value when they disagree.
+double SameOnBothSides(long steps) {
+    double worst = 0.0;
+    OursSide ours;
+    BareSide bare;
+    for (long i = 0; i < steps; ++i) {
+        ours.Step();
+        bare.Step();
+        const auto a = ours.Positions(), b = bare.Positions();
+        for (std::size_t k = 0; k < a.size(); ++k) worst = std::max(worst, static_cast<double>((a[k] - b[k]).Length()));
+    }
+    const double sinks = std::fabs(static_cast<double>(ours.calls.sink) - static_cast<double>(bare.sink));
+    std::printf("# both sides over %ld steps: positions at most %.2g apart, ray-cast sums %.6g and %.6g\n", steps, worst,
+                static_cast<double>(ours.calls.sink), static_cast<double>(bare.sink));
+    return worst <= 1e-3 && sinks <= 1e-3 * std::max(1.0, std::fabs(static_cast<double>(bare.sink))) ? worst : -1.0;
 }
 
 BENCHMARK(BM_EngineStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
@@ -240,6 +285,10 @@ BENCHMARK(BM_Box2DStep)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (SameOnBothSides(10 * Cycle) < 0.0) {
+        std::fprintf(stderr, "physics_bench: the two sides computed different things\n");
+        return 1;
+    }
     bench::MedianReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
     reporter.PrintRatio("physics.step.box2d", "BM_EngineStep", "BM_Box2DStep");

@@ -26,6 +26,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     _parent = parent;
+    ++_shapeStamp;
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -56,12 +57,16 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
+    if (_parent) ++_shapeStamp;
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
 }
 
 float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
 
-void Transform::SetRotation(float degrees) { _localRotation = _parent ? degrees - _parent->Rotation() : degrees; }
+void Transform::SetRotation(float degrees) {
+    if (_parent) ++_shapeStamp;
+    _localRotation = _parent ? degrees - _parent->Rotation() : degrees;
+}
 
 Vector3 Transform::LossyScale() const {
     if (!_parent) return _localScale;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +25,23 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (_parent) ++_shapeStamp;
+        _localPosition = p;
+    }
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (_parent) ++_shapeStamp;
+        _localRotation = degrees;
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        ++_shapeStamp;
+        _localScale = s;
+    }
+    // Counts the changes that can reshape a collider on it: of its scale, of its parent, and for a
+    // child of its place in the parent (a root object moving changes nothing of its own shapes).
+    std::uint32_t ShapeStamp() const { return _shapeStamp; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 p);
@@ -47,6 +60,7 @@ private:
     Vector3 _localPosition{};
     float _localRotation = 0.0f;
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    std::uint32_t _shapeStamp = 0;
 };
 
 }  // namespace engine

@@ -84,11 +84,17 @@ protected:
     Vector2 _keyScale{};
     Vector3 _keyPlace{};  // local x, y, rotation
     Vector2 _keyParentScale{};
+    std::uint32_t _keyStamp = 0;        // its transform's shape stamp then
+    std::uint32_t _keyParentStamp = 0;  // ... and its parent's
     bool _keyValid = false;
     // For the own overlap test: changed since the last test, moved in this step, and the step in
     // which its own static body was last moved.
     bool _overlapDirty = true;
     bool _moved = false;
+    bool _trigRole = false;  // a trigger area on a kinematic or static body
+    bool _kinRole = false;   // on a kinematic body
+    Vector2 _nearMin{}, _nearMax{};  // its fixture's box and a margin
+    std::vector<Collider2D*> _near;  // the other side's entries whose boxes meet this one's
     std::uint64_t _ownMovedStep = 0;
 };
 

@@ -271,7 +271,7 @@ void PhysicsWorld2D::SyncIn() {
                 for (b2ContactEdge* e = c->_ownBody->GetContactList(); e; e = e->next) e->other->SetAwake(true);
             }
         }
-        RefreshCollider(*c);
+        if (!BuiltFromSame(*c)) RefreshCollider(*c);
     }
 }
 
@@ -279,6 +279,7 @@ void PhysicsWorld2D::SyncOut(float /*dt*/) {
     for (Rigidbody2D* rb : _bodies) {
         b2Body* b = rb->_body;
         if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (!b->IsAwake() && !rb->_hasMoveTarget) continue;  // asleep all step: where it was synced
         if (rb->_hasMoveTarget) {
             rb->_hasMoveTarget = false;
             if (b->GetType() == b2_kinematicBody) {
@@ -516,6 +517,22 @@ void PhysicsWorld2D::SetShapeKey(Collider2D& c, Vector2 lc, Vector2 ls) {
     constexpr float none = std::numeric_limits<float>::quiet_NaN();  // never equal: a new parent rebuilds
     c._keyPlace = parent ? Vector3{t.LocalPosition().x, t.LocalPosition().y, t.LocalRotation()} : Vector3{none, none, none};
     c._keyParentScale = parent ? parent->LocalScale().XY() : Vector2{none, none};
+    c._keyStamp = t.ShapeStamp();
+    c._keyParentStamp = parent ? parent->ShapeStamp() : 0;
+}
+
+// True when nothing its fixture was built from can have changed: its own fields and layer, and
+// (by the shape stamps of its transform and its parent's) its scale and place under its body.
+bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
+    if (!c._keyValid || c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce)
+        return false;
+    const SceneObject& o = c.Owner();
+    const Transform& t = o.GetTransform();
+    if (o.Layer() != c._builtLayer || t.ShapeStamp() != c._keyStamp) return false;
+    if (const Transform* parent = t.Parent(); parent && parent->ShapeStamp() != c._keyParentStamp) return false;
+    Vector2 lc, ls;
+    c.LocalBox(lc, ls);
+    return lc == c._keyCenter && ls == c._keySize;
 }
 
 void PhysicsWorld2D::Attach(Collider2D& c) {
@@ -618,6 +635,10 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
         ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
         pose.angle = angleDeg * math::Deg2Rad;
         SetShapeKey(c, lc, ls);
+    } else {
+        // Stamped again but unchanged (a scale set to what it was): the next steps skip it.
+        c._keyStamp = c.GetTransform().ShapeStamp();
+        c._keyParentStamp = c.GetTransform().Parent() ? c.GetTransform().Parent()->ShapeStamp() : 0;
     }
     if (!(pose == c._builtPose)) {
         c._builtPose = pose;
@@ -688,73 +709,117 @@ void PhysicsWorld2D::CollectTriggerPairs() {
     _triggerNow.swap(_triggerScratch);
 }
 
+namespace {
+// How far an own-test box reaches beyond its fixture's box, so that a body moving a little keeps
+// its neighbours without asking the broad phase again (world units).
+constexpr float NearMargin = 0.5f;
+
+bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
+           b.lowerBound.y <= a.upperBound.y;
+}
+b2AABB Grown(const b2AABB& a, float by) { return {a.lowerBound - b2Vec2(by, by), a.upperBound + b2Vec2(by, by)}; }
+bool Inside(const b2AABB& inner, const b2AABB& outer) {
+    return inner.lowerBound.x >= outer.lowerBound.x && inner.lowerBound.y >= outer.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+}  // namespace
+
+b2AABB PhysicsWorld2D::NearBox(const Collider2D& c) {
+    return {{c._nearMin.x, c._nearMin.y}, {c._nearMax.x, c._nearMax.y}};
+}
+
 // Box2D makes no contact between two bodies of which none is dynamic, trigger areas included;
-// a gliding (kinematic) frog must still be seen entering and staying in trigger areas. Only pairs
-// with a side that moved (or changed) since the last step are tested again.
+// a gliding (kinematic) frog must still be seen entering and staying in trigger areas. The own
+// test pairs trigger areas on kinematic and static bodies with colliders on kinematic bodies:
+// each of them keeps a box a margin larger than its fixture's and the list of the others whose
+// boxes meet it, found through Box2D's broad phase (QueryAABB) when its box is made again, which
+// happens only once the fixture leaves it. Each step only the pairs with a side that moved (or
+// changed) are tested again, and only against those neighbours.
 void PhysicsWorld2D::KinematicOverlaps() {
     if (_listsDirty) {
         _listsDirty = false;
-        _ndTriggers.clear();
-        _kinColliders.clear();
+        _entries.clear();
+        bool triggers = false, kinematic = false;
         for (Collider2D* c : _colliders) {
+            c->_near.clear();
+            c->_trigRole = c->_kinRole = false;
             if (!c->_fixture) continue;
             b2Body* body = c->_fixture->GetBody();
-            const OverlapEntry e{{}, true, false, body, c, c->_fixture,
-                                 c->_body ? &c->_body->_movedStep : &c->_ownMovedStep};
-            if (c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody) _ndTriggers.push_back(e);
-            if (body->GetType() == b2_kinematicBody) _kinColliders.push_back(e);
+            c->_trigRole = c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody;
+            c->_kinRole = body->GetType() == b2_kinematicBody;
+            if (!c->_trigRole && !c->_kinRole) continue;
+            triggers = triggers || c->_trigRole;
+            kinematic = kinematic || c->_kinRole;
+            _entries.push_back({c, c->_fixture, body, c->_body ? &c->_body->_movedStep : &c->_ownMovedStep});
             c->_overlapDirty = true;
         }
+        _ownTestNeeded = triggers && kinematic;
     }
-    if (_ndTriggers.empty() || _kinColliders.empty()) {
+    if (!_ownTestNeeded) {
         _ownPairs.clear();
         return;
     }
     bool anyMoved = false;
-    auto mark = [&](OverlapEntry& e) {
+    for (const OverlapEntry& e : _entries) {
         Collider2D* c = e.collider;
         c->_moved = c->_overlapDirty || *e.movedStep == _steps;
-        e.moved = c->_moved;
-        if (!e.moved) return;
-        anyMoved = true;
-        e.enabled = e.body->IsEnabled();
-        if (e.enabled) {
-            const b2AABB& box = e.fixture->GetAABB(0);
-            e.box[0] = box.lowerBound.x;
-            e.box[1] = box.lowerBound.y;
-            e.box[2] = box.upperBound.x;
-            e.box[3] = box.upperBound.y;
-        }
-    };
-    for (OverlapEntry& e : _ndTriggers) mark(e);
-    for (OverlapEntry& e : _kinColliders) mark(e);
-    for (OverlapEntry& e : _ndTriggers) e.collider->_overlapDirty = false;
-    for (OverlapEntry& e : _kinColliders) e.collider->_overlapDirty = false;
+        anyMoved = anyMoved || c->_moved;
+    }
     if (!anyMoved) {
         _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
         return;
     }
 
+    // New boxes for those that left theirs (or changed), then their neighbours from the broad phase.
+    _remade.clear();
+    for (const OverlapEntry& e : _entries) {
+        Collider2D* c = e.collider;
+        if (!c->_moved || !e.body->IsEnabled()) continue;
+        const b2AABB& tight = e.fixture->GetAABB(0);
+        // Also remade when it shrank well inside: a neighbour search reaches twice the margin.
+        if (c->_overlapDirty || !Inside(tight, NearBox(*c)) || !Inside(NearBox(*c), Grown(tight, 2.0f * NearMargin))) {
+            const b2AABB box = Grown(tight, NearMargin);
+            c->_nearMin = {box.lowerBound.x, box.lowerBound.y};
+            c->_nearMax = {box.upperBound.x, box.upperBound.y};
+            _remade.push_back(c);
+        }
+    }
+    struct Query : b2QueryCallback {
+        Collider2D* self = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* other = ColliderOf(f);
+            if (!other || other == self || f->GetBody() == self->_fixture->GetBody()) return true;
+            const bool pairs = (self->_trigRole && other->_kinRole) || (self->_kinRole && other->_trigRole);
+            if (!pairs || !BoxesMeet(NearBox(*self), NearBox(*other))) return true;
+            self->_near.push_back(other);
+            if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end()) other->_near.push_back(self);
+            return true;
+        }
+    } query;
+    for (Collider2D* c : _remade) {
+        c->_near.clear();
+        query.self = c;
+        // A neighbour's fixture lies within two margins of its own box.
+        _world->QueryAABB(&query, Grown(NearBox(*c), 2.0f * NearMargin));
+    }
+    for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = false;
+
     _ownScratch.clear();
     for (const TriggerPair& p : _ownPairs)
         if (!p.a->_moved && !p.b->_moved) _ownScratch.push_back(p);
-    auto test = [&](const OverlapEntry& t, const OverlapEntry& k) {
-        // Branch-free box test first: nearly every pair fails it.
-        const bool boxes = (t.box[0] <= k.box[2]) & (k.box[0] <= t.box[2]) & (t.box[1] <= k.box[3]) &
-                           (k.box[1] <= t.box[3]) & t.enabled & k.enabled;
-        if (!boxes || t.body == k.body) return;
-        if (!Collides(t.collider->_builtLayer, k.collider->_builtLayer)) return;
-        if (b2TestOverlap(t.fixture->GetShape(), 0, k.fixture->GetShape(), 0, t.body->GetTransform(),
-                          k.body->GetTransform()))
-            _ownScratch.push_back(MakePair(t.collider, k.collider));
-    };
-    for (const OverlapEntry& t : _ndTriggers)
-        if (t.moved)
-            for (const OverlapEntry& k : _kinColliders) test(t, k);
-    for (const OverlapEntry& k : _kinColliders)
-        if (k.moved)
-            for (const OverlapEntry& t : _ndTriggers)
-                if (!t.moved) test(t, k);
+    for (const OverlapEntry& e : _entries) {
+        Collider2D* c = e.collider;
+        if (!c->_moved || !e.body->IsEnabled()) continue;
+        const b2AABB& box = e.fixture->GetAABB(0);
+        for (Collider2D* other : c->_near) {
+            b2Fixture* f = other->_fixture;
+            if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
+            if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
+            if (b2TestOverlap(e.fixture->GetShape(), 0, f->GetShape(), 0, e.body->GetTransform(), f->GetBody()->GetTransform()))
+                _ownScratch.push_back(MakePair(c, other));
+        }
+    }
     std::sort(_ownScratch.begin(), _ownScratch.end());
     _ownScratch.erase(std::unique(_ownScratch.begin(), _ownScratch.end()), _ownScratch.end());
     _ownPairs.swap(_ownScratch);

@@ -9,6 +9,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2AABB;
 
 namespace engine {
 
@@ -88,6 +89,8 @@ private:
     static TriggerPair MakePair(Collider2D* x, Collider2D* y);
     static bool ShapeKeySame(const Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
+    static bool BuiltFromSame(const Collider2D& c);
+    static b2AABB NearBox(const Collider2D& c);
 
     Scene* _scene;
     std::unique_ptr<b2World> _world;
@@ -107,16 +110,15 @@ private:
     std::vector<TriggerPair> _stays;
     std::vector<b2Body*> _retyped;  // bodies whose type changed since the last step
     struct OverlapEntry {
-        float box[4];  // the fixture's broad-phase box: lower x, y, upper x, y
-        bool moved;
-        bool enabled;
-        b2Body* body;
         Collider2D* collider;
         b2Fixture* fixture;
+        b2Body* body;
         const std::uint64_t* movedStep;  // the step its body last moved in
     };
-    std::vector<OverlapEntry> _ndTriggers;    // trigger areas on kinematic and static bodies
-    std::vector<OverlapEntry> _kinColliders;  // colliders on kinematic bodies
+    // Trigger areas on kinematic and static bodies, and colliders on kinematic bodies.
+    std::vector<OverlapEntry> _entries;
+    bool _ownTestNeeded = false;  // both kinds are there
+    std::vector<Collider2D*> _remade;  // entries whose own-test box was made again this step
     bool _listsDirty = true;
     std::uint64_t _steps = 0;
     std::vector<TriggerPair> _ownPairs;  // overlaps found by the own test, after the last step

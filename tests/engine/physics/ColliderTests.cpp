@@ -171,3 +171,41 @@ TEST_F(ColliderTest, PhysicsSectionSetsTheProjectSettings) {
         EXPECT_THROW(file->Build(scratch), SceneFileError);
     }
 }
+
+// The world rebuilds a shape only for what changed since it was built; each of these changes must
+// still reach the fixture by the next step (the right edge of the area, seen by a ray from the right).
+TEST_F(ColliderTest, EveryChangeToABoxReachesTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject& platform, SceneObject& area);
+        float edge;  // expected right edge of the area after the step
+    } cases[] = {
+        {"nothing", [](SceneObject&, SceneObject&) {}, 1.0f},
+        {"the size", [](SceneObject&, SceneObject& a) { a.GetComponent<BoxCollider2D>()->Size = {4, 1}; }, 2.0f},
+        {"the offset", [](SceneObject&, SceneObject& a) { a.GetComponent<BoxCollider2D>()->Offset = {1, 0}; }, 2.0f},
+        {"its place in the parent", [](SceneObject&, SceneObject& a) { a.GetTransform().SetLocalPosition({0.5f, 1, 0}); }, 1.5f},
+        {"its own scale", [](SceneObject&, SceneObject& a) { a.GetTransform().SetLocalScale({3, 1, 1}); }, 3.0f},
+        {"the parent's scale", [](SceneObject& p, SceneObject&) { p.GetTransform().SetLocalScale({2, 1, 1}); }, 2.0f},
+        {"a scale set and set back", [](SceneObject&, SceneObject& a) {
+             a.GetTransform().SetLocalScale({5, 1, 1});
+             a.GetTransform().SetLocalScale({1, 1, 1});
+         }, 1.0f},
+        {"the parent moved (the shape goes with it)", [](SceneObject& p, SceneObject&) { p.GetTransform().SetLocalPosition({1, 0, 0}); }, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"([{"name": "platform", "components": [
+                    {"type": "Rigidbody2D", "Type": "Kinematic"}, {"type": "BoxCollider2D", "Size": [1, 0.5]}],
+                 "children": [{"name": "area", "position": [0, 1], "components": [
+                    {"type": "BoxCollider2D", "Size": [2, 1], "IsTrigger": true}]}]}])");
+        Physics2D::SetQueriesHitTriggers(true);
+        Steps(2);
+        c.change(Obj("platform"), Obj("platform/area"));
+        Steps(1);
+        const RaycastHit2D hit = Physics2D::Raycast({10, 1}, {-1, 0}, 20);
+        ASSERT_EQ(hit.collider, &Box("platform/area"));
+        EXPECT_NEAR(hit.point.x, c.edge, 1e-4f);
+        Steps(3);  // and stays so
+        EXPECT_NEAR(Physics2D::Raycast({10, 1}, {-1, 0}, 20).point.x, c.edge, 1e-4f);
+    }
+}

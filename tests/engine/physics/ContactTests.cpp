@@ -174,3 +174,61 @@ TEST_F(ContactTest, HandlersThatRemoveCollidersLeaveNoStaleReports) {
         EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
     }
 }
+
+// The own overlap test for kinematic bodies keeps each side's neighbours between steps: whatever
+// moves how fast, in small steps or by jumps, through its body or its transform, each step
+// reports the frog inside the area exactly when the two boxes overlap.
+TEST_F(ContactTest, KinematicOverlapsFollowEveryKindOfMove) {
+    struct Case {
+        const char* what;
+        const char* areaType;  // "" for an area without a body (static)
+        int steps;
+        void (*move)(Rigidbody2D& frog, SceneObject& area, int step);
+    } cases[] = {
+        {"frog glides in small steps from afar", "Kinematic", 240,
+         [](Rigidbody2D& f, SceneObject&, int i) { f.MovePosition({-8.0f + 0.07f * static_cast<float>(i), 0.3f}); }},
+        {"frog rushes through, further than the margin each step", "", 30,
+         [](Rigidbody2D& f, SceneObject&, int i) { f.MovePosition({-9.0f + 0.6f * static_cast<float>(i), 0.0f}); }},
+        {"frog jumps in and out", "Static", 40,
+         [](Rigidbody2D& f, SceneObject&, int i) { f.SetPosition({(i / 3) % 2 ? 0.4f : -7.0f, 0.0f}); }},
+        {"area comes to the frog and passes it", "Kinematic", 60,
+         [](Rigidbody2D&, SceneObject& a, int i) {
+             a.GetComponent<Rigidbody2D>()->MovePosition({6.0f - 0.25f * static_cast<float>(i), 0.0f});
+         }},
+        {"area moved by its transform", "", 40,
+         [](Rigidbody2D&, SceneObject& a, int i) { a.GetTransform().SetPosition({6.0f - 0.35f * static_cast<float>(i), 0, 0}); }},
+        {"frog grows into the area", "Kinematic", 40,
+         [](Rigidbody2D& f, SceneObject&, int i) {
+             const float s = 1.0f + 0.3f * static_cast<float>(i);
+             f.Owner().GetTransform().SetLocalScale({s, s, 1});
+         }},
+        {"area switched off and on over the frog", "Kinematic", 30,
+         [](Rigidbody2D& f, SceneObject& a, int i) {
+             f.SetPosition({0.2f, 0.0f});
+             a.SetActive(i % 10 < 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("[" + BodyBox("frog", -4, 0, 0.5f, 0.5f, "Kinematic") + ", " + BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) +
+             "]");
+        Rigidbody2D& frog = Body("frog");
+        SceneObject& area = Obj("area");
+        for (int i = 0; i < c.steps; ++i) {
+            c.move(frog, area, i);
+            Steps(1);
+            const std::uint64_t step = Time::FixedStepCount();
+            bool reported = false;
+            for (const auto& e : Log("frog").entries)
+                reported |= e.step == step && e.other == "area" && (e.kind == "enter" || e.kind == "stay");
+            const Bounds2D fb = Box("frog").GetBounds(), ab = Box("area").GetBounds();
+            const float gapX = std::fabs(fb.center.x - ab.center.x) - (fb.size.x + ab.size.x) * 0.5f;
+            const float gapY = std::fabs(fb.center.y - ab.center.y) - (fb.size.y + ab.size.y) * 0.5f;
+            const float apart = std::max(gapX, gapY);  // > 0: a gap between them; < 0: overlapping
+            if (std::fabs(apart) < 0.05f) continue;     // touching: Box2D's skin decides
+            const bool inside = apart < 0.0f && area.ActiveInHierarchy();
+            EXPECT_EQ(reported, inside) << "step " << i << ", frog at " << frog.Position().x << ", area at "
+                                        << area.GetTransform().Position().x << ", gap " << apart;
+        }
+    }
+}
