@@ -271,7 +271,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     if (options.backend == RenderBackend::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         r->_sdl = SDL_CreateRenderer(r->_window, -1, flags);
-        if (!r->_sdl) Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+        if (!r->_sdl) Log::Info(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
     }
     if (!r->_sdl) {
         r->_software = true;
@@ -441,6 +441,14 @@ void Renderer::DrawUi(const PixelRect& view) {
                 box = {box.x + (box.w - w) / 2.0f, box.y + (box.h - h) / 2.0f, w, h};
             }
             if (box.w <= 0.0f || box.h <= 0.0f) continue;
+            if (SDL_Color solid; _textures->SolidColor(*src, solid)) {
+                // A one-colour picture (a full-screen tint): a blended fill, as the copy would look.
+                const SDL_Color m = ToSdl(img->Color, e.alpha);
+                auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+                SDL_SetRenderDrawColor(_sdl, mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b), mul(solid.a, m.a));
+                SDL_RenderFillRectF(_sdl, &box);
+                continue;
+            }
             const TextureView tex = _textures->Sprite(*src, box.w, box.h);
             if (!tex.texture) continue;
             Modulate(tex.texture, img->Color, e.alpha);

@@ -18,11 +18,12 @@ class TextureCache;
 // How a window's frames are drawn.
 enum class RenderBackend {
     Software,     // the same software renderer as headless runs, copied to the window: the same pixels
-    Accelerated,  // the platform's GPU renderer (OpenGL); faster on large windows, pixels may differ slightly
+    Accelerated,  // the platform's GPU renderer (OpenGL); far cheaper on large windows, pixels may differ slightly
 };
 
 struct WindowRenderOptions {
-    RenderBackend backend = RenderBackend::Software;
+    // Accelerated unless the platform has no such renderer: then software, with an information line.
+    RenderBackend backend = RenderBackend::Accelerated;
     bool vsync = true;  // wait for the display's refresh when presenting (accelerated only)
 };
 
@@ -67,6 +68,8 @@ public:
     int Height() const;
     PixelRect GameView() const { return Screen::GameViewFor(Width(), Height()); }
     bool IsWindowed() const { return _window != nullptr; }
+    // Windowed through the platform's GPU renderer (not the software fallback).
+    bool IsAccelerated() const { return _window != nullptr && !_software && _sdl != nullptr; }
     SDL_Renderer* Handle() const { return _sdl; }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
     // Textures made so far: pictures rasterised at a new size, new texts.

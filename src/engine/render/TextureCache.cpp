@@ -41,6 +41,26 @@ SDL_Surface* Rasterise(const SpriteSource& src, int step) {
     if (rw) SDL_RWclose(rw);
     return s;
 }
+
+// One colour on every pixel, fully opaque: such a picture stretched is a filled rectangle.
+TextureCache::Solid UniformColor(SDL_Surface* s) {
+    TextureCache::Solid out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return out;
+    SDL_LockSurface(rgba);
+    const auto* first = static_cast<const Uint8*>(rgba->pixels);
+    bool uniform = first[3] == 255;
+    for (int y = 0; y < rgba->h && uniform; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && uniform; ++x)
+            uniform = std::equal(row + 4 * x, row + 4 * x + 4, first);
+    }
+    out.uniform = uniform;
+    out.color = {first[0], first[1], first[2], first[3]};
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -87,6 +107,23 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
     }
     Add(src, step, raster ? Rasterise(src, step) : nullptr);
     return _sprites[key];
+}
+
+bool TextureCache::SolidColor(const SpriteSource& src, SDL_Color& color) {
+    auto it = _solid.find(&src);
+    if (it == _solid.end()) {
+        // Only small pictures are looked at: a tint is a few pixels stretched over the screen.
+        Solid solid;
+        SDL_Surface* raster = nullptr;
+        if (src.width > 0 && src.height > 0 && src.width * src.height <= 64 * 64)
+            raster = src.isSvg && !src.svgText.empty() ? Rasterise(src, 0) : nullptr;
+        SDL_Surface* picture = raster ? raster : src.surface;
+        if (picture) solid = UniformColor(picture);
+        if (raster) SDL_FreeSurface(raster);
+        it = _solid.emplace(&src, solid).first;
+    }
+    color = it->second.color;
+    return it->second.uniform;
 }
 
 bool TextureCache::ResolvePending() {

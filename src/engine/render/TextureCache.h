@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include <SDL_pixels.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -36,6 +38,13 @@ public:
     // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
     void SetDeferMisses(bool on) { _defer = on; }
+    // True when the picture is one opaque colour all over (given in color): drawn stretched it is a
+    // filled rectangle, which costs a fraction of a stretched copy.
+    bool SolidColor(const SpriteSource& source, SDL_Color& color);
+    struct Solid {
+        bool uniform = false;
+        SDL_Color color{255, 255, 255, 255};
+    };
     // Rasterises every noted SVG, side by side on several threads, and makes their textures.
     // False when nothing was noted.
     bool ResolvePending();
@@ -55,6 +64,7 @@ private:
     SDL_Renderer* _renderer;
     std::map<std::pair<const SpriteSource*, int>, TextureView> _sprites;
     std::vector<std::pair<const SpriteSource*, int>> _pending;
+    std::map<const SpriteSource*, Solid> _solid;
     bool _defer = false;
     struct TextEntry {
         TextureView view;

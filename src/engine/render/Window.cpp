@@ -1,7 +1,9 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string>
 
 #include <SDL.h>
@@ -106,11 +108,13 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
     double now = Now();
     if (period > 0.0 && _last >= 0.0 && !_wasPaused && now < _nextDue) {
         const double wait = _nextDue - now;
-        if (_sleep)
+        if (_sleep) {
             _sleep(wait);
-        else if (wait > 0.002)
-            SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-        while ((now = Now()) < _nextDue && !_sleep) {
+        } else {
+            // The thread sleeps to the due time (nanosleep wakes within tens of microseconds), so
+            // nothing spins between frames.
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            now = Now();
         }
         now = std::max(now, _nextDue);
     }

@@ -43,7 +43,7 @@ protected:
 TEST_F(WindowTest, WindowShowsThePixelsOfAHeadlessPictureOfTheSameSize) {
     const engine::PixelBuffer headless = renderer->ReadPixels();
     engine.RemoveService(renderer.get());
-    auto windowed = engine::Renderer::CreateWindowed(window);
+    auto windowed = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Software});
     EXPECT_EQ(windowed->Width(), 108);
     EXPECT_EQ(windowed->Height(), 192);
     windowed->DrawFrame();

@@ -1,0 +1,135 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneData.h"
+#include "engine/input/TouchService.h"
+#include "engine/platform/Log.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/Window.h"
+
+namespace frogtest {
+namespace {
+
+// SDL's offscreen video driver has OpenGL (through EGL) without a display, so the window's
+// accelerated renderer can be drawn and read back headless.
+class OffscreenVideo {
+public:
+    OffscreenVideo() {
+        if (const char* v = std::getenv("SDL_VIDEODRIVER")) _old = v, _had = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    ~OffscreenVideo() {
+        if (_had)
+            setenv("SDL_VIDEODRIVER", _old.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+private:
+    std::string _old;
+    bool _had = false;
+};
+
+// How far two pictures of the same size are apart. A pixel counts as off when no pixel of the
+// other picture in its 3 x 3 neighbourhood is within `tolerance` levels on every channel: the two
+// renderers place edges up to a pixel apart (the GPU samples at fractional places).
+struct Difference {
+    long off = 0;       // pixels off
+    double mean = 0.0;  // mean channel difference, pixel for pixel
+};
+int Distance(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x, int y, int bx, int by) {
+    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4, j = (static_cast<std::size_t>(by) * b.width + bx) * 4;
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.rgba[i + c] - b.rgba[j + c]));
+    return most;
+}
+Difference Compare(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int tolerance) {
+    Difference d;
+    double sum = 0.0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            int best = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx >= 0 && by >= 0 && bx < b.width && by < b.height) best = std::min(best, Distance(a, b, x, y, bx, by));
+                }
+            d.off += best > tolerance;
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+            for (int c = 0; c < 3; ++c) sum += std::abs(a.rgba[i + c] - b.rgba[i + c]);
+        }
+    d.mean = sum / (3.0 * a.width * a.height);
+    return d;
+}
+
+// A fixture of every kind of drawing: plain and rotated sprites, a line, a burst, a tinted
+// full-screen image, pictures and text on the canvas.
+const char* Fixture = R"({"scene": "t", "objects": [
+  {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera", "OrthographicSize": 9.6, "BackgroundColor": [0.2, 0.3, 0.45]}]},
+  {"name": "Frog", "position": [-2, -3], "components": [{"type": "SpriteRenderer", "Sprite": "sprites/frog_idle.svg"}]},
+  {"name": "Turned", "position": [2, 1], "rotation": 30, "components": [{"type": "SpriteRenderer", "Sprite": "sprites/vevevod_body.svg", "Color": [1, 1, 1, 0.8]}]},
+  {"name": "Platform", "position": [0, -5], "scale": [3, 1], "components": [{"type": "SpriteRenderer", "Sprite": "sprites/platform_middle.svg"}]},
+  {"name": "Line", "components": [{"type": "LineRenderer", "Positions": [[-3, -5, 0], [2, 0, 0], [0, 6, 0]], "Width": 0.12, "Color": [1, 1, 1, 0.8]}]},
+  {"name": "Burst", "position": [1, 3], "components": [{"type": "ParticleEffect", "Sprite": "sprites/poof.svg", "Count": 20, "Lifetime": 100, "Fade": false}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Tint", "components": [{"type": "RectTransform", "Stretch": true}, {"type": "Image", "Sprite": "sprites/white_pixel.svg", "Color": [0.05, 0.1, 0.2, 0.4]}]},
+    {"name": "Title", "position": [0, 600], "components": [{"type": "Image", "Sprite": "sprites/title.svg"}]},
+    {"name": "Play", "position": [0, -300], "components": [{"type": "Image", "Sprite": "sprites/play_button.svg"}]},
+    {"name": "Words", "position": [0, 200], "components": [{"type": "RectTransform", "Size": [900, 150]}, {"type": "Text", "Text": "LEVEL 12", "FontSize": 90, "Bold": true}]}
+  ]}
+]})";
+
+struct Case {
+    const char* what;
+    const char* scene;  // scene file text, or null for the game scene
+};
+
+class WindowBackends : public ::testing::TestWithParam<Case> {};
+
+// The same frame drawn by the software renderer and by the accelerated one: GPU sampling and
+// blending round differently, and edges of rotated pictures fall a pixel apart, so the pictures
+// agree within a few levels nearly everywhere.
+TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
+    OffscreenVideo offscreen;
+    engine::LogCapture log;
+    engine::Engine e;
+    engine::TouchService touches(e);
+    if (GetParam().scene) {
+        auto file = engine::SceneFile::Parse(GetParam().scene, "t.json");
+        e.RegisterScene("t", [file](engine::Scene& s) { file->Build(s); });
+        e.LoadSceneNow("t");
+    } else {
+        engine::RegisterSceneFile(e, engine::AssetPath("scenes/game.json"));
+        e.LoadSceneNow("game");
+    }
+    e.Advance(1.0);  // the menu settled, the burst spread
+    engine::Window window;
+    window.Open({.width = 270, .height = 480, .pauseWhenInactive = false});
+    auto software = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Software, .vsync = false});
+    const engine::PixelBuffer soft = software->ReadPixels();
+    software.reset();
+    auto accelerated = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
+    if (!accelerated->IsAccelerated()) GTEST_SKIP() << "no accelerated renderer here";
+    const engine::PixelBuffer gpu = accelerated->ReadPixels();
+    ASSERT_EQ(gpu.width, soft.width);
+    ASSERT_EQ(gpu.height, soft.height);
+    const Difference d = Compare(gpu, soft, 24);
+    const long pixels = static_cast<long>(soft.width) * soft.height;
+    EXPECT_LT(d.off, pixels / 100) << "more than 1% of the pixels are off by more than 24 levels";
+    EXPECT_LT(d.mean, 4.0);
+    // Not blank: the frame is the scene, not a cleared window.
+    EXPECT_GT(Compare(gpu, engine::PixelBuffer{soft.width, soft.height, std::vector<std::uint8_t>(soft.rgba.size(), 0)}, 24).off,
+              pixels / 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowBackends,
+                         ::testing::Values(Case{"fixture", Fixture}, Case{"game", nullptr}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace frogtest
