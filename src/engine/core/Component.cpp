@@ -1,10 +1,23 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
+
+std::size_t Component::LearnTypeIndex() const {
+    // Classes in the order first met; the list is short and asked once per component.
+    static std::vector<const std::type_info*> classes;
+    const std::type_info* type = &typeid(*this);
+    auto it = std::find_if(classes.begin(), classes.end(), [&](const std::type_info* t) { return *t == *type; });
+    if (it == classes.end()) it = classes.insert(classes.end(), type);
+    _typeIndex = static_cast<std::size_t>(it - classes.begin()) + 1;
+    return _typeIndex;
+}
 
 Component::~Component() {
     StopAllRoutines();

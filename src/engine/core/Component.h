@@ -58,6 +58,9 @@ public:
     void CancelInvoke();
 
     const ComponentType* Type() const;
+    // A small number for its class, the same for every component of that class in this run
+    // (given on first use); look-ups by type are tables indexed by it.
+    std::size_t TypeIndex() const { return _typeIndex ? _typeIndex : LearnTypeIndex(); }
 
     virtual void AtCreation() {}
     virtual void WhenEnabled() {}
@@ -84,6 +87,8 @@ private:
     bool _destroyPending = false;
     bool _gone = false;     // disabled and destroyed steps ran; memory about to go
     std::vector<Routine::Handle> _routines;
+    mutable std::size_t _typeIndex = 0;  // 0 until first asked
+    std::size_t LearnTypeIndex() const;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,26 +16,25 @@ class Component;
 class Scene;
 
 namespace detail {
-// dynamic_cast for component look-ups, answered after its first time from a small table per
-// target type keyed by the exact type's identity: a look-up on a hot path is a few pointer
-// compares instead of a walk of the class tree with type-name compares.
-// A full table falls back to dynamic_cast; it never allocates.
+// dynamic_cast for component look-ups by type, answered after its first time from a table per
+// target type indexed by the component's type index (a small number per class, see
+// Component::TypeIndex): a look-up on a hot path is two loads instead of a walk of the class tree
+// with type-name compares.
 template <class T>
 struct CastTable {
-    static constexpr std::size_t Size = 32;
-    static inline std::pair<const std::type_info*, bool> entries[Size];
-    static inline std::size_t count = 0;
+    static constexpr std::size_t Size = 1024;  // more classes than that fall back to dynamic_cast
+    static inline std::uint8_t known[Size];    // 0 not asked yet, 1 is a T, 2 is not
 };
 template <class T, class C>
 T* CastComponent(C* c) {
     if constexpr (std::is_base_of_v<C, T>) {
-        using Table = CastTable<std::remove_cv_t<T>>;
-        const std::type_info* type = &typeid(*c);
-        if (type == &typeid(T)) return static_cast<T*>(c);
-        for (std::size_t i = 0; i < Table::count; ++i)
-            if (Table::entries[i].first == type) return Table::entries[i].second ? static_cast<T*>(c) : nullptr;
+        const std::size_t index = c->TypeIndex();
+        if (index >= CastTable<std::remove_cv_t<T>>::Size) return dynamic_cast<T*>(c);
+        std::uint8_t& known = CastTable<std::remove_cv_t<T>>::known[index];
+        if (known == 1) return static_cast<T*>(c);
+        if (known == 2) return nullptr;
         T* t = dynamic_cast<T*>(c);
-        if (Table::count < Table::Size) Table::entries[Table::count++] = {type, t != nullptr};
+        known = t ? 1 : 2;
         return t;
     } else {
         return dynamic_cast<T*>(c);
