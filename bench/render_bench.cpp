@@ -1,7 +1,11 @@
-// Rendering against bare SDL (the floor), same textures, same calls:
+// Rendering against bare SDL (the floor): the same textures, rasterised at the size they are drawn,
+// and the same calls:
 //   render.frame.sdl    one frame of the bench scene at 1080 x 1920, headless software renderer
-//   render.window.sdl   the same scene in a 540 x 960 window, vsync off (needs a display: xvfb-run -a)
-//   startup.window.sdl  process start to the first presented frame in a window, against startup_floor
+//   render.window.sdl   the same scene in a 1080 x 1920 window on the accelerated renderer, vsync off
+//                       (needs a display: xvfb-run -a -s "-screen 0 1280x2048x24")
+//   startup.window.sdl  process start to the first presented frame in a window, against startup_floor,
+//                       which opens the same accelerated renderer
+// The software window backend is measured too, as an informative line.
 // Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better).
 //
 //   build/render_bench                                   # headless only without DISPLAY
@@ -194,9 +198,17 @@ struct Floor {
     std::vector<SDL_Texture*> owned;
     TTF_Font* fonts[2][256] = {};
 
-    SDL_Texture* Tex(const std::string& file) {
-        if (auto it = cache.find(file); it != cache.end()) return it->second;
-        SDL_Surface* loaded = IMG_Load(engine::AssetPath(file).c_str());
+    // The picture rasterised at w x h pixels (an SVG at the size it is drawn), or at its own size.
+    SDL_Texture* Tex(const std::string& file, int w = 0, int h = 0) {
+        const std::string key = file + "@" + std::to_string(w) + "x" + std::to_string(h);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        SDL_Surface* loaded = nullptr;
+        if (w > 0 && h > 0) {
+            SDL_RWops* rw = SDL_RWFromFile(engine::AssetPath(file).c_str(), "rb");
+            loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        }
+        if (!loaded) loaded = IMG_Load(engine::AssetPath(file).c_str());
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -204,7 +216,13 @@ struct Floor {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_FreeSurface(s);
         owned.push_back(t);
-        return cache[file] = t;
+        return cache[key] = t;
+    }
+    // Natural size of a picture in pixels.
+    std::pair<int, int> NaturalSize(const std::string& file) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(Tex(file), nullptr, nullptr, &tw, &th);
+        return {tw, th};
     }
 
     void Setup(int w, int h, const engine::ParticleEffect& burst) {
@@ -214,10 +232,9 @@ struct Floor {
         const float ppu = v.h / (2.0f * OrthoSize);
         auto toPx = [&](float x, float y) { return SDL_FPoint{v.x + v.w / 2 + x * ppu, v.y + v.h / 2 - y * ppu}; };
         for (const SpriteSpec& sp : Sprites()) {
-            SDL_Texture* t = Tex(sp.file);
-            int tw, th;
-            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            const auto [tw, th] = NaturalSize(sp.file);
             const float dw = static_cast<float>(tw) * ppu / 100.0f, dh = static_cast<float>(th) * ppu / 100.0f;
+            SDL_Texture* t = Tex(sp.file, static_cast<int>(std::lround(dw)), static_cast<int>(std::lround(dh)));
             const SDL_FPoint c = toPx(sp.x, sp.y);
             sprites.push_back({t, {c.x - dw / 2, c.y - dh / 2, dw, dh}, -sp.rotation, static_cast<Uint8>(std::lround(sp.alpha * 255))});
         }
@@ -237,8 +254,8 @@ struct Floor {
         }
         for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) lineIdx.insert(lineIdx.end(), {2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 1, 2 * i + 3, 2 * i + 2});
         // The burst: one textured quad per particle.
-        fxTex = Tex("sprites/poof.svg");
         const float size = BurstSize * ppu;
+        fxTex = Tex("sprites/poof.svg", static_cast<int>(std::lround(size)), static_cast<int>(std::lround(size)));
         for (const auto& p : burst.Particles()) {
             const SDL_FPoint c = toPx(p.position.x, p.position.y);
             const int b = static_cast<int>(fxVerts.size());
@@ -251,10 +268,9 @@ struct Floor {
         }
         const float k = v.w / 1080.0f;
         for (const ImageSpec& is : Images()) {
-            SDL_Texture* t = Tex(is.file);
-            int tw, th;
-            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            const auto [tw, th] = NaturalSize(is.file);
             const float dw = static_cast<float>(tw) * k, dh = static_cast<float>(th) * k;
+            SDL_Texture* t = Tex(is.file, static_cast<int>(std::lround(dw)), static_cast<int>(std::lround(dh)));
             images.push_back({t, {v.x + (is.x + 540) * k - dw / 2, v.y + (960 - is.y) * k - dh / 2, dw, dh}, 0, 230});
         }
         if (!TTF_WasInit()) TTF_Init();
@@ -347,15 +363,19 @@ void BM_FrameFloor(benchmark::State& state) {
 
 // ---- window frame ----
 
+// A phone's resolution.
+constexpr int WindowW = 1080;
+constexpr int WindowH = 1920;
+
 struct Windowed {
     engine::Window window;
     std::unique_ptr<engine::Renderer> renderer;
     Floor floor;
     explicit Windowed(engine::RenderBackend backend) {
-        window.Open({.width = 540, .height = 960, .pauseWhenInactive = false, .title = "ours"});
+        window.Open({.width = WindowW, .height = WindowH, .pauseWhenInactive = false, .title = "ours"});
         renderer = engine::Renderer::CreateWindowed(window, {.backend = backend, .vsync = false});
         renderer->DrawFrame();
-        floor.window = SDL_CreateWindow("floor", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        floor.window = SDL_CreateWindow("floor", 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         floor.r = SDL_CreateRenderer(floor.window, -1,
                                      backend == engine::RenderBackend::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
         int w, h;
@@ -544,8 +564,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("render.frame.ours", BM_FrameOurs)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
     benchmark::RegisterBenchmark("render.frame.floor", BM_FrameFloor)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
     if (window) {
-        for (auto [name, b] : {std::pair{"render.window", engine::RenderBackend::Software},
-                               std::pair{"render.window.accelerated", engine::RenderBackend::Accelerated}}) {
+        for (auto [name, b] : {std::pair{"render.window", engine::RenderBackend::Accelerated},
+                               std::pair{"render.window.software", engine::RenderBackend::Software}}) {
             std::string ours = name, floor = name;
             ours.append(".ours");
             floor.append(".floor");
@@ -572,9 +592,12 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
     reporter.PrintRatio("render.window.sdl", "render.window.ours", "render.window.floor");
     reporter.PrintRatio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
-    if (auto a = reporter.medians.find("render.window.accelerated.ours"), b = reporter.medians.find("render.window.accelerated.floor");
+    if (auto a = reporter.medians.find("render.window.software.ours"), b = reporter.medians.find("render.window.software.floor");
         a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("# accelerated window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second, a->second / b->second);
+        std::printf("# software window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second, a->second / b->second);
+    if (auto a = reporter.medians.find("render.window.ours"), b = reporter.medians.find("render.window.software.ours");
+        a != reporter.medians.end() && b != reporter.medians.end())
+        std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH, a->second, b->second);
     WindowedSets().clear();
     return 0;
 }

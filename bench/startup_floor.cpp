@@ -1,4 +1,5 @@
-// The floor for startup.window.sdl: a bare SDL program that opens a window and presents one frame.
+// The floor for startup.window.sdl: a bare SDL program that opens a window on the default renderer
+// (the accelerated one, as the game's window) and presents one frame.
 // Prints "presented <CLOCK_MONOTONIC nanoseconds>" once the frame is presented, then exits.
 #include <cstdio>
 #include <ctime>

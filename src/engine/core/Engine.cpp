@@ -5,6 +5,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
+#include "engine/core/StepProfile.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -130,6 +131,7 @@ void Engine::EachLiveComponent(void (*step)(Component&)) {
 }
 
 void Engine::FixedStep() {
+    const double profiled = StepProfile::on ? StepProfile::Now() : 0.0;
     auto& t = Time::Current();
     t.inFixedStep = true;
     ++t.fixedSteps;
@@ -140,6 +142,7 @@ void Engine::FixedStep() {
         for (SceneModule* m : scene->Modules()) Lifecycle::Guard([&] { m->AfterFixedStep(t.fixedDelta); });
     }
     t.inFixedStep = false;
+    if (StepProfile::on) StepProfile::fixedSeconds += StepProfile::Now() - profiled;
 }
 
 void Engine::Frame(double realSeconds) {

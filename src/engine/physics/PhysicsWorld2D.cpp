@@ -8,6 +8,7 @@
 #include <box2d/b2_distance.h>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/StepProfile.h"
 #include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathOps.h"
@@ -233,7 +234,9 @@ void PhysicsWorld2D::Simulate(float dt) {
             b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
             b->SetAwake(true);
         }
+        const double profiled = StepProfile::on ? StepProfile::Now() : 0.0;
         _world->Step(dt, Physics2D::VelocityIterations, Physics2D::PositionIterations);
+        if (StepProfile::on) StepProfile::box2dSeconds += StepProfile::Now() - profiled;
     }
     SyncOut(dt);
     CollectTriggerPairs();
