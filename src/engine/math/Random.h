@@ -34,4 +34,31 @@ std::uint64_t RandomBelow(std::mt19937_64& generator, std::uint64_t n);
 float RandomUnit(std::uint32_t bits);
 inline float RandomUnit(std::mt19937& generator) { return RandomUnit(static_cast<std::uint32_t>(generator())); }
 
+// A small, fast generator for what only looks random (particle bursts): PCG32 (O'Neill), eight bytes
+// of state, so seeding it for each burst costs nothing, unlike a Mersenne twister's 2.5 KB.
+class EffectRandom {
+public:
+    using result_type = std::uint32_t;
+    explicit EffectRandom(std::uint64_t seed = 0) { Seed(seed); }
+    void Seed(std::uint64_t seed) {
+        _state = 0;
+        (*this)();
+        _state += seed;
+        (*this)();
+    }
+    std::uint32_t operator()() {
+        const std::uint64_t old = _state;
+        _state = old * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto shifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+        const auto rot = static_cast<std::uint32_t>(old >> 59u);
+        return (shifted >> rot) | (shifted << ((32u - rot) & 31u));
+    }
+    static constexpr std::uint32_t min() { return 0; }
+    static constexpr std::uint32_t max() { return UINT32_MAX; }
+
+private:
+    std::uint64_t _state = 0;
+};
+inline float RandomUnit(EffectRandom& generator) { return RandomUnit(generator()); }
+
 }  // namespace engine

@@ -52,7 +52,7 @@ void ParticleEffect::WhenDisabled() {
 void ParticleEffect::Play() {
     _particles.clear();
     // Its own stream, so effects never shift the game's shared random sequence.
-    _random.seed(static_cast<std::uint32_t>(_sequence * 2654435761u + ++_plays));
+    _random.Seed(_sequence * 2654435761u + ++_plays);
     _played = true;
     _pending = true;
     _wait = std::max(0.0f, Delay);

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Range.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Sprite.h"
@@ -80,7 +80,7 @@ private:
     bool _played = false;     // a burst has been started since enabling
     float _wait = 0.0f;       // seconds of game time left before the burst
     std::uint32_t _plays = 0;
-    std::mt19937 _random;
+    EffectRandom _random;
 };
 
 }  // namespace engine

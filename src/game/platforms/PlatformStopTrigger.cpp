@@ -8,8 +8,14 @@
 
 void PlatformStopTrigger::StopOnDroppingFrog(engine::Collider2D& other) {
     if (_didStop) return;
-    if (!other.Owner().GetComponent<FrogMover>()) return;
-    auto* frogBody = other.Owner().GetComponent<engine::Rigidbody2D>();
+    // Asked every step while something stays inside: what it is is looked up once per collider.
+    if (_seen.Get() != &other) {
+        _seen = &other;
+        _seenIsFrog = other.Owner().GetComponent<FrogMover>() != nullptr;
+        _seenBody = _seenIsFrog ? other.Owner().GetComponent<engine::Rigidbody2D>() : nullptr;
+    }
+    if (!_seenIsFrog) return;
+    engine::Rigidbody2D* frogBody = _seenBody.Get();
     if (!frogBody) throw engine::NullReferenceError("The frog has no 2D rigid body");
     if (frogBody->IsKinematic()) return;
     bool moving = false;

@@ -2,8 +2,11 @@
 #include "engine/core/Component.h"
 #include "game/core/GameEvents.h"
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Collider2D;
+class Rigidbody2D;
 }
 
 // The stop area of a platform: a dropping frog inside it freezes every moving platform, once.
@@ -18,4 +21,7 @@ public:
 
 private:
     bool _didStop = false;
+    engine::Ref<engine::Collider2D> _seen;  // the collider last reported inside
+    bool _seenIsFrog = false;
+    engine::Ref<engine::Rigidbody2D> _seenBody;  // its frog's body
 };
