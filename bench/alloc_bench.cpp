@@ -7,7 +7,7 @@
 // made, a level done, a panel shown are not steady), it rasterises no picture at a new size (the
 // texture cache's misses), and it lies at least a second after a scene load. Prints "ratio alloc.frame N" with N the most allocations counted in one steady frame (an
 // absolute count, not a ratio: the goal is 0), and informative lines for the rest: the scene load,
-// the frames that make a platform.
+// the frames that make a platform. The bot that plays is not counted: it stands in for the player.
 //
 //   build-bench/alloc_bench                  # the table and the ratio line
 //   FROG_ALLOC_TRAP=1 gdb -ex 'break AllocatedInSteadyFrame' -ex run build-bench/alloc_bench
@@ -40,6 +40,7 @@ namespace {
 std::atomic<long> g_allocations{0};
 bool g_trap = false;
 bool g_steady = false;
+bool g_paused = false;  // the bot's own allocations are the player's, not the game's
 const bool* g_event = nullptr;  // set once the frame is known not to be steady
 }  // namespace
 
@@ -48,8 +49,8 @@ extern "C" __attribute__((noinline)) void AllocatedInSteadyFrame() { asm volatil
 
 namespace {
 void* Count(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_trap && g_steady && !(g_event && *g_event)) AllocatedInSteadyFrame();
+    if (!g_paused) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trap && g_steady && !g_paused && !(g_event && *g_event)) AllocatedInSteadyFrame();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -155,11 +156,21 @@ void RunMenu(Result& out) {
     engine.RemoveService(renderer.get());
 }
 
+// The bot, with what it allocates itself left out of the count: it stands in for the player.
+struct UncountedBot : engine::EngineService {
+    app::Bot bot{app::BotKind::Perfect, 3};
+    void ProcessInput() override {
+        g_paused = true;
+        bot.ProcessInput();
+        g_paused = false;
+    }
+};
+
 // Play: the perfect bot over a few levels; each frame goes to the phase the game is in.
 void RunPlay(Result& out, int levels) {
     engine::Engine engine;
     RegisterGame(engine);
-    app::Bot bot(app::BotKind::Perfect, 3);
+    UncountedBot bot;
     engine.AddService(&bot);
     engine::TouchService touches(engine);
     touches.SetTouchFilter([](int id, engine::Vector2 p, engine::TouchPhase phase) {

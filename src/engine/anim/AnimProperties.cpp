@@ -46,14 +46,18 @@ const AnimProperty* AnimProperties::FindOn(const SceneObject& target, std::strin
     component = nullptr;
     for (const auto& p : All())
         if (p->OnObject() && p->Name() == n.property && (n.type.empty() || p->ComponentType() == n.type)) return p.get();
-    for (Component* c : target.GetComponents<Component>())
-        for (const auto& p : All())
+    const AnimProperty* found = nullptr;
+    target.EachComponent<Component>([&](Component* c) {
+        for (const auto& p : All()) {
+            if (found) return;
             if (!p->OnObject() && p->Name() == n.property && (n.type.empty() || p->ComponentType() == n.type) &&
                 p->Accepts(*c)) {
                 component = c;
-                return p.get();
+                found = p.get();
             }
-    return nullptr;
+        }
+    });
+    return found;
 }
 
 std::string AnimProperties::KnownNames() {

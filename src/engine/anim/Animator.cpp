@@ -66,6 +66,12 @@ bool Animator::IsDone() const {
     return s && s->Clip.PlayedThrough(_time);
 }
 
+void Animator::AtCreation() {
+    // Room for every state's bindings now, so that switching the animator on allocates nothing.
+    _bindings.resize(States.States.size());
+    for (std::size_t s = 0; s < States.States.size(); ++s) _bindings[s].reserve(States.States[s].Clip.Tracks.size());
+}
+
 void Animator::WhenEnabled() {
     _triggers.clear();
     Bind();
@@ -88,7 +94,9 @@ const AnimatorState* Animator::Current() const {
 }
 
 void Animator::Bind() {
-    _bindings.assign(States.States.size(), {});
+    // Each state's list keeps its memory: an animator switched on again allocates nothing.
+    _bindings.resize(States.States.size());
+    for (auto& b : _bindings) b.clear();
     for (std::size_t s = 0; s < States.States.size(); ++s) {
         for (const AnimTrack& track : States.States[s].Clip.Tracks) {
             if (!track.Curve) continue;

@@ -42,6 +42,7 @@ public:
     // The current state's clip does not loop and has played to its end.
     bool IsDone() const;
 
+    void AtCreation() override;
     void WhenEnabled() override;
     void WhenDisabled() override;
     void EveryFrame() override;

@@ -110,11 +110,12 @@ std::size_t Engine::LiveObjectCount() const {
 void Engine::QueueFirstFrame(Component& component) { _firstFrames.emplace_back(&component); }
 
 void Engine::RunFirstFrames() {
+    // Both lists keep their memory: switching an object on allocates nothing here.
     while (!_firstFrames.empty()) {
-        auto batch = std::move(_firstFrames);
-        _firstFrames.clear();
-        for (auto& r : batch)
+        _firstBatch.swap(_firstFrames);
+        for (auto& r : _firstBatch)
             if (Component* c = r.Get()) Lifecycle::FirstFrame(*c);
+        _firstBatch.clear();
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::vector<Routine::Handle> _resuming;  // ResumeWaits' working lists
     std::vector<Routine::Handle> _kept;
     std::vector<Ref<Component>> _firstFrames;
+    std::vector<Ref<Component>> _firstBatch;  // the first-frame steps being run
     struct PendingInvoke {
         Ref<Component> owner;
         const Component* key;

@@ -453,6 +453,7 @@ void PhysicsWorld2D::AddCollider(Collider2D& c) {
     }
     c._world = this;
     if (c._serial == 0) c._serial = ++g_serial;
+    c._near.reserve(8);  // its neighbours for the own overlap test, found in later steps
     _colliders.push_back(&c);
     Attach(c);
 }

@@ -22,6 +22,7 @@ void PathLine::AtCreation() {
     _line = GetComponent<engine::LineRenderer>();
     if (!Fly || !Frog) throw engine::NullReferenceError("Object reference not set to an instance of an object");
     _pathPoints.clear();
+    _points.reserve(8);  // the frog, the aim's corners, the Vevevod: the steps allocate nothing
     HideLine();
 }
 
