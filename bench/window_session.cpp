@@ -1,0 +1,122 @@
+// A measured window session: the game scene in a real window, paced as the game paces it (60 frames
+// a second, vsync on), played by the perfect bot, with every frame's interval and the CPU time of the
+// whole process (the GPU driver's threads included) per frame, for the menu, play and the game-over
+// panel. Not a comparison, so scripts/bench does not run it.
+//
+//   xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/window_session [--size 1080x1920] [--seconds 30] [--software]
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/Bot.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
+#include "engine/events/Event.h"
+#include "engine/input/TouchService.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiInput.h"
+#include "game/core/GameEvents.h"
+
+namespace {
+
+double Clock(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+enum Phase { Menu, Play, Panel, Phases };
+const char* Names[] = {"menu", "play", "panel"};
+
+struct Samples {
+    std::vector<double> intervals;  // seconds between frame starts
+    double cpu = 0.0;               // process CPU seconds
+    double wall = 0.0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 1080, height = 1920;
+    double seconds = 30.0;
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--software") == 0) software = true;
+    }
+    if (const char* d = std::getenv("DISPLAY"); d && *d) setenv("SDL_VIDEODRIVER", "x11", 1);
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    engine::Store::OpenInMemory();
+    engine::Random::Seed(3);
+
+    engine::Engine engine;
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    app::Bot bot(app::BotKind::Perfect, 3);
+    engine.AddService(&bot);
+    engine::TouchService touches(engine);
+    touches.SetTouchFilter([](int id, engine::Vector2 p, engine::TouchPhase phase) {
+        return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
+    });
+    engine::Window window;
+    window.Open({.width = width, .height = height, .pauseWhenInactive = false});
+    auto renderer = engine::Renderer::CreateWindowed(
+        window, {.backend = software ? engine::RenderBackend::Software : engine::RenderBackend::Accelerated});
+    engine.AddService(renderer.get());
+
+    Phase phase = Menu;
+    engine::Listener<> hidden{io::tavlo::startmenu::StartMenuEvents::OnHide, [&] { phase = Play; }};
+    engine::Listener<> panel{GameOverUiEvents::OnShow, [&] { phase = Panel; }};
+    std::uint64_t loads = 0;
+    engine.LoadSceneNow("game");
+
+    Samples s[Phases];
+    const double start = Clock(CLOCK_MONOTONIC);
+    double last = start, lastCpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
+    while (Clock(CLOCK_MONOTONIC) - start < seconds) {
+        if (engine.SceneLoadCount() != loads) {
+            loads = engine.SceneLoadCount();
+            phase = Menu;
+        }
+        const Phase in = phase;
+        if (!window.Step(engine)) break;
+        const double now = Clock(CLOCK_MONOTONIC), cpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
+        s[in].intervals.push_back(now - last);
+        s[in].cpu += cpu - lastCpu;
+        s[in].wall += now - last;
+        last = now;
+        lastCpu = cpu;
+    }
+    engine.RemoveService(renderer.get());
+    engine.RemoveService(&bot);
+
+    std::printf("%s renderer, %d x %d window, %.0f s\n", renderer->IsAccelerated() ? "accelerated" : "software", width,
+                height, seconds);
+    for (int p = 0; p < Phases; ++p) {
+        const Samples& x = s[p];
+        if (x.intervals.size() < 2) continue;
+        const double frames = static_cast<double>(x.intervals.size());
+        std::printf("  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  CPU %5.2f ms a frame\n",
+                    Names[p], frames, frames / x.wall, Percentile(x.intervals, 0.5) * 1e3,
+                    Percentile(x.intervals, 0.99) * 1e3, Percentile(x.intervals, 1.0) * 1e3, x.cpu / frames * 1e3);
+    }
+    return 0;
+}
