@@ -21,8 +21,11 @@
 #include "app/Bot.h"
 #include "app/Notice.h"
 #include "app/Options.h"
+#include "app/GameSetup.h"
 #include "app/Recording.h"
 #include "app/RunStats.h"
+#include "app/WebHost.h"
+#include "app/WindowGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -45,7 +48,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* LevelKey = "LevelKey";
 constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int RecordRate = 22050;  // the clips' own rate: recorded as they are, without resampling
 
@@ -61,20 +63,6 @@ public:
 std::uint64_t ChooseSeed(const Options& o) {
     if (o.seedGiven) return o.seed;
     return std::random_device{}() & 0xffffffffu;
-}
-
-void RegisterScenes(engine::Engine& engine) {
-    for (const char* name : {"scenes/game.json", "scenes/privacy.json"}) {
-        const std::string path = engine::AssetPath(name);
-        if (std::string(name) != "scenes/game.json" && !std::filesystem::exists(path)) continue;
-        engine::RegisterSceneFile(engine, path);
-    }
-}
-
-void InstallUiFilter(engine::TouchService& touches) {
-    touches.SetTouchFilter([](int id, engine::Vector2 p, engine::TouchPhase phase) {
-        return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
-    });
 }
 
 nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, std::int32_t startLevel,
@@ -126,46 +114,6 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
                               {"max", loads.back() * 1000.0}};
     }
     return r;
-}
-
-// What a recording starts from: the seed, the window size and the stored settings as they are now.
-Recording StartRecording(std::uint64_t seed, int width, int height) {
-    Recording rec;
-    rec.seed = seed;
-    rec.width = width;
-    rec.height = height;
-    for (const auto& [key, value] : engine::Store::Shared().Values()) rec.settings[key] = value;
-    return rec;
-}
-
-// The first settings problem of the run is shown on screen once (the log has every one).
-class SettingsProblemNotice {
-public:
-    explicit SettingsProblemNotice(engine::Engine& engine) : _engine(engine) {
-        if (!engine::Store::FirstProblem().empty()) Show(engine::Store::FirstProblem());
-        engine::Store::SetProblemHandler([this](const std::string& line) { Show(line); });
-    }
-    ~SettingsProblemNotice() { engine::Store::SetProblemHandler({}); }
-    SettingsProblemNotice(const SettingsProblemNotice&) = delete;
-    SettingsProblemNotice& operator=(const SettingsProblemNotice&) = delete;
-
-private:
-    void Show(const std::string& line) {
-        if (_shown) return;
-        _shown = true;
-        ShowNotice(_engine, line);
-    }
-    engine::Engine& _engine;
-    bool _shown = false;
-};
-
-bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHash) {
-    rec.stateHash = stateHash;
-    if (std::string error; !engine::WriteWholeFile(o.recordFile, rec.ToText(), error)) {
-        std::fprintf(stderr, "frogclimb: cannot write the recording to %s: %s\n", o.recordFile.c_str(), error.c_str());
-        return false;
-    }
-    return true;
 }
 
 int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
@@ -323,66 +271,10 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
 }
 
 int RunWindow(const Options& o, std::uint64_t seed) {
-    engine::Engine engine;
-    RegisterScenes(engine);
-    SettingsProblemNotice notice(engine);
-    engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
-    engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
-    // Opened before the scene loads, so its clips are decoded before their first play.
-    engine::AudioSystem audio;
-    if (!o.mute) audio.OpenDevice();
-    audio.SetMuted(o.mute);
-    engine.AddService(&audio);
-    struct UnhookAudio {
-        engine::Engine& e;
-        engine::EngineService* s;
-        ~UnhookAudio() { e.RemoveService(s); }
-    } unhookAudio{engine, &audio};
-    engine::Window window;
-    window.Open({.width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
-    auto renderer = engine::Renderer::CreateWindowed(window);
-    engine.AddService(renderer.get());
-    struct Unhook {
-        engine::Engine& e;
-        engine::EngineService* s;
-        ~Unhook() { e.RemoveService(s); }
-    } unhook{engine, renderer.get()};
-    engine::TouchService touches(engine);
-    InstallUiFilter(touches);
-    RunStats stats;
-    Recording rec = StartRecording(seed, o.windowWidth, o.windowHeight);
-    std::unique_ptr<Recorder> recorder;
-    if (!o.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(touches, rec);
-        engine.AddService(recorder.get());
+    WindowGame game(o, seed);
+    while (game.Step()) {
     }
-    struct UnhookRecorder {
-        engine::Engine& e;
-        engine::EngineService* s;
-        ~UnhookRecorder() {
-            if (s) e.RemoveService(s);
-        }
-    } unhookRecorder{engine, recorder.get()};
-    engine.LoadSceneNow("game");
-    // A tap made while the window was away, or the click that brings it back, is no tap.
-    window.SetPauseChanged([&](bool paused) { touches.HoldNewTouches(paused); });
-    const auto onEvent = [&](const SDL_Event& e) { touches.HandleEvent(e); };
-    // The frame stops while the window is minimised or without focus; the sound fades out with it.
-    const auto followWindow = [&] {
-        audio.SetSuspended(window.IsPaused());
-        if (window.IsPaused()) audio.Update();
-    };
-    if (o.screenshot.empty()) {
-        while (window.Step(engine, onEvent)) followWindow();
-        if (recorder && !WriteRecording(o, rec, StateHash(engine.ActiveScene(), stats.lastScore))) return 1;
-        return 0;
-    }
-    // A picture of the real window after that many seconds, then quit.
-    while (window.Step(engine, onEvent)) {
-        followWindow();
-        if (engine::Time::RealTime() + 1e-9 >= o.screenshotAt) return renderer->Screenshot(o.screenshot) ? 0 : 1;
-    }
-    return 0;
+    return game.ExitCode();
 }
 
 }  // namespace
@@ -440,6 +332,7 @@ int Main(int argc, char** argv) {
     const std::uint64_t seed = replay ? replay->seed : ChooseSeed(o);
     engine::Random::Seed(seed);
     try {
+        if (!replay && !o.headless && web::InBrowser()) return web::RunInPage(o, seed);
         if (replay) {
             // A replay starts from the recorded settings and never touches the player's own.
             engine::Store::OpenInMemory();
@@ -447,12 +340,7 @@ int Main(int argc, char** argv) {
         } else {
             engine::Store::Open(o.storeDir);
         }
-        if (o.startLevel) {
-            engine::Store::Shared().SetInt(LevelKey, *o.startLevel);
-            engine::Store::Shared().Save();
-        }
-        // Another game on the same settings folder never takes a won level away.
-        engine::Store::Shared().SetMerge(LevelKey, engine::Store::Merge::Highest);
+        PrepareStore(o);
         return o.headless ? RunHeadless(o, seed, replay ? &*replay : nullptr) : RunWindow(o, seed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "frogclimb: %s\n", e.what());

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // the loopback device (not in the browser's OpenAL)
+#endif
 
 #include <chrono>
 
@@ -55,11 +57,15 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
     ALCdevice* device = nullptr;
     std::vector<ALCint> attrs;
     if (loopback) {
+#ifdef ALC_SOFT_loopback
         auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         _render = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !_render) return false;
         device = open(nullptr);
         attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+#else
+        return false;
+#endif
     } else {
         device = alcOpenDevice(nullptr);
     }
@@ -117,7 +123,12 @@ void AudioSystem::Mix(float* out, int frames) {
     if (!_device || !_loopback || frames <= 0) return;
     for (AudioSource* s : AudioSource::All()) s->Sync();
     ApplyListener();
+#ifdef ALC_SOFT_loopback
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(_device, out, frames);
+#else
+    (void)out;
+    (void)_render;
+#endif
     Update();
 }
 
@@ -153,9 +164,11 @@ void AudioSystem::Update() {
     if (_connected) {
         connected = _connected();
     } else if (!_loopback) {
+#ifdef ALC_CONNECTED  // the browser's OpenAL cannot tell
         ALCint c = ALC_TRUE;
         alcGetIntegerv(_device, ALC_CONNECTED, 1, &c);
         connected = c == ALC_TRUE;
+#endif
     }
     if (!connected) {
         Log::Warning("The sound device went away; opening the default one again");

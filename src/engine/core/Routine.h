@@ -1,5 +1,15 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web tool-chain's libc++ has the coroutine types only in std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <utility>
 

@@ -95,7 +95,9 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
         if (!_wasPaused && _pauseChanged) _pauseChanged(true);
         _wasPaused = true;
         // Nothing runs: wait for the window to come back without spinning.
-        if (_now) {
+        if (_options.hostPaced) {
+            // the host calls again at its next frame
+        } else if (_now) {
             if (_sleep) _sleep(0.05);
         } else if (SDL_WaitEventTimeout(nullptr, 100) == 1) {
             // an event is waiting; the next Step polls it
@@ -104,7 +106,7 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
     }
 
     const int target = FrameRate::Target() > 0 ? FrameRate::Target() : _options.defaultFrameRate;
-    const double period = target > 0 ? 1.0 / target : 0.0;
+    const double period = target > 0 && !_options.hostPaced ? 1.0 / target : 0.0;
     double now = Now();
     if (period > 0.0 && _last >= 0.0 && !_wasPaused && now < _nextDue) {
         const double wait = _nextDue - now;

@@ -16,6 +16,7 @@ struct WindowOptions {
     bool fullscreen = false;     // desktop-sized fullscreen
     bool pauseWhenInactive = true;  // stop the frame while minimized or without focus
     int defaultFrameRate = 60;      // frames per second while FrameRate::Target() is 0; 0 = unpaced
+    bool hostPaced = false;         // the host calls Step once per display frame (a browser): never wait
     std::string title = "frogclimb";
 };
 

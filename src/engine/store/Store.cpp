@@ -90,6 +90,11 @@ std::int32_t Saturate(std::int64_t v) {
 
 // Holds an exclusive lock on the settings folder for one save (no lock file to leave behind); the
 // kernel drops it if the process dies, so a killed game never blocks the next one.
+std::function<void()>& AfterSave() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 class SaveLock {
 public:
     explicit SaveLock(const std::filesystem::path& folder) {
@@ -358,7 +363,10 @@ bool Store::Save() {
     _synced = std::move(merged.values);
     _kept = std::move(merged.kept);
     if (!synced) return fail(ErrnoText(err));
+    if (AfterSave()) AfterSave()();
     return true;
 }
+
+void Store::SetAfterSave(std::function<void()> hook) { AfterSave() = std::move(hook); }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ public:
     // Writes every value to the file. On failure the values stay in memory, one error line names
     // the file and the cause, and the result is false. A memory-only store has nothing to write.
     bool Save();
+    // Runs after every save that reached the disk (the web build then copies the folder to the
+    // browser's storage, which is not written by the save itself).
+    static void SetAfterSave(std::function<void()> hook);
 
     void SetMerge(std::string_view key, Merge rule);
 

@@ -23,6 +23,11 @@ bool IsUtf8(const char* s) {
 
 DigitGrouping NumberFormat::ForLocale(const std::string& name) {
     DigitGrouping g;
+#ifndef GROUPING
+    // A C library without locale data (the web build's) has no grouping to give.
+    (void)name;
+    return g;
+#else
     locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
     if (!loc) return g;
     const char* sep = nl_langinfo_l(THOUSEP, loc);
@@ -33,6 +38,7 @@ DigitGrouping NumberFormat::ForLocale(const std::string& name) {
     }
     freelocale(loc);
     return g;
+#endif
 }
 
 DigitGrouping NumberFormat::Current() { return ForLocale(""); }

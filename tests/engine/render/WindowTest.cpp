@@ -79,6 +79,21 @@ TEST_F(WindowTest, WithoutATargetTheWindowsDefaultRateApplies) {
     }
 }
 
+TEST_F(WindowTest, AHostPacedWindowNeverWaitsAndCountsTheHostsFrameTimes) {
+    window.Open({.width = 108, .height = 192, .hostPaced = true});
+    window.Step(engine);
+    for (const double frame : {1.0 / 60.0, 1.0 / 120.0, 0.04}) {
+        clock += frame;
+        ASSERT_TRUE(window.Step(engine));
+        EXPECT_NEAR(engine::Time::UnscaledDeltaTime(), frame, 1e-6);
+    }
+    Push(SDL_WINDOWEVENT_HIDDEN);
+    const double frameTime = engine::Time::RealTime();
+    ASSERT_TRUE(window.Step(engine));
+    EXPECT_EQ(engine::Time::RealTime(), frameTime) << "a hidden page stands still";
+    EXPECT_TRUE(sleeps.empty());
+}
+
 struct PauseCase {
     Uint8 stop;
     Uint8 resume;

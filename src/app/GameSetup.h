@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Recording.h"
+
+namespace engine {
+class Engine;
+class TouchService;
+}  // namespace engine
+
+namespace app {
+
+// The stored level's key.
+inline constexpr const char* LevelKey = "LevelKey";
+
+// What every run sets up alike, in a window, headless or in a browser page.
+void RegisterScenes(engine::Engine& engine);
+// A touch on a UI control goes to the control, not to the game.
+void InstallUiFilter(engine::TouchService& touches);
+// Opens the settings (--store or the user's data folder), then PrepareStore.
+void OpenStore(const Options& o);
+// Stores --start-level, and keeps the highest level when another game saved to the same folder.
+void PrepareStore(const Options& o);
+
+// What a recording starts from: the seed, the window size and the stored settings as they are now.
+Recording StartRecording(std::uint64_t seed, int width, int height);
+// Writes the recording to --record's file; false, with a message, when it cannot.
+bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHash);
+
+// The first settings problem of the run is shown on screen once (the log has every one).
+class SettingsProblemNotice {
+public:
+    explicit SettingsProblemNotice(engine::Engine& engine);
+    ~SettingsProblemNotice();
+    SettingsProblemNotice(const SettingsProblemNotice&) = delete;
+    SettingsProblemNotice& operator=(const SettingsProblemNotice&) = delete;
+
+private:
+    void Show(const std::string& line);
+    engine::Engine& _engine;
+    bool _shown = false;
+};
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "app/WindowGame.h"
+
+#include "app/Bot.h"
+#include "app/GameSetup.h"
+#include "engine/core/Time.h"
+#include "engine/input/TouchService.h"
+#include "engine/platform/BrowserHaptics.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Urls.h"
+#include "engine/render/Renderer.h"
+
+namespace app {
+
+WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
+    : _options(options), _recording(StartRecording(seed, options.windowWidth, options.windowHeight)) {
+    RegisterScenes(_engine);
+    if (inPage)
+        engine::Haptics::Use(std::make_shared<engine::BrowserHaptics>());
+    else
+        engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
+    engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
+    // Opened before the scene loads, so its clips are decoded before their first play. A browser
+    // starts the sound at the first tap.
+    if (!options.mute) _audio.OpenDevice();
+    _audio.SetMuted(options.mute);
+    _engine.AddService(&_audio);
+    // A page's frames come from the browser, which waits for the display itself.
+    _window.Open({.width = options.windowWidth, .height = options.windowHeight, .fullscreen = options.fullscreen,
+                  .hostPaced = inPage});
+    engine::WindowRenderOptions render;
+    if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL
+    _renderer = engine::Renderer::CreateWindowed(_window, render);
+    _engine.AddService(_renderer.get());
+    if (options.bot != BotKind::None) {
+        _bot = std::make_unique<Bot>(options.bot, seed);
+        _engine.AddService(_bot.get());  // before the touch service: its taps count in the same frame
+    }
+    _touches = std::make_unique<engine::TouchService>(_engine);
+    InstallUiFilter(*_touches);
+    if (!options.recordFile.empty()) {
+        _recorder = std::make_unique<Recorder>(*_touches, _recording);
+        _engine.AddService(_recorder.get());
+    }
+    _engine.LoadSceneNow("game");
+    // A tap made while the window was away, or the click that brings it back, is no tap.
+    _window.SetPauseChanged([this](bool paused) { _touches->HoldNewTouches(paused); });
+}
+
+WindowGame::~WindowGame() {
+    // Services go before the engine does.
+    if (_recorder) _engine.RemoveService(_recorder.get());
+    _recorder.reset();
+    _touches.reset();
+    if (_bot) _engine.RemoveService(_bot.get());
+    _engine.RemoveService(_renderer.get());
+    _engine.RemoveService(&_audio);
+}
+
+bool WindowGame::Step() {
+    if (!_window.Step(_engine, [this](const SDL_Event& e) { _touches->HandleEvent(e); })) {
+        if (_recorder && !WriteRecording(_options, _recording, StateHash(_engine.ActiveScene(), _stats.lastScore)))
+            _exitCode = 1;
+        return false;
+    }
+    // The frame stops while the window is minimised, hidden or without focus; the sound fades out with it.
+    _audio.SetSuspended(_window.IsPaused());
+    if (_window.IsPaused()) _audio.Update();
+    // A picture of the real window after that many seconds, then quit.
+    if (!_options.screenshot.empty() && engine::Time::RealTime() + 1e-9 >= _options.screenshotAt) {
+        _exitCode = _renderer->Screenshot(_options.screenshot) ? 0 : 1;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "app/Recording.h"
+#include "app/RunStats.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+class Renderer;
+class TouchService;
+}  // namespace engine
+
+namespace app {
+
+class Bot;
+
+// The game in a window, one loop turn at a time, so that the desktop's loop and a browser's frame
+// callback drive it alike. A bot, when asked for, plays in the window as it does headless.
+class WindowGame {
+public:
+    // inPage: in a browser page, which calls Step once per display frame and draws through WebGL,
+    // with the browser's vibration for haptics.
+    WindowGame(const Options& options, std::uint64_t seed, bool inPage = false);
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // One turn: events and a frame. False once the game ends (the window closed, or the asked-for
+    // screenshot was taken); ExitCode then says how it went. A recorded game is written at its end.
+    bool Step();
+    int ExitCode() const { return _exitCode; }
+
+private:
+    Options _options;
+    engine::Engine _engine;
+    SettingsProblemNotice _notice{_engine};
+    engine::AudioSystem _audio;
+    engine::Window _window;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<Bot> _bot;
+    std::unique_ptr<engine::TouchService> _touches;
+    RunStats _stats;
+    Recording _recording;
+    std::unique_ptr<Recorder> _recorder;  // with --record
+    int _exitCode = 0;
+};
+
+}  // namespace app
