@@ -1,0 +1,227 @@
+// Plays the web build in headless Chromium and runs its bot under node (scripts/web test).
+//
+//   FROG_WEB_PAGE   the built page folder (index.html, frogclimb.js, .wasm, .data)
+//   FROG_NATIVE     the native executable whose reports the node runs must match
+//   FROG_WEB_SHORT  1: only what CI needs (the node reports, the first frame and a jump)
+//   FROG_WEB_SHOTS  where the screenshots go (default: the page folder's ../shots)
+//   FROG_WEB_NPM    the npm folder that holds puppeteer-core and pngjs
+//
+// Prints one line per check, the frame time and start-up figures, and exits non-zero on a failure.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+
+// puppeteer-core and pngjs live in scripts/web's npm folder, outside the source tree.
+const require = createRequire(path.join(process.env.FROG_WEB_NPM, 'package.json'));
+const {PNG} = require('pngjs');
+const puppeteer = require('puppeteer-core');
+
+const pageDir = process.env.FROG_WEB_PAGE;
+const native = process.env.FROG_NATIVE;
+const short = process.env.FROG_WEB_SHORT === '1';
+const shots = process.env.FROG_WEB_SHOTS || path.join(pageDir, '..', 'shots');
+fs.mkdirSync(shots, {recursive: true});
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const scene = JSON.parse(fs.readFileSync(path.join(root, 'assets', 'scenes', 'game.json'), 'utf8'));
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
+
+// ---- the same seed gives the same game natively and in WebAssembly
+function report(cmd, args, cwd) {
+  const out = execFileSync(cmd, args, {cwd, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+  const r = JSON.parse(out);
+  for (const k of ['wall_seconds', 'memory', 'scene_load_ms']) delete r[k];
+  return r;
+}
+const store = fs.mkdtempSync('/tmp/frog-web-test-');
+for (const [bot, seed] of [['perfect', '3'], ['random', '11']]) {
+  const args = ['--headless', '--bot', bot, '--levels', '2', '--max-attempts', '6', '--seed', seed];
+  fs.rmSync(path.join(store, 'n'), {recursive: true, force: true});
+  let mine, web;
+  try {
+    mine = report(native, [...args, '--store', path.join(store, 'n')], store);
+    web = report(process.execPath, ['frogclimb.js', ...args, '--store', '/store'], pageDir);
+  } catch (e) {
+    check(false, `the ${bot} bot runs natively and under node`, e.message.split('\n')[0]);
+    continue;
+  }
+  const same = JSON.stringify(mine) === JSON.stringify(web);
+  const differ = Object.keys(mine).filter((k) => JSON.stringify(mine[k]) !== JSON.stringify(web[k]));
+  check(same, `node and native reports agree for the ${bot} bot, seed ${seed}`, same ? `${mine.jumps} jumps, ${mine.landings} landings` : 'differ in ' + differ.join(', '));
+}
+fs.rmSync(store, {recursive: true, force: true});
+
+// ---- the page, served on 127.0.0.1
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml'};
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(pageDir, path.normalize(name));
+  if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const launchStart = performance.now();
+const browser = await puppeteer.launch({
+  executablePath: process.env.FROG_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // A phone's rule: sound starts only after a tap. WebGL through SwiftShader, as on a machine without a GPU.
+  args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const launchMs = performance.now() - launchStart;
+const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const userAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+
+// Every animation frame's start and the time its callbacks took, before the page's own code runs.
+function timeFrames() {
+  const starts = [], works = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => { const a = performance.now(); cb(t); works.push(performance.now() - a); starts.push(a); });
+  window.frogFrames = {starts, works};
+}
+
+async function openPage(query = '') {
+  const page = await browser.newPage();
+  await page.emulate({viewport: phone, userAgent});
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.evaluateOnNewDocument(timeFrames);
+  const t0 = performance.now();
+  await page.goto(base + query, {waitUntil: 'load'});
+  return {page, errors, t0};
+}
+
+async function pixels(page, name) {
+  const png = PNG.sync.read(await page.screenshot({path: path.join(shots, name + '.png')}));
+  return png;
+}
+function at(png, x, y) { const i = (Math.round(y) * png.width + Math.round(x)) * 4; return [png.data[i], png.data[i + 1], png.data[i + 2]]; }
+
+// The 9:16 picture inside the phone's screen, in screenshot pixels, and a point of the 1080 x 1920 UI canvas in it.
+const W = phone.width * phone.deviceScaleFactor, H = phone.height * phone.deviceScaleFactor;
+const picW = Math.min(W, H * 9 / 16), picH = picW * 16 / 9, picX = (W - picW) / 2, picY = (H - picH) / 2;
+const fromCanvas = (x, y) => [picX + (0.5 + x / 1080) * picW, picY + (0.5 - y / 1920) * picH];
+function uiPosition(name) {
+  const walk = (o, x, y) => {
+    const px = x + (o.position?.[0] ?? 0), py = y + (o.position?.[1] ?? 0);
+    if (o.name === name) return [px, py];
+    for (const c of o.children ?? []) { const r = walk(c, px, py); if (r) return r; }
+    return null;
+  };
+  for (const o of scene.objects) { const r = o.name === 'Canvas' && walk(o, 0, 0); if (r) return r; }
+  throw new Error(`no ${name} in the game scene`);
+}
+const play = fromCanvas(...uiPosition('PlayButton'));
+
+// The start menu: the play control's white arrow inside its green disc.
+function showsStartMenu(png) {
+  const [cx, cy] = play, r = 0.15 * picW;
+  const green = ([r0, g, b]) => g > r0 + 40 && g > b + 40;
+  const white = ([r0, g, b]) => r0 > 225 && g > 225 && b > 225;
+  return white(at(png, cx + 0.02 * picW, cy)) && green(at(png, cx - r * 0.85, cy)) && green(at(png, cx + r * 0.85, cy)) &&
+    green(at(png, cx, cy - r * 0.85));
+}
+// Pixels of the frog's belly (its own colour) inside a box of the screenshot.
+function bellyPixels(png, [x0, y0, x1, y1]) {
+  let n = 0;
+  for (let y = Math.max(0, y0); y < Math.min(png.height, y1); y++)
+    for (let x = Math.max(0, x0); x < Math.min(png.width, x1); x++) {
+      const [r, g, b] = at(png, x, y);
+      if (Math.abs(r - 227) < 6 && Math.abs(g - 247) < 6 && Math.abs(b - 164) < 6) n++;
+    }
+  return n;
+}
+function frogBox(png) {
+  // The frog sits low in the picture at the start: the box around its belly's pixels there.
+  let x0 = 1e9, y0 = 1e9, x1 = -1, y1 = -1;
+  for (let y = Math.round(picY + picH * 0.55); y < picY + picH * 0.95; y++)
+    for (let x = Math.round(picX); x < picX + picW; x++) {
+      const [r, g, b] = at(png, x, y);
+      if (Math.abs(r - 227) < 6 && Math.abs(g - 247) < 6 && Math.abs(b - 164) < 6) { x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y); }
+    }
+  return x1 < 0 ? null : [x0 - 10, y0 - 10, x1 + 10, y1 + 10];
+}
+async function frames(page) { return page.evaluate(() => ({starts: [...window.frogFrames.starts], works: [...window.frogFrames.works]})); }
+async function audioState(page) {
+  return page.evaluate(() => (typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state) : []));
+}
+async function storedLevel(page) {
+  return page.evaluate(() => {
+    try { return JSON.parse(frogModule.FS.readFile('/libsdl/tavlo/frogclimb/settings.json', {encoding: 'utf8'})).LevelKey ?? 0; } catch (e) { return null; }
+  });
+}
+
+// ---- first frame, a tap on play, a tap in the sweep, the frog jumps
+{
+  const {page, errors, t0} = await openPage('?seed=3');
+  let menuMs = null, png = null;
+  for (let i = 0; i < 100 && menuMs === null; i++) {
+    png = await pixels(page, 'start');
+    if (showsStartMenu(png)) menuMs = performance.now() - t0; else await sleep(50);
+  }
+  const runtime = await page.evaluate(() => performance.getEntriesByType('navigation')[0].toJSON());
+  check(menuMs !== null, 'the first frames show the start menu', menuMs !== null ? `after ${menuMs.toFixed(0)} ms` : 'not within 5 s');
+  const soundBefore = await audioState(page);
+  await page.touchscreen.tap(play[0] / phone.deviceScaleFactor, play[1] / phone.deviceScaleFactor);
+  await sleep(800);
+  const soundAfter = await audioState(page);
+  if (soundBefore.length === 0) console.log('note no sound device in the page');
+  else check(soundBefore.every((s) => s !== 'running') && soundAfter.every((s) => s === 'running'), 'sound starts at the first tap, not before', `${soundBefore} -> ${soundAfter}`);
+  png = await pixels(page, 'sweep');
+  check(!showsStartMenu(png), 'the play control took the tap');
+  const box = frogBox(png);
+  const before = box ? bellyPixels(png, box) : 0;
+  check(box !== null && before > 20, 'the frog sits on its platform', `${before} belly pixels`);
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.35);
+  await sleep(450);
+  png = await pixels(page, 'jump');
+  const after = box ? bellyPixels(png, box) : before;
+  check(after < before * 0.3, 'a tap in the sweep makes the frog leave its platform', `${before} -> ${after} belly pixels where it sat`);
+
+  // Frame pacing while playing: the browser's frame interval and the game's work in each.
+  await sleep(short ? 1500 : 4000);
+  const f = await frames(page);
+  const starts = f.starts.slice(-240), works = f.works.slice(-240);
+  const intervals = starts.slice(1).map((s, i) => s - starts[i]);
+  const fps = 1000 / median(intervals);
+  console.log(`figure frame interval median ${median(intervals).toFixed(2)} ms (p95 ${quantile(intervals, 0.95).toFixed(2)} ms, ${fps.toFixed(1)} fps), game work median ${median(works).toFixed(2)} ms (p95 ${quantile(works, 0.95).toFixed(2)} ms) over ${intervals.length} frames`);
+  console.log(`figure start-up: browser launch ${launchMs.toFixed(0)} ms, page load ${runtime.loadEventEnd.toFixed(0)} ms, start menu on screen ${menuMs?.toFixed(0)} ms after navigation`);
+  check(fps > 55, 'the page keeps up with 60 frames a second', `${fps.toFixed(1)} fps`);
+  check(errors.length === 0, 'no error in the console', errors.join(' | '));
+  await page.close();
+}
+
+// ---- a level won in the page is still won after a reload (the browser's storage)
+if (!short) {
+  const {page, errors} = await openPage('?seed=3&bot=perfect');
+  let level = 0;
+  for (let i = 0; i < 120 && !(level >= 2); i++) { await sleep(250); level = await storedLevel(page); }
+  check(level >= 2, 'the bot wins level 1 in the page', `stored level ${level}`);
+  await sleep(1000);  // the browser's storage is written after the save
+  await pixels(page, 'won');
+  await page.goto(base, {waitUntil: 'load'});
+  let again = null;
+  for (let i = 0; i < 40 && again === null; i++) { await sleep(100); again = await storedLevel(page); }
+  check(again === level, 'a reload keeps the won level', `stored level ${again}`);
+  await sleep(1500);
+  await pixels(page, 'reloaded');
+  check(errors.length === 0, 'no error in the console while the bot plays', errors.join(' | '));
+  await page.close();
+}
+
+await browser.close();
+server.close();
+console.log(failures ? `web test: ${failures} failed` : 'web test: all passed');
+process.exit(failures ? 1 : 0);
