@@ -1,10 +1,18 @@
 #include "engine/audio/WavWriter.h"
 
+#if __has_include(<sndfile.h>)
 #include <sndfile.h>
+#endif
 
 namespace engine {
 
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate, std::string& error) {
+#if !__has_include(<sndfile.h>)
+    // The web build has no libsndfile.
+    (void)path, (void)samples, (void)sampleRate;
+    error = "this build cannot write WAV files";
+    return false;
+#else
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 1;
@@ -22,6 +30,7 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int sa
         return false;
     }
     return ok;
+#endif
 }
 
 }  // namespace engine
