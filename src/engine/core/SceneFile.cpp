@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/SceneExpand.h"
 
 namespace engine {
 
@@ -263,6 +264,9 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
     } catch (const json::exception& e) {
         throw SceneFileError(displayName + ": malformed JSON: " + e.what());
     }
+    // Includes resolve in the folder of the scene file.
+    file->_doc = ExpandSceneDocument(std::move(file->_doc), displayName,
+                                     std::filesystem::path(displayName).parent_path());
     LoadContext ctx;
     ctx.file = displayName;
     if (!file->_doc.is_object()) ctx.Fail("expected a JSON object at the top");

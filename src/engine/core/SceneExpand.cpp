@@ -1,0 +1,208 @@
+#include "engine/core/SceneExpand.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int MaxIncludeDepth = 16;
+constexpr std::uintmax_t MaxPieceBytes = 16u << 20;
+
+std::string NameOf(const json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+struct Expander {
+    std::string file;
+    std::filesystem::path folder;
+    const json* templates = nullptr;  // the expanded templates, once known
+    bool inTemplates = false;            // paths inside a template start with "$Name"
+    std::vector<std::string> including;  // open includes, for cycles
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& object, const std::string& field,
+                           const std::string& message) const {
+        std::string w = where;
+        if (!object.empty()) w += ": object '" + object + "'";
+        if (!field.empty()) w += ", field '" + field + "'";
+        throw SceneFileError(w + ": " + message);
+    }
+
+    // Only plain relative names below the scenes folder: no absolute paths, no "..", no way out
+    // through a link.
+    json ReadPiece(const std::string& where, const std::string& object, const std::string& name) {
+        const std::filesystem::path rel(name);
+        bool plain = !name.empty() && rel.is_relative() && !rel.has_root_name() && name.find('\\') == std::string::npos;
+        for (const auto& part : rel)
+            if (part == ".." || part == ".") plain = false;
+        if (!plain) Fail(where, object, "include", "\"" + name + "\" is not a relative path inside the scenes folder");
+        std::error_code ec;
+        const auto root = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+        const auto path = std::filesystem::weakly_canonical(root / rel, ec);
+        const auto inside = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+        if (ec || inside.first != root.end())
+            Fail(where, object, "include", "\"" + name + "\" leads outside the scenes folder");
+        if (!std::filesystem::is_regular_file(path, ec))
+            Fail(where, object, "include", "cannot read \"" + name + "\" (not a regular file)");
+        if (std::filesystem::file_size(path, ec) > MaxPieceBytes) Fail(where, object, "include", "\"" + name + "\" is larger than 16 MiB");
+        if (std::find(including.begin(), including.end(), name) != including.end())
+            Fail(where, object, "include", "\"" + name + "\" includes itself");
+        if (static_cast<int>(including.size()) >= MaxIncludeDepth)
+            Fail(where, object, "include", "includes nest deeper than " + std::to_string(MaxIncludeDepth));
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
+        const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
+            if (depth > MaxJsonDepth) Fail(name, "", "", "nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+            return true;
+        };
+        try {
+            return json::parse(ss.str(), depthGuard);
+        } catch (const json::exception& e) {
+            Fail(name, "", "", std::string("malformed JSON: ") + e.what());
+        }
+    }
+
+    // A list of objects (objects, templates or children) with its includes and copies expanded.
+    json List(const json& list, const std::string& where, const std::string& parentPath, int depth) {
+        if (!list.is_array()) return list;  // the builder says what is wrong
+        json out = json::array();
+        for (const json& spec : list) {
+            if (spec.is_object() && spec.contains("include")) {
+                if (spec.size() != 1) Fail(where, parentPath, "include", "an include stands alone, without other fields");
+                const json& name = spec["include"];
+                if (!name.is_string()) Fail(where, parentPath, "include", "expected a file name text");
+                const std::string piece = name.get<std::string>();
+                json content = ReadPiece(where, parentPath, piece);
+                including.push_back(piece);
+                const json items = content.is_array() ? content : json::array({content});
+                for (json& o : List(items, piece, parentPath, depth)) out.push_back(std::move(o));
+                including.pop_back();
+                if (out.size() > MaxSceneList) Fail(where, parentPath, "include", "more than " + std::to_string(MaxSceneList) + " objects");
+            } else {
+                out.push_back(Object(spec, where, parentPath, depth));
+            }
+        }
+        return out;
+    }
+
+    json Object(const json& spec, const std::string& where, const std::string& parentPath, int depth) {
+        if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) return spec;
+        const std::string path = (parentPath.empty() ? "" : parentPath + "/") + spec["name"].get<std::string>();
+        if (depth > MaxSceneDepth) return spec;  // the builder refuses the depth
+        // Copies inside templates wait for the second round, when every template is known.
+        if (spec.contains("copy") && !templates) return spec;
+        json o = spec.contains("copy") ? Copy(spec, where, path) : spec;
+        if (auto c = o.find("children"); c != o.end()) *c = List(*c, where, path, depth + 1);
+        return o;
+    }
+
+    json Copy(const json& spec, const std::string& where, const std::string& path) {
+        const json& from = spec["copy"];
+        if (!from.is_string() || from.get<std::string>().rfind('$', 0) != 0 || from.get<std::string>().find('/') != std::string::npos)
+            Fail(where, path, "copy", "expected a template name \"$Name\"");
+        const std::string name = from.get<std::string>().substr(1);
+        const json* source = nullptr;
+        if (templates)
+            for (const json& t : *templates)
+                if (NameOf(t, "name") == name) source = &t;
+        if (!source) Fail(where, path, "copy", "no template \"" + name + "\"");
+        if (source->contains("copy")) Fail(where, path, "copy", "\"" + name + "\" is itself a copy; copy its template");
+        json o = *source;
+        RePoint(o, "$" + name, inTemplates ? "$" + path : path);
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "copy") continue;
+            if (key == "override") {
+                Override(o, it.value(), where, path);
+            } else if (key == "components" || key == "children") {
+                if (!it.value().is_array()) Fail(where, path, key, "expected a list");
+                json& list = o[key];
+                if (!list.is_array()) list = json::array();
+                for (const json& x : it.value()) list.push_back(x);
+            } else {
+                o[key] = it.value();
+            }
+        }
+        return o;
+    }
+
+    // Paths into the template ("$Name/Look") now name the same part of this copy.
+    static void RePoint(json& j, const std::string& prefix, const std::string& path) {
+        if (j.is_string()) {
+            const std::string& s = j.get_ref<const std::string&>();
+            if (s.size() > prefix.size() && s.rfind(prefix, 0) == 0 && s[prefix.size()] == '/')
+                j = path + s.substr(prefix.size());
+        } else if (j.is_array() || j.is_object()) {
+            for (auto& x : j) RePoint(x, prefix, path);
+        }
+    }
+
+    void Override(json& o, const json& overrides, const std::string& where, const std::string& path) {
+        if (!overrides.is_object()) Fail(where, path, "override", "expected {\"Child/Path\": {\"Type\": {\"Field\": value}}}");
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            const std::string field = "override/" + it.key();
+            json* target = &o;
+            if (it.key() != ".") {
+                std::stringstream parts(it.key());
+                std::string part;
+                while (std::getline(parts, part, '/')) {
+                    json* next = nullptr;
+                    if (auto c = target->find("children"); c != target->end() && c->is_array())
+                        for (json& child : *c)
+                            if (NameOf(child, "name") == part) next = &child;
+                    if (!next) Fail(where, path, field, "no child \"" + it.key() + "\" in the template");
+                    target = next;
+                }
+            }
+            if (!it.value().is_object()) Fail(where, path, field, "expected {\"Type\": {\"Field\": value}}");
+            for (auto c = it.value().begin(); c != it.value().end(); ++c) {
+                const std::string cfield = field + "/" + c.key();
+                if (!c.value().is_object()) Fail(where, path, cfield, "expected {\"Field\": value}");
+                json* comp = nullptr;
+                if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
+                    for (json& x : *cs)
+                        if (!comp && NameOf(x, "type") == c.key()) comp = &x;
+                if (!comp) Fail(where, path, cfield, "the template has no " + c.key() + " there");
+                for (auto f = c.value().begin(); f != c.value().end(); ++f) {
+                    if (f.key() == "type") Fail(where, path, cfield + "/type", "an override keeps the component's type");
+                    (*comp)[f.key()] = f.value();
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+json ExpandSceneDocument(json doc, const std::string& displayName, const std::filesystem::path& scenesFolder) {
+    if (!doc.is_object()) return doc;
+    Expander e{displayName, scenesFolder, nullptr, true, {}};
+    // Templates first, in two rounds: includes, then copies of one template inside another.
+    if (auto t = doc.find("templates"); t != doc.end() && t->is_array()) {
+        json plain = e.List(*t, displayName, "", 1);
+        e.templates = &plain;
+        json done = json::array();
+        for (const json& x : plain) done.push_back(e.Object(x, displayName, "", 1));
+        *t = std::move(done);
+        e.templates = &*t;
+    }
+    e.inTemplates = false;
+    static const json none = json::array();
+    if (!e.templates) e.templates = &none;
+    if (auto o = doc.find("objects"); o != doc.end()) *o = e.List(*o, displayName, "", 1);
+    return doc;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Turns the hand-edited form of a scene document into the plain form the builder reads:
+//   {"include": "pieces/x.json"}  in a list of objects or templates stands for the object (or list of
+//                                 objects) in that file, read from the scenes folder only;
+//   {"name": "Ground", "copy": "$Platform", "position": [...], "override": {"Look/Middle":
+//       {"SpriteRenderer": {"Sprite": "..."}}}}
+//                                 is the template's object under a new name, its object fields replaced,
+//                                 component fields overridden by child path ("." is the copy itself),
+//                                 "$Platform/..." paths pointing at the copy, further "components" and
+//                                 "children" appended.
+// Throws SceneFileError naming the file, the object and the field.
+nlohmann::json ExpandSceneDocument(nlohmann::json doc, const std::string& displayName,
+                                   const std::filesystem::path& scenesFolder);
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneData.h"
+
+namespace {
+
+using coretest::Probe;
+using coretest::World;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class Parts : public engine::Component {
+public:
+    float Speed = 0.0f;                        // world units per second
+    std::string Text;                          // shown text
+    engine::Ref<engine::SceneObject> Target;   // any object
+    engine::Template Copy;                     // what is copied
+};
+const engine::Registration<Parts> g_parts("CoreParts", [](auto& t) {
+    t.Field("Speed", &Parts::Speed).Field("Text", &Parts::Text).Field("Target", &Parts::Target).Field("Copy", &Parts::Copy);
+});
+
+const char* PieceTemplate = R"({"name": "Piece", "components": [{"type": "CoreParts", "Speed": 1, "Target": "$Piece/Look/Face",
+      "Copy": "$Piece"}],
+   "children": [{"name": "Look", "children": [{"name": "Face", "components": [{"type": "CoreProbe", "Label": "face"}]}]}]})";
+
+// A scene folder of its own, removed afterwards.
+struct Folder {
+    fs::path root = fs::temp_directory_path() / ("frog-expand-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder() {
+        fs::remove_all(root);
+        fs::create_directories(root / "pieces");
+    }
+    ~Folder() { fs::remove_all(root); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(root / name) << text;
+        return (root / name).string();
+    }
+};
+
+TEST(SceneFileCopy, IsTheTemplateUnderItsNameWithItsDifferences) {
+    const std::string text = std::string(R"({"scene": "t", "templates": [)") + PieceTemplate + R"(], "objects": [
+        {"name": "Holder", "children": [
+          {"name": "Ground", "copy": "$Piece", "position": [0, -3], "scale": [2, 1],
+           "override": {".": {"CoreParts": {"Text": "ground"}}, "Look/Face": {"CoreProbe": {"Label": "ground face"}}},
+           "components": [{"type": "CoreProbe", "Label": "extra"}]}]}]})";
+    auto file = engine::SceneFile::Parse(text, "copy.json");
+    const json ground = file->Document()["objects"][0]["children"][0];
+    const json expected = json::parse(R"({"name": "Ground", "position": [0, -3], "scale": [2, 1],
+        "components": [{"type": "CoreParts", "Speed": 1, "Text": "ground", "Target": "Holder/Ground/Look/Face", "Copy": "$Piece"},
+                       {"type": "CoreProbe", "Label": "extra"}],
+        "children": [{"name": "Look", "children": [{"name": "Face", "components": [{"type": "CoreProbe", "Label": "ground face"}]}]}]})");
+    EXPECT_EQ(ground, expected) << ground.dump(1);
+    EXPECT_EQ(file->Document()["templates"][0], json::parse(PieceTemplate)) << "the template itself stays as it was";
+
+    World w([file](engine::Scene& s) { file->Build(s); });
+    auto& parts = w.Get<Parts>("Holder/Ground");
+    EXPECT_EQ(parts.Target.Get(), &w.Object("Holder/Ground/Look/Face")) << "the copy points at its own parts";
+    EXPECT_EQ(parts.Copy.Name(), "Piece") << "\"$Piece\" still names the template";
+    EXPECT_EQ(w.Object("Holder/Ground").GetTransform().LocalPosition(), engine::Vector3(0, -3, 0));
+}
+
+TEST(SceneFileCopy, InsideATemplatePointsAtTheOuterCopy) {
+    auto file = engine::SceneFile::Parse(std::string(R"({"scene": "t", "templates": [)") + PieceTemplate +
+                                             R"(, {"name": "Pair", "children": [{"name": "Left", "copy": "$Piece"}]}],
+        "objects": [{"name": "Holder", "components": [{"type": "CoreParts", "Copy": "$Pair"}]}]})",
+                                         "pair.json");
+    EXPECT_EQ(file->Document()["templates"][1]["children"][0]["components"][0]["Target"], "$Pair/Left/Look/Face");
+    World w([file](engine::Scene& s) { file->Build(s); });
+    engine::SceneObject& pair = w.Get<Parts>("Holder").Copy.Instantiate(engine::Vector3(1, 0, 0));
+    auto* left = pair.GetTransform().Find("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->Owner().GetComponent<Parts>()->Target.Get(), &left->Find("Look")->Find("Face")->Owner());
+}
+
+TEST(SceneFileInclude, ReadsPiecesFromTheScenesFolder) {
+    Folder f;
+    f.Write("pieces/piece.json", PieceTemplate);
+    f.Write("pieces/lights.json", R"([{"name": "Lamp"}, {"include": "pieces/bulb.json"}])");
+    f.Write("pieces/bulb.json", R"({"name": "Bulb", "components": [{"type": "CoreProbe", "Label": "bulb"}]})");
+    const std::string scene = f.Write("scene.json", R"({"scene": "t", "templates": [{"include": "pieces/piece.json"}],
+        "objects": [{"include": "pieces/lights.json"}, {"name": "Ground", "copy": "$Piece"},
+                    {"name": "Room", "children": [{"include": "pieces/bulb.json"}]}]})");
+    auto file = engine::SceneFile::Load(scene);
+    World w([file](engine::Scene& s) { file->Build(s); });
+    for (const char* path : {"Lamp", "Bulb", "Room/Bulb", "Ground/Look/Face"}) EXPECT_NE(w.Scene().Find(path), nullptr) << path;
+    EXPECT_EQ(w.Get<Parts>("Ground").Target.Get(), &w.Object("Ground/Look/Face"));
+}
+
+// Each refusal names the file, the object and the field.
+TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
+    Folder f;
+    f.Write("pieces/loop.json", R"({"name": "Loop", "children": [{"include": "pieces/loop.json"}]})");
+    f.Write("pieces/broken.json", R"({"name": )");
+    fs::create_directories(f.root.parent_path() / "frog-expand-outside");
+    std::ofstream(f.root.parent_path() / "frog-expand-outside" / "x.json") << R"({"name": "Out"})";
+    std::error_code ec;
+    fs::create_directory_symlink(f.root.parent_path() / "frog-expand-outside", f.root / "pieces" / "link", ec);
+    struct Case {
+        std::string object;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {R"({"include": "/etc/passwd"})", {"object 'Holder'", "field 'include'", "not a relative path"}},
+        {R"({"include": "../frog-expand-outside/x.json"})", {"field 'include'", "not a relative path"}},
+        {R"({"include": "pieces/./loop.json"})", {"field 'include'", "not a relative path"}},
+        {R"({"include": "pieces/link/x.json"})", {"field 'include'", "outside the scenes folder"}},
+        {R"({"include": "pieces/missing.json"})", {"field 'include'", "pieces/missing.json"}},
+        {R"({"include": "pieces"})", {"field 'include'", "not a regular file"}},
+        {R"({"include": "pieces/loop.json"})", {"pieces/loop.json: object 'Holder/Loop'", "includes itself"}},
+        {R"({"include": "pieces/broken.json"})", {"pieces/broken.json", "malformed"}},
+        {R"({"include": 3})", {"field 'include'", "file name"}},
+        {R"({"include": "pieces/loop.json", "name": "X"})", {"field 'include'", "stands alone"}},
+        {R"({"name": "G", "copy": "$Nothing"})", {"object 'Holder/G'", "field 'copy'", "Nothing"}},
+        {R"({"name": "G", "copy": "Piece"})", {"object 'Holder/G'", "field 'copy'", "$Name"}},
+        {R"({"name": "G", "copy": "$Piece", "override": {"Look/Nose": {"CoreProbe": {}}}})",
+         {"object 'Holder/G'", "field 'override/Look/Nose'", "no child"}},
+        {R"({"name": "G", "copy": "$Piece", "override": {"Look": {"CoreProbe": {"Label": "x"}}}})",
+         {"object 'Holder/G'", "field 'override/Look/CoreProbe'", "no CoreProbe"}},
+        {R"({"name": "G", "copy": "$Piece", "override": {".": {"CoreParts": {"type": "CoreProbe"}}}})",
+         {"field 'override/./CoreParts/type'"}},
+        {R"({"name": "G", "copy": "$Piece", "override": {".": {"CoreParts": {"Sped": 2}}}})",
+         {"object 'Holder/G'", "component 'CoreParts'", "field 'Sped'"}},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = f.Write("scene.json", std::string(R"({"scene": "t", "templates": [)") + PieceTemplate +
+                                                            R"(], "objects": [{"name": "Holder", "children": [)" + c.object + "]}]}");
+        try {
+            auto file = engine::SceneFile::Load(scene);
+            engine::Scene s("check");
+            file->Build(s);
+            ADD_FAILURE() << c.object << " was accepted";
+        } catch (const engine::SceneFileError& e) {
+            for (const std::string& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.object << "\n" << e.what();
+        }
+    }
+    fs::remove_all(f.root.parent_path() / "frog-expand-outside");
+}
+
+}  // namespace
