@@ -342,8 +342,30 @@ def canvas():
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "scenes", "game.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    os.makedirs(os.path.join(os.path.dirname(path), "pieces"), exist_ok=True)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import scene_format
+    doc = scene()
+    # The ground is the platform template where it stands; the template and the backdrops in files of their own.
+    platform_t = find(doc, "Platform")
+    ground = find(doc, "Ground")
+    expected = json.loads(json.dumps(platform_t).replace('"$Platform/', '"Ground/'))
+    expected.update(name="Ground", position=ground["position"], scale=ground["scale"])
+    assert expected == ground, "the ground is no longer a plain copy of the platform"
+    doc["objects"][doc["objects"].index(ground)] = {"name": "Ground", "copy": "$Platform", "position": ground["position"],
+                                                    "scale": ground["scale"]}
+    pieces = {"Platform": "pieces/platform.json"}
+    backdrops = [t for t in doc["templates"] if t["name"].startswith("Bg")]
+    templates = []
+    for t in doc["templates"]:
+        if t["name"] in pieces:
+            scene_format.write(os.path.join(os.path.dirname(path), pieces[t["name"]]), t)
+            templates.append({"include": pieces[t["name"]]})
+        elif t is backdrops[0]:
+            scene_format.write(os.path.join(os.path.dirname(path), "pieces/backdrops.json"), backdrops)
+            templates.append({"include": "pieces/backdrops.json"})
+        elif t not in backdrops:
+            templates.append(t)
+    doc["templates"] = templates
+    scene_format.write(path, doc)
     print("wrote", path)

@@ -9,6 +9,7 @@ Run: python3 tools/make_privacy_scene.py
 """
 import json
 import os
+import sys
 
 from make_game_scene import VIEW_H, VIEW_W, comp, obj, sprite, ui
 
@@ -124,7 +125,7 @@ def scene():
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "scenes", "privacy.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import scene_format
+    scene_format.write(path, scene())
     print("wrote", path)

@@ -36,8 +36,8 @@ struct PlayedGame {
         engine::Random::Seed(seed);
         engine::Store::OpenInMemory();
         if (change) {
-            std::ifstream in(engine::AssetPath("scenes/game.json"));
-            nlohmann::json doc = nlohmann::json::parse(in);
+            // The built form, with its pieces and copies in place, so a change finds every object.
+            nlohmann::json doc = engine::SceneFile::Load(engine::AssetPath("scenes/game.json"))->Document();
             change(doc);
             auto file = engine::SceneFile::Parse(doc.dump(), "game.json");
             engine.RegisterScene("game", [file](engine::Scene& s) { file->Build(s); });
