@@ -3,7 +3,7 @@
 
 World units: the camera shows 7.2 x 12.8 (orthographic size 6.4); sprites are drawn at 100 px per unit.
 UI units: a 1080 x 1920 canvas, origin at its centre, y up.
-Run: python3 tools/make_game_scene.py
+Run: python3 tools/make_game_scene.py (--check: only compare with the committed files, as the tests do)
 
 Each file tools/scene_parts/NN_name.py adds one feature's objects: its add(scene) is called in the order of
 the file names, after the base layout, so a feature never has to edit another's lines.
@@ -342,7 +342,6 @@ def canvas():
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "scenes", "game.json")
-    os.makedirs(os.path.join(os.path.dirname(path), "pieces"), exist_ok=True)
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import scene_format
     doc = scene()
@@ -351,9 +350,11 @@ if __name__ == "__main__":
     ground = find(doc, "Ground")
     expected = json.loads(json.dumps(platform_t).replace('"$Platform/', '"Ground/'))
     expected.update(name="Ground", position=ground["position"], scale=ground["scale"])
-    assert expected == ground, "the ground is no longer a plain copy of the platform"
-    doc["objects"][doc["objects"].index(ground)] = {"name": "Ground", "copy": "$Platform", "position": ground["position"],
-                                                    "scale": ground["scale"]}
+    if expected == ground:
+        doc["objects"][doc["objects"].index(ground)] = {"name": "Ground", "copy": "$Platform",
+                                                        "position": ground["position"], "scale": ground["scale"]}
+    else:
+        print("the ground differs from the platform template; written out in full", file=sys.stderr)
     pieces = {"Platform": "pieces/platform.json"}
     backdrops = [t for t in doc["templates"] if t["name"].startswith("Bg")]
     templates = []
@@ -368,4 +369,4 @@ if __name__ == "__main__":
             templates.append(t)
     doc["templates"] = templates
     scene_format.write(path, doc)
-    print("wrote", path)
+    sys.exit(scene_format.finish(sys.argv))

@@ -128,4 +128,4 @@ if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import scene_format
     scene_format.write(path, scene())
-    print("wrote", path)
+    sys.exit(scene_format.finish(sys.argv))

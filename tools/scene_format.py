@@ -1,7 +1,9 @@
 """Writes scene documents the way a person would: numbers as short as a 32-bit float allows (the loader
 reads floats), short lists and objects on one line, two spaces of indent."""
 import json
+import os
 import struct
+import sys
 
 WIDTH = 120
 
@@ -49,5 +51,32 @@ def dumps(v, indent=0, lead=0):
 
 
 def write(path, doc):
-    with open(path, "w") as f:
-        f.write(dumps(doc) + "\n")
+    PENDING[path] = dumps(doc) + "\n"
+
+
+PENDING = {}
+
+
+def finish(argv):
+    """Writes the pending files, or with --check only says which committed file differs from its generator."""
+    check = "--check" in argv[1:]
+    stale = []
+    for path, text in PENDING.items():
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            print("wrote", path)
+    for path in stale:
+        print(path + ": differs from what " + os.path.basename(argv[0]) + " writes; edit the generator and run it",
+              file=sys.stderr)
+    PENDING.clear()
+    return 1 if stale else 0
