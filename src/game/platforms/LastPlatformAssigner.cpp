@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneData.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/platforms/LastPlatform.h"
+#include "game/core/LastPlatform.h"
 #include "game/platforms/LastPlatformSpriteFixer.h"
 
 static engine::Registration<LastPlatformAssigner> reg("LastPlatformAssigner", [](auto& t) {

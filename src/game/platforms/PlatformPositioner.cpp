@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/platforms/PlatformCreator.h"
 #include "game/player/PathMover.h"
-#include "game/player/SideBorder.h"
+#include "game/core/SideBorder.h"
 
 static engine::Registration<PlatformPositioner> reg("PlatformPositioner",
                                                     [](auto& t) { t.Field("Frog", &PlatformPositioner::Frog); });

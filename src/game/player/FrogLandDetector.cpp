@@ -4,8 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/platforms/LastPlatform.h"
-#include "game/platforms/PlatformDestroyer.h"
+#include "game/core/LastPlatform.h"
+#include "game/core/PlatformDestroyer.h"
 
 static engine::Registration<FrogLandDetector> reg("FrogLandDetector");
 

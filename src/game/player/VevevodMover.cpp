@@ -16,7 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/player/PathMover.h"
-#include "game/player/SideBorder.h"
+#include "game/core/SideBorder.h"
 
 static engine::Registration<VevevodMover> reg("VevevodMover", [](auto& t) {
     t.Field("Frog", &VevevodMover::Frog)

@@ -9,9 +9,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameEvents.h"
-#include "game/platforms/LastPlatform.h"
+#include "game/core/LastPlatform.h"
 #include "game/platforms/LastPlatformAssigner.h"
-#include "game/platforms/PlatformDestroyer.h"
+#include "game/core/PlatformDestroyer.h"
 
 using engine::Vector2;
 using engine::Vector3;

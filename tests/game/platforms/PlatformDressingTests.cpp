@@ -9,7 +9,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/ContactSmokeEffect.h"
-#include "game/platforms/LastPlatform.h"
+#include "game/core/LastPlatform.h"
 #include "game/platforms/PlatformCapScaleFixer.h"
 
 using engine::Vector2;

@@ -10,13 +10,13 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/PlatformCreator.h"
-#include "game/platforms/PlatformDestroyer.h"
+#include "game/core/PlatformDestroyer.h"
 #include "game/platforms/PlatformPositioner.h"
 #include "game/player/FrogLandDetector.h"
 #include "game/player/FrogMover.h"
 #include "game/player/PathMover.h"
 #include "game/player/PlayScene.h"
-#include "game/player/SideBorder.h"
+#include "game/core/SideBorder.h"
 #include "game/player/VevevodMover.h"
 
 using engine::Vector2;

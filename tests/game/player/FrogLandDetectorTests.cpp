@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
-#include "game/platforms/LastPlatform.h"
-#include "game/platforms/PlatformDestroyer.h"
+#include "game/core/LastPlatform.h"
+#include "game/core/PlatformDestroyer.h"
 #include "game/player/FrogLandDetector.h"
 #include "game/player/PlayScene.h"
 

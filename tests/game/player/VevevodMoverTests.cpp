@@ -14,7 +14,7 @@
 #include "game/core/GameEvents.h"
 #include "game/player/PathMover.h"
 #include "game/player/PlayScene.h"
-#include "game/player/SideBorder.h"
+#include "game/core/SideBorder.h"
 #include "game/player/VevevodMover.h"
 
 using engine::Vector2;

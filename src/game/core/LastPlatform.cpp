@@ -1,4 +1,4 @@
-#include "game/platforms/LastPlatform.h"
+#include "game/core/LastPlatform.h"
 
 #include "engine/core/Registry.h"
 

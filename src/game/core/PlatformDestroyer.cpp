@@ -1,4 +1,4 @@
-#include "game/platforms/PlatformDestroyer.h"
+#include "game/core/PlatformDestroyer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"

@@ -1,4 +1,4 @@
-#include "game/player/SideBorder.h"
+#include "game/core/SideBorder.h"
 
 #include "engine/core/Registry.h"
 
