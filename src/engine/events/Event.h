@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -125,6 +127,37 @@ public:
         for (; it != end; ++it) it->thunk(it->receiver, args...);
     }
 
+    // Raise for an event whose handlers may raise it again (a retry that comes back to its raiser).
+    // A RaiseFlat of this event from inside one of its handlers is queued; it runs to its end as soon
+    // as that handler returns, before the interrupted raise goes on with its remaining handlers. That
+    // is the order of nested raises, except that the rest of the asking handler runs first, and the
+    // call stack stays one raise deep however long a chain of retries grows. Each queued raise walks
+    // the list it finds when it starts. A throwing handler ends the outermost raise with every queued
+    // one; the exception goes on to its caller.
+    void RaiseFlat(const Args&... args) const {
+        if (!HasSubscribers()) return;
+        if (_flatRunning) {
+            _asked.emplace_back(args...);
+            return;
+        }
+        detail::RaiseScope scope;
+        _flatRunning = true;
+        struct End {
+            const Event& e;
+            ~End() {
+                e._asked.clear();
+                e._flat.clear();
+                e._flatRunning = false;
+            }
+        } end{*this};
+        const List* l = _list.load(std::memory_order_acquire);
+        if (!l) return;
+        for (std::size_t i = 0; i < l->size; ++i) {
+            l->items()[i].thunk(l->items()[i].receiver, args...);
+            if (!_asked.empty()) RunAsked();
+        }
+    }
+
 private:
     struct List;
 
@@ -199,7 +232,41 @@ private:
         Fn(args...);
     }
 
+    // A queued raise of RaiseFlat; without a list, it has not started.
+    struct Flat {
+        const List* list = nullptr;
+        std::size_t next = 0;
+        std::tuple<Args...> args;
+    };
+
+    // Runs the raises asked for by the handler that just returned, and the ones they ask for in turn.
+    void RunAsked() const {
+        QueueAsked();
+        while (!_flat.empty()) {
+            Flat& top = _flat.back();
+            if (!top.list) top.list = _list.load(std::memory_order_acquire);
+            if (!top.list) {
+                _flat.pop_back();
+                continue;
+            }
+            // Handlers only add to _asked, so top stays where it is during the call.
+            const Registration& r = top.list->items()[top.next++];
+            std::apply([&r](const Args&... a) { r.thunk(r.receiver, a...); }, top.args);
+            if (top.next == top.list->size) _flat.pop_back();
+            QueueAsked();
+        }
+    }
+    // The first one asked goes on top, so it runs first.
+    void QueueAsked() const {
+        for (std::size_t i = _asked.size(); i-- > 0;) _flat.push_back(Flat{nullptr, 0, std::move(_asked[i])});
+        _asked.clear();
+    }
+
     std::atomic<const List*> _list{nullptr};
+    // RaiseFlat's state; the lists keep their room between raises.
+    mutable bool _flatRunning = false;
+    mutable std::vector<std::tuple<Args...>> _asked;
+    mutable std::vector<Flat> _flat;
 };
 
 // A handler held by value (a lambda), for tools and tests; subscribed while alive.
