@@ -158,33 +158,6 @@ public:
         }
     }
 
-private:
-    struct List;
-
-public:
-    // A raise that its publisher walks one handler at a time, so that it can stop after a handler
-    // and go on later with the rest of the same snapshot (a publisher turns raises nested inside its
-    // own handlers into a loop this way). The snapshot stays valid while the walk lives.
-    class Walk {
-    public:
-        Walk() = default;
-        bool Done() const noexcept { return !_list || _next == _list->size; }
-        // Calls the next handler of the snapshot; a throwing handler counts as called.
-        void Step(const Args&... args) {
-            const Registration& r = _list->items()[_next++];
-            r.thunk(r.receiver, args...);
-        }
-
-    private:
-        friend class Event;
-        explicit Walk(const List* list) : _list(list) {}
-        const List* _list = nullptr;
-        std::size_t _next = 0;
-        detail::RaiseScope::Hold _hold;
-    };
-    // Empty (Done at once) when nobody listens.
-    Walk StartWalk() const { return Walk(_list.load(std::memory_order_acquire)); }
-
     // Test and tool support: drops every registration.
     void Clear() {
         Swap([](const List*) -> List* { return nullptr; });

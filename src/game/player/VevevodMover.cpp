@@ -81,51 +81,30 @@ void VevevodMover::ResetCrosshair(engine::Vector2 pos) {
     ResetCrosshair();
 }
 
-// A rejected placement asks for a new aim from inside a handler of our own OnReset. Nested, every
-// rejection would deepen the call chain, and a long run of them would exhaust the stack. So a reset
-// asked for while one runs is only counted, and the outermost reset runs them in a loop, keeping the
-// nested order exactly: after a handler returns, each reset it asked for runs to its end (drawing its
-// aim and raising OnReset to every handler, its own retries included) before the interrupted raise
-// goes on with its remaining handlers, which still see the failed aim's path. Raises in progress wait
-// on a heap stack; one whose handlers are all done is dropped at once, so when the positioner is the
-// last handler of OnReset the stack stays flat. The one visible difference from nesting: handlers
-// of PlatformPositioner.OnFail subscribed after this one run before the new aim, not after it.
+// Draws a new aim and publishes it. A rejected placement asks for the next aim from inside a
+// handler of this very OnReset; RaiseFlat runs that raise once the asking handler returns, so a long
+// run of rejections does not deepen the call chain.
 void VevevodMover::ResetCrosshair() {
-    ++_resetsAsked;
-    if (_isResetting) return;
+    struct Outermost {
+        bool& resetting;
+        bool mine;
+        ~Outermost() {
+            if (mine) resetting = false;
+        }
+    } outermost{_isResetting, !_isResetting};
+    if (outermost.mine) _aimsThisReset = 0;
     _isResetting = true;
-    struct Unwind {
-        VevevodMover& self;
-        ~Unwind() {
-            self._resets.clear();
-            self._resetsAsked = 0;
-            self._isResetting = false;
-        }
-    } unwind{*this};
-
-    std::int64_t aims = 0;
-    for (;;) {
-        for (; _resetsAsked > 0; --_resetsAsked) _resets.emplace_back();
-        if (_resets.empty()) break;
-        PendingReset& top = _resets.back();
-        if (!top.walk) {
-            // A frog wedged where no place can ever be found would otherwise hang the game here:
-            // past this many aims in one go, the last aim stays and play goes on.
-            if (++aims > MaxAimsPerReset) {
-                engine::Log::Error("No place for the next platform after " + std::to_string(MaxAimsPerReset) + " aims");
-                break;
-            }
-            _resets.pop_back();
-            DrawAim();
-            if (OnReset) {
-                PendingReset& raise = _resets.emplace_back(PendingReset{std::nullopt, _path, _frogPos});
-                raise.walk.emplace(OnReset.StartWalk());
-            }
-            continue;
-        }
-        top.walk->Step(top.path, top.frogPos);  // a reset asked for here only counts up _resetsAsked
-        if (top.walk->Done()) _resets.pop_back();
+    // A frog wedged where no place can ever be found would otherwise hang the game here:
+    // past this many aims in one go, the last aim stays and play goes on.
+    if (++_aimsThisReset > MaxAimsPerReset) {
+        engine::Log::Error("No place for the next platform after " + std::to_string(MaxAimsPerReset) + " aims");
+        return;
     }
+    DrawAim();
+    // Copies: the handlers of this aim still run after a retry has drawn the next one.
+    const AimedPath path = _path;
+    const engine::Vector2 frogPos = _frogPos;
+    OnReset.RaiseFlat(path, frogPos);
 }
 
 void VevevodMover::DrawAim() {

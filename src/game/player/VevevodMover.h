@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,14 +51,6 @@ public:
     void EveryFixedStep() override;
 
 private:
-    using ResetWalk = decltype(OnReset)::Walk;
-    // One raise of OnReset in progress; without a walk, a reset that still has to run.
-    struct PendingReset {
-        std::optional<ResetWalk> walk;
-        AimedPath path;
-        engine::Vector2 frogPos;
-    };
-
     void DrawAim();
 
     bool _didStart = false;
@@ -69,7 +61,6 @@ private:
     engine::Vector2 _frogPos;
     engine::Ref<PathMover> _mover;
 
-    bool _isResetting = false;
-    int _resetsAsked = 0;
-    std::vector<PendingReset> _resets;
+    bool _isResetting = false;       // a reset runs; the ones asked for inside it are its retries
+    std::int64_t _aimsThisReset = 0;  // aims drawn by the outermost reset and its retries
 };
