@@ -70,7 +70,20 @@ private:
         TextureView view;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, bool, int, int>, TextEntry, std::less<>> _texts;
+    // Compares a stored key with a looked-up one holding a string_view, so a look-up copies no text
+    // (std::less<> on the two tuple types does not compile with every compiler).
+    struct TextKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+        template <class K>
+        static std::tuple<std::string_view, int, bool, int, int> View(const K& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+        }
+    };
+    std::map<std::tuple<std::string, int, bool, int, int>, TextEntry, TextKeyLess> _texts;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     std::uint64_t _frame = 0;
     std::uint64_t _made = 0;

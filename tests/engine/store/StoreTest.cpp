@@ -210,7 +210,9 @@ TEST(Store, DropsAnEntryNestedTooDeep) {
         store.SetInt("LevelKey", 4);
         ASSERT_TRUE(store.Save());
         ASSERT_EQ(log.Count(LogLevel::Warning), c.kept ? 0u : 1u) << "said once, not again at the save";
-        if (!c.kept) EXPECT_NE(log.Lines()[0].text.find("\"Deep\""), std::string::npos) << log.Lines()[0].text;
+        if (!c.kept) {
+            EXPECT_NE(log.Lines()[0].text.find("\"Deep\""), std::string::npos) << log.Lines()[0].text;
+        }
 
         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{Store::FileName}) << "nothing is set aside";
         const auto doc = nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName));

@@ -58,7 +58,9 @@ TEST_P(RunOverInView, TheExplosionIsDrawnInTheView) {
     for (int frame = 0; frame < 30; ++frame) {
         if (shots) renderer->Screenshot(std::string(shots) + "/runover-" + std::to_string(frame) + ".png");
         const int pixels = PixelsOf(*renderer, *sprite);
-        if (frame == 0) EXPECT_GE(pixels, 2000) << "the explosion shows at once where the frog was";
+        if (frame == 0) {
+            EXPECT_GE(pixels, 2000) << "the explosion shows at once where the frog was";
+        }
         shown += pixels > 0;
         game.Step();
     }
