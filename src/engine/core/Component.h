@@ -9,6 +9,7 @@
 namespace engine {
 
 class SceneObject;
+class Handlers;
 class Transform;
 class Collider2D;
 struct Contact2D;
@@ -18,10 +19,12 @@ struct ComponentType;
 //
 //  AtCreation        once, when it comes into being (scene load, a template copy, AddComponent),
 //                    before any other step. A failure here is logged and the component stays.
+//  DeclareHandlers   lists its event handlers (Handlers::On); they are subscribed just before each
+//                    WhenEnabled and unsubscribed just after each WhenDisabled.
 //  WhenEnabled       right after creation if it and its object are active, and each time it
-//                    becomes enabled or its object active again. Subscribe handlers here.
+//                    becomes enabled or its object active again.
 //  WhenDisabled      when disabled, when its object (or an ancestor) is deactivated, and before it
-//                    is destroyed. Unsubscribe the same handlers here.
+//                    is destroyed.
 //  OnFirstFrame      once, before its first EveryFrame (and before the next fixed steps), once enabled.
 //  EveryFrame        once per rendered frame; Time::DeltaTime() is the scaled frame time.
 //  EveryFixedStep    once per fixed physics step of game time, before that step's simulation;
@@ -63,6 +66,7 @@ public:
     std::size_t TypeIndex() const { return _typeIndex ? _typeIndex : LearnTypeIndex(); }
 
     virtual void AtCreation() {}
+    virtual void DeclareHandlers(Handlers&) {}
     virtual void WhenEnabled() {}
     virtual void WhenDisabled() {}
     virtual void OnFirstFrame() {}

@@ -18,9 +18,9 @@ void Lifecycle::Refresh(Component& c) {
     c._live = shouldLive;
     if (shouldLive) {
         if (!c._started && Engine::HasCurrent()) Engine::Current().QueueFirstFrame(c);
-        Guard([&] { c.WhenEnabled(); });
+        Enable(c);
     } else {
-        Guard([&] { c.WhenDisabled(); });
+        Disable(c);
     }
 }
 

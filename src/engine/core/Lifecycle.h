@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -63,10 +64,22 @@ public:
         c.StopAllRoutines();
         if (c._live) {
             c._live = false;
-            Guard([&] { c.WhenDisabled(); });
+            Disable(c);
         }
         c._gone = true;
         if (c._created) Guard([&] { c.WhenDestroyed(); });
+    }
+
+    // The handlers are bound around the component's own steps, so they are live in both of them.
+    static void Enable(Component& c) {
+        Handlers bind(true);
+        Guard([&] { c.DeclareHandlers(bind); });
+        Guard([&] { c.WhenEnabled(); });
+    }
+    static void Disable(Component& c) {
+        Guard([&] { c.WhenDisabled(); });
+        Handlers unbind(false);
+        Guard([&] { c.DeclareHandlers(unbind); });
     }
 
     static void MarkStarted(Component& c) { c._started = true; }
