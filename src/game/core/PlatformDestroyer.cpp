@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleEffect.h"
 
@@ -13,9 +14,9 @@ void PlatformDestroyer::AtCreation() {
     Poof->Owner().SetActive(false);
 }
 
-void PlatformDestroyer::WhenEnabled() { FrogMoverEvents::OnJump.Subscribe<&PlatformDestroyer::DestoryIfUnderFrog>(this); }
-
-void PlatformDestroyer::WhenDisabled() { FrogMoverEvents::OnJump.Unsubscribe<&PlatformDestroyer::DestoryIfUnderFrog>(this); }
+void PlatformDestroyer::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformDestroyer::DestoryIfUnderFrog>(FrogMoverEvents::OnJump, this);
+}
 
 void PlatformDestroyer::DestoryIfUnderFrog(engine::Vector2 frogJumpStartPos) {
     if (_rigidbody2D->Position().y > frogJumpStartPos.y) return;

@@ -16,8 +16,7 @@ public:
     engine::Ref<engine::ParticleEffect> Poof;  // the platform's own poof, a child object of the platform
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void DestoryIfUnderFrog(engine::Vector2 frogJumpStartPos);

@@ -1,6 +1,7 @@
 #include "game/platforms/ContactSmokeEffect.h"
 
 #include "engine/core/Registry.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<ContactSmokeEffect> reg("ContactSmokeEffect",
                                                     [](auto& t) { t.Field("Smoke", &ContactSmokeEffect::Smoke); });
@@ -9,12 +10,8 @@ void ContactSmokeEffect::AtCreation() {
     if (!Smoke) throw engine::NullReferenceError("Smoke not set!");
 }
 
-void ContactSmokeEffect::WhenEnabled() {
-    FrogLandDetectorEvents::OnContact.Subscribe<&ContactSmokeEffect::ShowSmoke>(this);
-}
-
-void ContactSmokeEffect::WhenDisabled() {
-    FrogLandDetectorEvents::OnContact.Unsubscribe<&ContactSmokeEffect::ShowSmoke>(this);
+void ContactSmokeEffect::DeclareHandlers(engine::Handlers& h) {
+    h.On<&ContactSmokeEffect::ShowSmoke>(FrogLandDetectorEvents::OnContact, this);
 }
 
 void ContactSmokeEffect::ShowSmoke(engine::Vector2 froglandpos, engine::SceneObject*, bool) {

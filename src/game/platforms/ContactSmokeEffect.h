@@ -9,8 +9,7 @@ public:
     engine::Template Smoke;  // the smoke effect copied at each contact
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void ShowSmoke(engine::Vector2 froglandpos, engine::SceneObject* platform, bool islastplatform);
 };

@@ -1,6 +1,7 @@
 #include "game/platforms/LastPlatformAssigner.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/LastPlatform.h"
 #include "game/platforms/LastPlatformSpriteFixer.h"
@@ -15,12 +16,8 @@ void LastPlatformAssigner::AtCreation() {
     _scale = {s.x, s.y};
 }
 
-void LastPlatformAssigner::WhenEnabled() {
-    LevelTrackerEvents::OnLastPlatform.Subscribe<&LastPlatformAssigner::BecomeLastPlatform>(this);
-}
-
-void LastPlatformAssigner::WhenDisabled() {
-    LevelTrackerEvents::OnLastPlatform.Unsubscribe<&LastPlatformAssigner::BecomeLastPlatform>(this);
+void LastPlatformAssigner::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LastPlatformAssigner::BecomeLastPlatform>(LevelTrackerEvents::OnLastPlatform, this);
 }
 
 void LastPlatformAssigner::BecomeLastPlatform(engine::SceneObject* platform) {

@@ -11,8 +11,7 @@ public:
     engine::Ref<engine::SceneObject> GroundPlatform;  // the platform the frog starts on; its scale is copied
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void BecomeLastPlatform(engine::SceneObject* platform);

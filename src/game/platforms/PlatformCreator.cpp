@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 
@@ -30,16 +31,10 @@ void PlatformCreator::AtCreation() {
     _currWidth = BaseWidth;
 }
 
-void PlatformCreator::WhenEnabled() {
-    PlatformPositionerEvents::OnSelectPos.Subscribe<&PlatformCreator::CreatePlatform>(this);
-    LevelTrackerEvents::OnNewLevel.Subscribe<&PlatformCreator::ResetWidth>(this);
-    LevelTrackerEvents::OnLastPlatform.Subscribe<&PlatformCreator::HandleLastPlatform>(this);
-}
-
-void PlatformCreator::WhenDisabled() {
-    PlatformPositionerEvents::OnSelectPos.Unsubscribe<&PlatformCreator::CreatePlatform>(this);
-    LevelTrackerEvents::OnNewLevel.Unsubscribe<&PlatformCreator::ResetWidth>(this);
-    LevelTrackerEvents::OnLastPlatform.Unsubscribe<&PlatformCreator::HandleLastPlatform>(this);
+void PlatformCreator::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformCreator::CreatePlatform>(PlatformPositionerEvents::OnSelectPos, this)
+        .On<&PlatformCreator::ResetWidth>(LevelTrackerEvents::OnNewLevel, this)
+        .On<&PlatformCreator::HandleLastPlatform>(LevelTrackerEvents::OnLastPlatform, this);
 }
 
 void PlatformCreator::CreatePlatform(engine::Vector2 pos, float /*t*/) {

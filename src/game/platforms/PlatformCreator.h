@@ -37,8 +37,7 @@ public:
     float GetNextRatio();
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     float _currWidth = BaseWidth;

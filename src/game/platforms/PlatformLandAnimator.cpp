@@ -2,17 +2,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Registry.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<PlatformLandAnimator> reg("PlatformLandAnimator");
 
 void PlatformLandAnimator::AtCreation() { _animator = GetComponent<engine::Animator>(); }
 
-void PlatformLandAnimator::WhenEnabled() {
-    FrogLandDetectorEvents::OnLand.Subscribe<&PlatformLandAnimator::TriggerAnimation>(this);
-}
-
-void PlatformLandAnimator::WhenDisabled() {
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&PlatformLandAnimator::TriggerAnimation>(this);
+void PlatformLandAnimator::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformLandAnimator::TriggerAnimation>(FrogLandDetectorEvents::OnLand, this);
 }
 
 void PlatformLandAnimator::TriggerAnimation(engine::Vector2, engine::SceneObject* platform, bool isLastPlatform) {

@@ -12,8 +12,7 @@ class Animator;
 class PlatformLandAnimator : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void TriggerAnimation(engine::Vector2 froglandpos, engine::SceneObject* platform, bool isLastPlatform);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "game/platforms/PlatformMover.h"
@@ -22,14 +23,9 @@ void PlatformMoveAssigner::AtCreation() {
     }
 }
 
-void PlatformMoveAssigner::WhenEnabled() {
-    LevelTrackerEvents::OnNewLevel.Subscribe<&PlatformMoveAssigner::SelectMovers>(this);
-    PlatformCreatorEvents::OnCreate.Subscribe<&PlatformMoveAssigner::AssignMovement>(this);
-}
-
-void PlatformMoveAssigner::WhenDisabled() {
-    LevelTrackerEvents::OnNewLevel.Unsubscribe<&PlatformMoveAssigner::SelectMovers>(this);
-    PlatformCreatorEvents::OnCreate.Unsubscribe<&PlatformMoveAssigner::AssignMovement>(this);
+void PlatformMoveAssigner::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformMoveAssigner::SelectMovers>(LevelTrackerEvents::OnNewLevel, this)
+        .On<&PlatformMoveAssigner::AssignMovement>(PlatformCreatorEvents::OnCreate, this);
 }
 
 void PlatformMoveAssigner::SelectMovers(std::int32_t level, std::int32_t size) {

@@ -23,8 +23,7 @@ public:
     std::map<int, MoveType> Movers() const;
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     MoveType PlannedMove(int number);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -28,9 +29,9 @@ void PlatformMover::AtCreation() {
     _speed = engine::Random::Range(MinSpeed, MaxSpeed);
 }
 
-void PlatformMover::WhenEnabled() { PlatformStopTriggerEvents::OnStop.Subscribe<&PlatformMover::StopMoving>(this); }
-
-void PlatformMover::WhenDisabled() { PlatformStopTriggerEvents::OnStop.Unsubscribe<&PlatformMover::StopMoving>(this); }
+void PlatformMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformMover::StopMoving>(PlatformStopTriggerEvents::OnStop, this);
+}
 
 void PlatformMover::EveryFixedStep() {
     Move();

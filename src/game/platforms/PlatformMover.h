@@ -26,8 +26,7 @@ public:
     float Speed() const { return _speed; }
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFixedStep() override;
 
 private:

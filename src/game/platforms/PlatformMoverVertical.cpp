@@ -2,14 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/PlatformMover.h"
 
 void PlatformMoverVertical::AtCreation() { _dir = engine::Vector2::Up(); }
 
-void PlatformMoverVertical::WhenEnabled() { FrogMoverEvents::OnJump.Subscribe<&PlatformMoverVertical::StopMoving>(this); }
-
-void PlatformMoverVertical::WhenDisabled() { FrogMoverEvents::OnJump.Unsubscribe<&PlatformMoverVertical::StopMoving>(this); }
+void PlatformMoverVertical::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformMoverVertical::StopMoving>(FrogMoverEvents::OnJump, this);
+}
 
 void PlatformMoverVertical::Flip() {
     _dir = _dir == engine::Vector2::Up() ? engine::Vector2::Down() : engine::Vector2::Up();

@@ -8,6 +8,5 @@ public:
     void StopMoving(engine::Vector2 pos);
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 };

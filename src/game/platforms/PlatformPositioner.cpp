@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
@@ -32,12 +33,8 @@ void PlatformPositioner::AtCreation() {
     _mover = GetComponent<PathMover>();
 }
 
-void PlatformPositioner::WhenEnabled() {
-    VevevodMoverEvents::OnReset.Subscribe<&PlatformPositioner::PositionNextPlatform>(this);
-}
-
-void PlatformPositioner::WhenDisabled() {
-    VevevodMoverEvents::OnReset.Unsubscribe<&PlatformPositioner::PositionNextPlatform>(this);
+void PlatformPositioner::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PlatformPositioner::PositionNextPlatform>(VevevodMoverEvents::OnReset, this);
 }
 
 // One attempt per aim; a rejection makes the Vevevod draw a new aim, which comes back here.

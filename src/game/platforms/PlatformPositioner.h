@@ -32,8 +32,7 @@ public:
     bool IsOnSide(engine::Vector2 pos) const;
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     engine::Ref<engine::Rigidbody2D> _rigidbody2D;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,14 +16,9 @@ void CrosshairColor::AtCreation() {
     _alphaTarget = 0.0f;
 }
 
-void CrosshairColor::WhenEnabled() {
-    VevevodMoverEvents::OnTarget.Subscribe<&CrosshairColor::HideCrosshair>(this);
-    VevevodMoverEvents::OnReset.Subscribe<&CrosshairColor::ShowCrosshair>(this);
-}
-
-void CrosshairColor::WhenDisabled() {
-    VevevodMoverEvents::OnTarget.Unsubscribe<&CrosshairColor::HideCrosshair>(this);
-    VevevodMoverEvents::OnReset.Unsubscribe<&CrosshairColor::ShowCrosshair>(this);
+void CrosshairColor::DeclareHandlers(engine::Handlers& h) {
+    h.On<&CrosshairColor::HideCrosshair>(VevevodMoverEvents::OnTarget, this)
+        .On<&CrosshairColor::ShowCrosshair>(VevevodMoverEvents::OnReset, this);
 }
 
 void CrosshairColor::HideCrosshair(const AimedPath&, float) { _alphaTarget = 0.0f; }

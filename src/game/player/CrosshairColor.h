@@ -15,8 +15,7 @@ public:
     static constexpr float AlphaSmoothTime = 0.1f;  // seconds of game time
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFrame() override;
 
     void HideCrosshair(const AimedPath& path, float t);

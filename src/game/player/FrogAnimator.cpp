@@ -2,23 +2,17 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<FrogAnimator> reg("FrogAnimator");
 
 void FrogAnimator::AtCreation() { _animator = GetComponent<engine::Animator>(); }
 
-void FrogAnimator::WhenEnabled() {
-    FrogMoverEvents::OnJump.Subscribe<&FrogAnimator::Jump>(this);
-    FrogMoverEvents::OnFall.Subscribe<&FrogAnimator::Fall>(this);
-    FrogLandDetectorEvents::OnLand.Subscribe<&FrogAnimator::Land>(this);
-    FrogMoverEvents::OnFail.Subscribe<&FrogAnimator::Fail>(this);
-}
-
-void FrogAnimator::WhenDisabled() {
-    FrogMoverEvents::OnJump.Unsubscribe<&FrogAnimator::Jump>(this);
-    FrogMoverEvents::OnFall.Unsubscribe<&FrogAnimator::Fall>(this);
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&FrogAnimator::Land>(this);
-    FrogMoverEvents::OnFail.Unsubscribe<&FrogAnimator::Fail>(this);
+void FrogAnimator::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FrogAnimator::Jump>(FrogMoverEvents::OnJump, this)
+        .On<&FrogAnimator::Fall>(FrogMoverEvents::OnFall, this)
+        .On<&FrogAnimator::Land>(FrogLandDetectorEvents::OnLand, this)
+        .On<&FrogAnimator::Fail>(FrogMoverEvents::OnFail, this);
 }
 
 void FrogAnimator::Jump(engine::Vector2) { _animator->SetTrigger("jump"); }

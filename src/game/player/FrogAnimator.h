@@ -11,8 +11,7 @@ class Animator;
 class FrogAnimator : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void Jump(engine::Vector2 startPos);
     void Fall(engine::Vector2 fallPos);

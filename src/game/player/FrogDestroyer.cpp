@@ -1,5 +1,6 @@
 #include "game/player/FrogDestroyer.h"
 
+#include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 
 static engine::Registration<FrogDestroyer> reg("FrogDestroyer", [](auto& t) {
@@ -10,9 +11,9 @@ static engine::Registration<FrogDestroyer> reg("FrogDestroyer", [](auto& t) {
 
 void FrogDestroyer::AtCreation() { _rigidbody2D = GetComponent<engine::Rigidbody2D>(); }
 
-void FrogDestroyer::WhenEnabled() { RunOverTriggerEvents::OnRunOver.Subscribe<&FrogDestroyer::DestroyFrog>(this); }
-
-void FrogDestroyer::WhenDisabled() { RunOverTriggerEvents::OnRunOver.Unsubscribe<&FrogDestroyer::DestroyFrog>(this); }
+void FrogDestroyer::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FrogDestroyer::DestroyFrog>(RunOverTriggerEvents::OnRunOver, this);
+}
 
 void FrogDestroyer::DestroyFrog() {
     const engine::Vector2 pos = _rigidbody2D->Position() + engine::Vector2(0.0f, ExplodeDeltaY);

@@ -16,8 +16,7 @@ public:
     float ExplodeDeltaY = 0.0f;          // world units above the frog's body where the explosion goes
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void DestroyFrog();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Registry.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/LastPlatform.h"
@@ -30,9 +31,9 @@ void FrogLandDetector::AtCreation() {
     _boxCollider2D = GetComponent<engine::BoxCollider2D>();
 }
 
-void FrogLandDetector::WhenEnabled() { FrogMoverEvents::OnFall.Subscribe<&FrogLandDetector::CheckLanding>(this); }
-
-void FrogLandDetector::WhenDisabled() { FrogMoverEvents::OnFall.Unsubscribe<&FrogLandDetector::CheckLanding>(this); }
+void FrogLandDetector::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FrogLandDetector::CheckLanding>(FrogMoverEvents::OnFall, this);
+}
 
 void FrogLandDetector::CheckLanding(engine::Vector2 /*frogFallPos*/) { StartRoutine(DelayedCheckLanding()); }
 

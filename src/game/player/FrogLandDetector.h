@@ -20,8 +20,7 @@ public:
     engine::SceneObject* GetTouchingPlatform() const;
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFixedStep() override;
     void WhenContactBegins(const engine::Contact2D& contact) override;
 

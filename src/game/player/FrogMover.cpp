@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/player/PathMover.h"
@@ -23,16 +24,10 @@ void FrogMover::AtCreation() {
     _rigidbody2D = GetComponent<engine::Rigidbody2D>();
 }
 
-void FrogMover::WhenEnabled() {
-    VevevodMoverEvents::OnTarget.Subscribe<&FrogMover::JumpToTarget>(this);
-    PlatformCreatorEvents::OnCreate.Subscribe<&FrogMover::SavePlatformYOnCreate>(this);
-    PlatformMoverEvents::OnMove.Subscribe<&FrogMover::SavePlatformY>(this);
-}
-
-void FrogMover::WhenDisabled() {
-    VevevodMoverEvents::OnTarget.Unsubscribe<&FrogMover::JumpToTarget>(this);
-    PlatformCreatorEvents::OnCreate.Unsubscribe<&FrogMover::SavePlatformYOnCreate>(this);
-    PlatformMoverEvents::OnMove.Unsubscribe<&FrogMover::SavePlatformY>(this);
+void FrogMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FrogMover::JumpToTarget>(VevevodMoverEvents::OnTarget, this)
+        .On<&FrogMover::SavePlatformYOnCreate>(PlatformCreatorEvents::OnCreate, this)
+        .On<&FrogMover::SavePlatformY>(PlatformMoverEvents::OnMove, this);
 }
 
 // The smoothing velocity is kept from the previous jump on purpose.

@@ -23,8 +23,7 @@ public:
     void SavePlatformY(engine::SceneObject* platform);
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFixedStep() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 
@@ -26,18 +27,11 @@ void PathLine::AtCreation() {
     HideLine();
 }
 
-void PathLine::WhenEnabled() {
-    VevevodMoverEvents::OnReset.Subscribe<&PathLine::CalcLine>(this);
-    PlatformCreatorEvents::OnCreate.Subscribe<&PathLine::DelayedShowLine>(this);
-    FrogMoverEvents::OnFall.Subscribe<HideOnFall>(this);
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&PathLine::DestorySelf>(this);
-}
-
-void PathLine::WhenDisabled() {
-    VevevodMoverEvents::OnReset.Unsubscribe<&PathLine::CalcLine>(this);
-    PlatformCreatorEvents::OnCreate.Unsubscribe<&PathLine::DelayedShowLine>(this);
-    FrogMoverEvents::OnFall.Unsubscribe<HideOnFall>(this);
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&PathLine::DestorySelf>(this);
+void PathLine::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PathLine::CalcLine>(VevevodMoverEvents::OnReset, this)
+        .On<&PathLine::DelayedShowLine>(PlatformCreatorEvents::OnCreate, this)
+        .On<HideOnFall>(FrogMoverEvents::OnFall, this)
+        .On<&PathLine::DestorySelf>(LevelTrackerEvents::OnLevelComplete, this);
 }
 
 void PathLine::CalcLine(const AimedPath& path, engine::Vector2 frogPos) {

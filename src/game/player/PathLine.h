@@ -20,8 +20,7 @@ public:
     float ShowDelay = 0.0f;                 // seconds of game time from a platform's creation to the line showing
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFixedStep() override;
 
     void CalcLine(const AimedPath& path, engine::Vector2 frogPos);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 
 #include <cmath>
@@ -50,20 +51,12 @@ void VevevodMover::AtCreation() {
     if (!Frog) throw engine::NullReferenceError("Frog not set!");
 }
 
-void VevevodMover::WhenEnabled() {
-    TouchGestureEvents::OnTouch.Subscribe<TouchByGesture>(this);
-    FreezeTutorialEvents::OnTap.Subscribe<TouchByTap>(this);
-    LevelTrackerEvents::OnAfterInit.Subscribe<&VevevodMover::StartMoving>(this);
-    FrogLandDetectorEvents::OnAfterLand.Subscribe<ResetAtLanding>(this);
-    PlatformPositionerEvents::OnFail.Subscribe<ResetAfterFail>(this);
-}
-
-void VevevodMover::WhenDisabled() {
-    TouchGestureEvents::OnTouch.Unsubscribe<TouchByGesture>(this);
-    FreezeTutorialEvents::OnTap.Unsubscribe<TouchByTap>(this);
-    LevelTrackerEvents::OnAfterInit.Unsubscribe<&VevevodMover::StartMoving>(this);
-    FrogLandDetectorEvents::OnAfterLand.Unsubscribe<ResetAtLanding>(this);
-    PlatformPositionerEvents::OnFail.Unsubscribe<ResetAfterFail>(this);
+void VevevodMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<TouchByGesture>(TouchGestureEvents::OnTouch, this)
+        .On<TouchByTap>(FreezeTutorialEvents::OnTap, this)
+        .On<&VevevodMover::StartMoving>(LevelTrackerEvents::OnAfterInit, this)
+        .On<ResetAtLanding>(FrogLandDetectorEvents::OnAfterLand, this)
+        .On<ResetAfterFail>(PlatformPositionerEvents::OnFail, this);
 }
 
 void VevevodMover::HandleTouch(engine::GestureRecognizer* /*gesture*/) { _didTouch = true; }

@@ -45,8 +45,7 @@ public:
     float CalcT() const;
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFrame() override;
     void EveryFixedStep() override;
 

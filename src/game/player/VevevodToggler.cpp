@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<VevevodToggler> reg("VevevodToggler", [](auto& t) {
     t.Field("Effect", &VevevodToggler::Effect)
@@ -14,16 +15,10 @@ void VevevodToggler::AtCreation() {
     Vevevod->SetActive(false);
 }
 
-void VevevodToggler::WhenEnabled() {
-    VevevodMoverEvents::OnReset.Subscribe<&VevevodToggler::Show>(this);
-    FrogMoverEvents::OnFall.Subscribe<&VevevodToggler::Hide>(this);
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&VevevodToggler::DestorySelf>(this);
-}
-
-void VevevodToggler::WhenDisabled() {
-    VevevodMoverEvents::OnReset.Unsubscribe<&VevevodToggler::Show>(this);
-    FrogMoverEvents::OnFall.Unsubscribe<&VevevodToggler::Hide>(this);
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&VevevodToggler::DestorySelf>(this);
+void VevevodToggler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&VevevodToggler::Show>(VevevodMoverEvents::OnReset, this)
+        .On<&VevevodToggler::Hide>(FrogMoverEvents::OnFall, this)
+        .On<&VevevodToggler::DestorySelf>(LevelTrackerEvents::OnLevelComplete, this);
 }
 
 void VevevodToggler::Show(const AimedPath&, engine::Vector2) { Toggle(true); }

@@ -11,8 +11,7 @@ public:
     engine::Ref<engine::SceneObject> Vevevod;  // the Vevevod's figure only; its aiming lives elsewhere
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void Show(const AimedPath& path, engine::Vector2 frogPos);
     void Hide(engine::Vector2 fallPos);
