@@ -1,10 +1,12 @@
 #include "game/audio/BoomSound.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<BoomSound> reg("BoomSound");
 
-void BoomSound::WhenEnabled() { RunOverTriggerEvents::OnRunOver.Subscribe<&BoomSound::PlaySound>(this); }
+void BoomSound::DeclareHandlers(engine::Handlers& h) {
+    h.On<&BoomSound::PlaySound>(RunOverTriggerEvents::OnRunOver, this);
+}
 
-void BoomSound::WhenDisabled() { RunOverTriggerEvents::OnRunOver.Unsubscribe<&BoomSound::PlaySound>(this); }

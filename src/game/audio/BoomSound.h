@@ -4,6 +4,5 @@
 // The frog run over.
 class BoomSound : public EventSoundPlayer {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 };

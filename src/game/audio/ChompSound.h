@@ -5,8 +5,7 @@
 // The chomp at the end of the aimed path, as the frog starts to fall.
 class ChompSound : public EventSoundPlayer {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void PlaySound(engine::Vector2 fallPos);

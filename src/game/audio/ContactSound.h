@@ -6,8 +6,7 @@
 // The touch-down: the frog's first touch of a platform from above.
 class ContactSound : public EventSoundPlayer {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void PlaySound(engine::Vector2 froglandpos, engine::SceneObject* platform, bool islastplatform);

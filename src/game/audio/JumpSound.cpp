@@ -1,12 +1,13 @@
 #include "game/audio/JumpSound.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<JumpSound> reg("JumpSound");
 
-void JumpSound::WhenEnabled() { FrogMoverEvents::OnJump.Subscribe<&JumpSound::PlaySound>(this); }
-
-void JumpSound::WhenDisabled() { FrogMoverEvents::OnJump.Unsubscribe<&JumpSound::PlaySound>(this); }
+void JumpSound::DeclareHandlers(engine::Handlers& h) {
+    h.On<&JumpSound::PlaySound>(FrogMoverEvents::OnJump, this);
+}
 
 void JumpSound::PlaySound(engine::Vector2) { EventSoundPlayer::PlaySound(); }

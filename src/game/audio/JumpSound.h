@@ -5,8 +5,7 @@
 // The take-off.
 class JumpSound : public EventSoundPlayer {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void PlaySound(engine::Vector2 startPos);

@@ -4,20 +4,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<LandingSounds> reg("LandingSounds", [](auto& t) { t.Field("Sounds", &LandingSounds::Sounds); });
 
 void LandingSounds::AtCreation() { _audioSource = GetComponent<engine::AudioSource>(); }
 
-void LandingSounds::WhenEnabled() {
-    FrogLandDetectorEvents::OnLand.Subscribe<&LandingSounds::PlaySound>(this);
-    LevelTrackerEvents::OnNewLevel.Subscribe<&LandingSounds::ResetSounds>(this);
-}
-
-void LandingSounds::WhenDisabled() {
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&LandingSounds::PlaySound>(this);
-    LevelTrackerEvents::OnNewLevel.Unsubscribe<&LandingSounds::ResetSounds>(this);
+void LandingSounds::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LandingSounds::PlaySound>(FrogLandDetectorEvents::OnLand, this)
+        .On<&LandingSounds::ResetSounds>(LevelTrackerEvents::OnNewLevel, this);
 }
 
 int LandingSounds::ClipIndex(int landing, int clips, int size) {

@@ -19,8 +19,7 @@ public:
     std::vector<engine::AudioClip> Sounds;  // the landing clips in climbing order
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     // The clip landing `landing` (from 0) of a level of `size` landings plays, of `clips` clips.
     static int ClipIndex(int landing, int clips, int size);

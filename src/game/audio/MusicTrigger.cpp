@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<MusicTrigger> reg("MusicTrigger");
@@ -11,16 +12,10 @@ void MusicTrigger::AtCreation() {
     if (!_audioSource) throw engine::NullReferenceError("MusicTrigger needs an AudioSource on its object!");
 }
 
-void MusicTrigger::WhenEnabled() {
-    RunOverTriggerEvents::OnRunOver.Subscribe<&MusicTrigger::Pause>(this);
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&MusicTrigger::Pause>(this);
-    FrogMoverEvents::OnJump.Subscribe<&MusicTrigger::UnPause>(this);
-}
-
-void MusicTrigger::WhenDisabled() {
-    RunOverTriggerEvents::OnRunOver.Unsubscribe<&MusicTrigger::Pause>(this);
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&MusicTrigger::Pause>(this);
-    FrogMoverEvents::OnJump.Unsubscribe<&MusicTrigger::UnPause>(this);
+void MusicTrigger::DeclareHandlers(engine::Handlers& h) {
+    h.On<&MusicTrigger::Pause>(RunOverTriggerEvents::OnRunOver, this)
+        .On<&MusicTrigger::Pause>(LevelTrackerEvents::OnLevelComplete, this)
+        .On<&MusicTrigger::UnPause>(FrogMoverEvents::OnJump, this);
 }
 
 void MusicTrigger::Pause() { _audioSource->Pause(); }

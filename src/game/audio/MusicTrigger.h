@@ -11,8 +11,7 @@ class AudioSource;
 class MusicTrigger : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void Pause();
     void UnPause(engine::Vector2 obj);

@@ -1,4 +1,5 @@
 #include "game/level/LevelCompleteEffects.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<LevelCompleteEffects> reg("LevelCompleteEffects", [](auto& t) {
     t.Field("LastPlatformEffects", &LevelCompleteEffects::LastPlatformEffects)
@@ -9,14 +10,9 @@ void LevelCompleteEffects::AtCreation() {
     if (!LastPlatformEffects) throw engine::NullReferenceError("LastPlatformEffects not set!");
 }
 
-void LevelCompleteEffects::WhenEnabled() {
-    LevelTrackerEvents::OnLastPlatform.Subscribe<&LevelCompleteEffects::SaveY>(this);
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&LevelCompleteEffects::ShowEffects>(this);
-}
-
-void LevelCompleteEffects::WhenDisabled() {
-    LevelTrackerEvents::OnLastPlatform.Unsubscribe<&LevelCompleteEffects::SaveY>(this);
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&LevelCompleteEffects::ShowEffects>(this);
+void LevelCompleteEffects::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LevelCompleteEffects::SaveY>(LevelTrackerEvents::OnLastPlatform, this)
+        .On<&LevelCompleteEffects::ShowEffects>(LevelTrackerEvents::OnLevelComplete, this);
 }
 
 // Read at creation: a moving last platform does not move the celebration.

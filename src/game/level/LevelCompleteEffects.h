@@ -12,8 +12,7 @@ public:
     engine::Template LastPlatformEffects;  // the effects to place; required
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void ShowEffects();
 

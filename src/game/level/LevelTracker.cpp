@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 
@@ -51,18 +52,11 @@ void LevelTracker::AtCreation() {
     _size = static_cast<int>(SizeOf(_level));
 }
 
-void LevelTracker::WhenEnabled() {
-    FrogLandDetectorEvents::OnLand.Subscribe<&LevelTracker::HandleLand>(this);
-    PlatformCreatorEvents::OnCreate.Subscribe<&LevelTracker::IncrementPlatformCount>(this);
-    StartMenuEvents::OnShow.Subscribe<&LevelTracker::Init>(this);
-    StartMenuEvents::OnHide.Subscribe<&LevelTracker::AfterInit>(this);
-}
-
-void LevelTracker::WhenDisabled() {
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&LevelTracker::HandleLand>(this);
-    PlatformCreatorEvents::OnCreate.Unsubscribe<&LevelTracker::IncrementPlatformCount>(this);
-    StartMenuEvents::OnShow.Unsubscribe<&LevelTracker::Init>(this);
-    StartMenuEvents::OnHide.Unsubscribe<&LevelTracker::AfterInit>(this);
+void LevelTracker::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LevelTracker::HandleLand>(FrogLandDetectorEvents::OnLand, this)
+        .On<&LevelTracker::IncrementPlatformCount>(PlatformCreatorEvents::OnCreate, this)
+        .On<&LevelTracker::Init>(StartMenuEvents::OnShow, this)
+        .On<&LevelTracker::AfterInit>(StartMenuEvents::OnHide, this);
 }
 
 void LevelTracker::Init() {

@@ -18,8 +18,7 @@ public:
     int TestLevel = 0;  // level number forced for testing; 0 in play
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     int ReadLevel();

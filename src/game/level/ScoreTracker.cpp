@@ -1,12 +1,13 @@
 #include "game/level/ScoreTracker.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 
 void ScoreTracker::AtCreation() { _score = 0; }
 
-void ScoreTracker::WhenEnabled() { FrogLandDetectorEvents::OnBeforeLand.Subscribe<&ScoreTracker::IncrementScore>(this); }
-
-void ScoreTracker::WhenDisabled() { FrogLandDetectorEvents::OnBeforeLand.Unsubscribe<&ScoreTracker::IncrementScore>(this); }
+void ScoreTracker::DeclareHandlers(engine::Handlers& h) {
+    h.On<&ScoreTracker::IncrementScore>(FrogLandDetectorEvents::OnBeforeLand, this);
+}
 
 void ScoreTracker::IncrementScore(engine::Vector2) {
     ++_score;

@@ -9,8 +9,7 @@ public:
     std::int32_t Score() const { return _score; }
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     std::int32_t _score = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameEvents.h"
@@ -20,9 +21,9 @@ void FadeInBeforeLoad::AtCreation() {
     _canvasGroup->Alpha = 0.0f;  // hidden until the fade
 }
 
-void FadeInBeforeLoad::WhenEnabled() { LevelFadeInBeforeLoadEvents::OnFadeOutStart.Subscribe<&FadeInBeforeLoad::Init>(this); }
-
-void FadeInBeforeLoad::WhenDisabled() { LevelFadeInBeforeLoadEvents::OnFadeOutStart.Unsubscribe<&FadeInBeforeLoad::Init>(this); }
+void FadeInBeforeLoad::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FadeInBeforeLoad::Init>(LevelFadeInBeforeLoadEvents::OnFadeOutStart, this);
+}
 
 void FadeInBeforeLoad::Init() {
     _prevAlpha = -1.0f;

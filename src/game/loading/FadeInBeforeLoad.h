@@ -20,8 +20,7 @@ public:
     float Alpha = 0.0f;  // 0..1, the fade level given by LevelFadeInBeforeLoad
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFrame() override;
 
 private:

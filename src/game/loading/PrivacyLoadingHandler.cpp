@@ -1,6 +1,7 @@
 #include "game/loading/PrivacyLoadingHandler.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/render/Camera.h"
 #include "game/loading/LevelFadeInBeforeLoad.h"
 
@@ -13,12 +14,8 @@ static engine::Registration<PrivacyLoadingHandler> reg("loading.PrivacyLoadingHa
         .Operation("LoadMainScene", &PrivacyLoadingHandler::LoadMainScene);
 });
 
-void PrivacyLoadingHandler::WhenEnabled() {
-    LevelFadeInBeforeLoadEvents::OnFadeOutDone.Subscribe<&PrivacyLoadingHandler::ShowLoading>(this);
-}
-
-void PrivacyLoadingHandler::WhenDisabled() {
-    LevelFadeInBeforeLoadEvents::OnFadeOutDone.Unsubscribe<&PrivacyLoadingHandler::ShowLoading>(this);
+void PrivacyLoadingHandler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&PrivacyLoadingHandler::ShowLoading>(LevelFadeInBeforeLoadEvents::OnFadeOutDone, this);
 }
 
 void PrivacyLoadingHandler::LoadMainScene() {

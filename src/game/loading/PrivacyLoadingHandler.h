@@ -21,8 +21,7 @@ public:
     engine::Ref<engine::Camera> LoadingCamera;        // draws the loading view; disabled until leaving; required
     engine::Ref<LevelFadeInBeforeLoad> LevelFadeIn;   // the fade to run; required
 
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void LoadMainScene();
 
