@@ -2,20 +2,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<SettingsToggler> reg("SettingsToggler");
 
 void SettingsToggler::AtCreation() { _animator = GetComponent<engine::Animator>(); }
 
-void SettingsToggler::WhenEnabled() {
-    io::tavlo::startmenu::StartMenuEvents::OnHide.Subscribe<&SettingsToggler::Hide>(this);
-    GameOverUiEvents::OnShow.Subscribe<&SettingsToggler::Show>(this);
-}
-
-void SettingsToggler::WhenDisabled() {
-    io::tavlo::startmenu::StartMenuEvents::OnHide.Unsubscribe<&SettingsToggler::Hide>(this);
-    GameOverUiEvents::OnShow.Unsubscribe<&SettingsToggler::Show>(this);
+void SettingsToggler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&SettingsToggler::Hide>(io::tavlo::startmenu::StartMenuEvents::OnHide, this)
+        .On<&SettingsToggler::Show>(GameOverUiEvents::OnShow, this);
 }
 
 void SettingsToggler::Hide() { _animator->SetTrigger("out"); }

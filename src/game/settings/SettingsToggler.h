@@ -10,8 +10,7 @@ class Animator;
 class SettingsToggler : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void Hide();

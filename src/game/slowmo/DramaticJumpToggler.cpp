@@ -1,6 +1,7 @@
 #include "game/slowmo/DramaticJumpToggler.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 #include "game/audio/MusicSelector.h"
 #include "game/player/CrosshairColor.h"
@@ -21,14 +22,9 @@ void DramaticJumpToggler::AtCreation() {
     if (!CrosshairColor) throw engine::NullReferenceError("CrosshairColor not set!");
 }
 
-void DramaticJumpToggler::WhenEnabled() {
-    PlatformMoveAssignerEvents::OnAssign.Subscribe<&DramaticJumpToggler::ToggleDrama>(this);
-    FrogMoverEvents::OnFall.Subscribe<&DramaticJumpToggler::StartSlowMo>(this);
-}
-
-void DramaticJumpToggler::WhenDisabled() {
-    PlatformMoveAssignerEvents::OnAssign.Unsubscribe<&DramaticJumpToggler::ToggleDrama>(this);
-    FrogMoverEvents::OnFall.Unsubscribe<&DramaticJumpToggler::StartSlowMo>(this);
+void DramaticJumpToggler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&DramaticJumpToggler::ToggleDrama>(PlatformMoveAssignerEvents::OnAssign, this)
+        .On<&DramaticJumpToggler::StartSlowMo>(FrogMoverEvents::OnFall, this);
 }
 
 void DramaticJumpToggler::ToggleDrama(MoveType moveType) {

@@ -20,8 +20,7 @@ public:
     engine::Ref<::CrosshairColor> CrosshairColor;     // whose tint is switched
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void ToggleDrama(MoveType moveType);
     void StartSlowMo(engine::Vector2 frogPos);

@@ -2,14 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<DestoryBeforeFreeze> reg("DestoryBeforeFreeze");
 
-void DestoryBeforeFreeze::WhenEnabled() { FreezeTutorialEvents::OnBeforeFreeze.Subscribe<&DestoryBeforeFreeze::DestroySelf>(this); }
-
-void DestoryBeforeFreeze::WhenDisabled() {
-    FreezeTutorialEvents::OnBeforeFreeze.Unsubscribe<&DestoryBeforeFreeze::DestroySelf>(this);
+void DestoryBeforeFreeze::DeclareHandlers(engine::Handlers& h) {
+    h.On<&DestoryBeforeFreeze::DestroySelf>(FreezeTutorialEvents::OnBeforeFreeze, this);
 }
 
 void DestoryBeforeFreeze::DestroySelf() { engine::Destroy(Owner()); }

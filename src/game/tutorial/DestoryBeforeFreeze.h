@@ -4,8 +4,7 @@
 // Marks a scene object that must vanish the moment the freeze tutorial stops time.
 class DestoryBeforeFreeze : public engine::Component {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void DestroySelf();
 };

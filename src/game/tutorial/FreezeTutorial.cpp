@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/events/Handlers.h"
 
 using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
 
@@ -20,20 +21,12 @@ void FreezeTutorial::AtCreation() {
     if (!Hand || !VeveVod) throw engine::NullReferenceError("Object reference not set to an instance of an object");
 }
 
-void FreezeTutorial::WhenEnabled() {
-    LevelTrackerEvents::OnNewLevel.Subscribe<&FreezeTutorial::ToggleFreezeTutorial>(this);
-    StartMenuEvents::OnHide.Subscribe<&FreezeTutorial::TurnOnAfterStart>(this);
-    PlatformPositionerEvents::OnSelectPos.Subscribe<&FreezeTutorial::SaveT>(this);
-    VevevodMoverEvents::OnMove.Subscribe<&FreezeTutorial::FreezeOnT>(this);
-    FrogLandDetectorEvents::OnLand.Subscribe<&FreezeTutorial::HandleLand>(this);
-}
-
-void FreezeTutorial::WhenDisabled() {
-    LevelTrackerEvents::OnNewLevel.Unsubscribe<&FreezeTutorial::ToggleFreezeTutorial>(this);
-    StartMenuEvents::OnHide.Unsubscribe<&FreezeTutorial::TurnOnAfterStart>(this);
-    PlatformPositionerEvents::OnSelectPos.Unsubscribe<&FreezeTutorial::SaveT>(this);
-    VevevodMoverEvents::OnMove.Unsubscribe<&FreezeTutorial::FreezeOnT>(this);
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&FreezeTutorial::HandleLand>(this);
+void FreezeTutorial::DeclareHandlers(engine::Handlers& h) {
+    h.On<&FreezeTutorial::ToggleFreezeTutorial>(LevelTrackerEvents::OnNewLevel, this)
+        .On<&FreezeTutorial::TurnOnAfterStart>(StartMenuEvents::OnHide, this)
+        .On<&FreezeTutorial::SaveT>(PlatformPositionerEvents::OnSelectPos, this)
+        .On<&FreezeTutorial::FreezeOnT>(VevevodMoverEvents::OnMove, this)
+        .On<&FreezeTutorial::HandleLand>(FrogLandDetectorEvents::OnLand, this);
 }
 
 void FreezeTutorial::ToggleFreezeTutorial(std::int32_t level, std::int32_t /*size*/) {

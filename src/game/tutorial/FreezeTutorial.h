@@ -37,8 +37,7 @@ public:
     bool IsOn() const { return _isOn; }
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     engine::Routine TurnOn(float delay);

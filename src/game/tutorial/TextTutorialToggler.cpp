@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
@@ -22,16 +23,10 @@ void TextTutorialToggler::AtCreation() {
     Hide({});
 }
 
-void TextTutorialToggler::WhenEnabled() {
-    FreezeTutorialEvents::OnWillShow.Subscribe<&TextTutorialToggler::AllowShow>(this);
-    StartMenuEvents::OnHide.Subscribe<HideByMenu>(this);
-    FrogMoverEvents::OnJump.Subscribe<&TextTutorialToggler::Hide>(this);
-}
-
-void TextTutorialToggler::WhenDisabled() {
-    FreezeTutorialEvents::OnWillShow.Unsubscribe<&TextTutorialToggler::AllowShow>(this);
-    StartMenuEvents::OnHide.Unsubscribe<HideByMenu>(this);
-    FrogMoverEvents::OnJump.Unsubscribe<&TextTutorialToggler::Hide>(this);
+void TextTutorialToggler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&TextTutorialToggler::AllowShow>(FreezeTutorialEvents::OnWillShow, this)
+        .On<HideByMenu>(StartMenuEvents::OnHide, this)
+        .On<&TextTutorialToggler::Hide>(FrogMoverEvents::OnJump, this);
 }
 
 void TextTutorialToggler::AllowShow() {

@@ -16,8 +16,7 @@ public:
     void Hide(engine::Vector2 obj);
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void HandleHide(bool isDelayedShow);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 
 static engine::Registration<GameOverAnimator> reg("GameOverAnimator", [](auto& t) {
     t.Operation("PlayAnimation", &GameOverAnimator::PlayAnimation);
@@ -9,8 +10,8 @@ static engine::Registration<GameOverAnimator> reg("GameOverAnimator", [](auto& t
 
 void GameOverAnimator::AtCreation() { _animator = GetComponent<engine::Animator>(); }
 
-void GameOverAnimator::WhenEnabled() { GameOverUiEvents::OnShow.Subscribe<&GameOverAnimator::PlayAnimation>(this); }
-
-void GameOverAnimator::WhenDisabled() { GameOverUiEvents::OnShow.Unsubscribe<&GameOverAnimator::PlayAnimation>(this); }
+void GameOverAnimator::DeclareHandlers(engine::Handlers& h) {
+    h.On<&GameOverAnimator::PlayAnimation>(GameOverUiEvents::OnShow, this);
+}
 
 void GameOverAnimator::PlayAnimation() { _animator->SetEnabled(true); }

@@ -12,8 +12,7 @@ class Animator;
 class GameOverAnimator : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void PlayAnimation();
 

@@ -1,6 +1,7 @@
 #include "game/ui/GameOverBtnArt.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
@@ -20,14 +21,9 @@ void GameOverBtnArt::AtCreation() {
 }
 
 // The same two events as the panel's picture, so the later end of the game wins here as there.
-void GameOverBtnArt::WhenEnabled() {
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&GameOverBtnArt::ShowWin>(this);
-    RunOverTriggerEvents::OnRunOver.Subscribe<&GameOverBtnArt::ShowFail>(this);
-}
-
-void GameOverBtnArt::WhenDisabled() {
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&GameOverBtnArt::ShowWin>(this);
-    RunOverTriggerEvents::OnRunOver.Unsubscribe<&GameOverBtnArt::ShowFail>(this);
+void GameOverBtnArt::DeclareHandlers(engine::Handlers& h) {
+    h.On<&GameOverBtnArt::ShowWin>(LevelTrackerEvents::OnLevelComplete, this)
+        .On<&GameOverBtnArt::ShowFail>(RunOverTriggerEvents::OnRunOver, this);
 }
 
 void GameOverBtnArt::ShowWin() {

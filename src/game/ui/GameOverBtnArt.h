@@ -22,8 +22,7 @@ public:
     std::string FailCaption;                 // caption after a fail
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void ShowWin();
     void ShowFail();

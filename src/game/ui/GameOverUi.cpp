@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -26,14 +27,9 @@ void GameOverUi::AtCreation() {
         throw engine::NullReferenceError("Object reference not set to an instance of an object");
 }
 
-void GameOverUi::WhenEnabled() {
-    LevelTrackerEvents::OnLevelComplete.Subscribe<&GameOverUi::ShowWin>(this);
-    RunOverTriggerEvents::OnRunOver.Subscribe<&GameOverUi::ShowFail>(this);
-}
-
-void GameOverUi::WhenDisabled() {
-    LevelTrackerEvents::OnLevelComplete.Unsubscribe<&GameOverUi::ShowWin>(this);
-    RunOverTriggerEvents::OnRunOver.Unsubscribe<&GameOverUi::ShowFail>(this);
+void GameOverUi::DeclareHandlers(engine::Handlers& h) {
+    h.On<&GameOverUi::ShowWin>(LevelTrackerEvents::OnLevelComplete, this)
+        .On<&GameOverUi::ShowFail>(RunOverTriggerEvents::OnRunOver, this);
 }
 
 void GameOverUi::ShowWin() {

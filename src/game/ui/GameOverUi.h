@@ -22,8 +22,7 @@ public:
     engine::Ref<engine::Image> TargetImage;  // the panel's image that shows the win or fail picture; required
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void EveryFrame() override;
 
     void ShowWin();

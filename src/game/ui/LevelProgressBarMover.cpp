@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/ui/ProgressBar.h"
 
 static engine::Registration<LevelProgressBarMover> reg("LevelProgressBarMover", [](auto& t) {
@@ -14,14 +15,9 @@ void LevelProgressBarMover::AtCreation() {
     if (!ResetEffect) throw engine::NullReferenceError("ResetEffect not set!");
 }
 
-void LevelProgressBarMover::WhenEnabled() {
-    FrogLandDetectorEvents::OnLand.Subscribe<&LevelProgressBarMover::MoveBar>(this);
-    LevelTrackerEvents::OnNewLevel.Subscribe<&LevelProgressBarMover::ResetBar>(this);
-}
-
-void LevelProgressBarMover::WhenDisabled() {
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&LevelProgressBarMover::MoveBar>(this);
-    LevelTrackerEvents::OnNewLevel.Unsubscribe<&LevelProgressBarMover::ResetBar>(this);
+void LevelProgressBarMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LevelProgressBarMover::MoveBar>(FrogLandDetectorEvents::OnLand, this)
+        .On<&LevelProgressBarMover::ResetBar>(LevelTrackerEvents::OnNewLevel, this);
 }
 
 void LevelProgressBarMover::ResetBar(std::int32_t, std::int32_t size) {

@@ -17,8 +17,7 @@ public:
     engine::Ref<engine::SceneObject> ResetEffect;  // restarted by switching it off and on; required
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     void MoveBar(engine::Vector2 frogJumpPos, engine::SceneObject* platform, bool isLastPlatform);

@@ -1,6 +1,7 @@
 #include "game/ui/ProgressBarToggler.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameEvents.h"
 
@@ -10,14 +11,9 @@ static engine::Registration<ProgressBarToggler> reg("ProgressBarToggler", [](aut
     t.Field("Images", &ProgressBarToggler::Images).Operation("Hide", &ProgressBarToggler::Hide).Operation("Show", &ProgressBarToggler::Show);
 });
 
-void ProgressBarToggler::WhenEnabled() {
-    StartMenuEvents::OnShow.Subscribe<&ProgressBarToggler::Hide>(this);
-    StartMenuEvents::OnHide.Subscribe<&ProgressBarToggler::Show>(this);
-}
-
-void ProgressBarToggler::WhenDisabled() {
-    StartMenuEvents::OnShow.Unsubscribe<&ProgressBarToggler::Hide>(this);
-    StartMenuEvents::OnHide.Unsubscribe<&ProgressBarToggler::Show>(this);
+void ProgressBarToggler::DeclareHandlers(engine::Handlers& h) {
+    h.On<&ProgressBarToggler::Hide>(StartMenuEvents::OnShow, this)
+        .On<&ProgressBarToggler::Show>(StartMenuEvents::OnHide, this);
 }
 
 void ProgressBarToggler::Hide() { Toggle(false); }

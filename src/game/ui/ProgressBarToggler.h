@@ -13,8 +13,7 @@ class ProgressBarToggler : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Image>> Images;  // the bar's pictures, switched together
 
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     void Hide();
     void Show();

@@ -1,15 +1,16 @@
 #include "game/ui/StartLevelText.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<StartLevelText> reg("StartLevelText");
 
-void StartLevelText::WhenEnabled() { LevelTrackerEvents::OnNewLevel.Subscribe<&StartLevelText::UpdateText>(this); }
-
-void StartLevelText::WhenDisabled() { LevelTrackerEvents::OnNewLevel.Unsubscribe<&StartLevelText::UpdateText>(this); }
+void StartLevelText::DeclareHandlers(engine::Handlers& h) {
+    h.On<&StartLevelText::UpdateText>(LevelTrackerEvents::OnNewLevel, this);
+}
 
 std::string StartLevelText::Caption(std::int32_t level) { return "LEVEL " + engine::NumberFormat::N0(level); }
 

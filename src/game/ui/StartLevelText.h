@@ -7,8 +7,7 @@
 // Writes the level caption, "LEVEL " and the number grouped in the player's locale.
 class StartLevelText : public engine::Component {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     static std::string Caption(std::int32_t level);
 

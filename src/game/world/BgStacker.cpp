@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 #include "game/world/LevelBgStacks.h"
 
@@ -18,16 +19,10 @@ void BgStacker::AtCreation() {
     InitBg();
 }
 
-void BgStacker::WhenEnabled() {
-    FrogLandDetectorEvents::OnLand.Subscribe<&BgStacker::AddStacksIfNeeded>(this);
-    ScoreTrackerEvents::OnIncrement.Subscribe<&BgStacker::UpdateBg>(this);
-    CurrBgFinderEvents::OnNewBg.Subscribe<&BgStacker::UpdateCurrBg>(this);
-}
-
-void BgStacker::WhenDisabled() {
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&BgStacker::AddStacksIfNeeded>(this);
-    ScoreTrackerEvents::OnIncrement.Unsubscribe<&BgStacker::UpdateBg>(this);
-    CurrBgFinderEvents::OnNewBg.Unsubscribe<&BgStacker::UpdateCurrBg>(this);
+void BgStacker::DeclareHandlers(engine::Handlers& h) {
+    h.On<&BgStacker::AddStacksIfNeeded>(FrogLandDetectorEvents::OnLand, this)
+        .On<&BgStacker::UpdateBg>(ScoreTrackerEvents::OnIncrement, this)
+        .On<&BgStacker::UpdateCurrBg>(CurrBgFinderEvents::OnNewBg, this);
 }
 
 void BgStacker::FetchStacks() {

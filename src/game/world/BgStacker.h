@@ -24,8 +24,7 @@ public:
     engine::Ref<LevelBgStacks> TestLevelBg;  // test switch: only this level is used
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
     std::size_t StackCount() const { return _stacks.size(); }
     float Height() const { return _height; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -9,20 +10,12 @@ static engine::Registration<CameraMover> reg("CameraMover", [](auto& t) {
     t.Field("Gap", &CameraMover::Gap).Field("BounceTime", &CameraMover::BounceTime).Field("BounceAmount", &CameraMover::BounceAmount);
 });
 
-void CameraMover::WhenEnabled() {
-    PlatformCreatorEvents::OnCreate.Subscribe<&CameraMover::SaveNextPlatform>(this);
-    FrogMoverEvents::OnJump.Subscribe<&CameraMover::Move>(this);
-    FrogMoverEvents::OnFall.Subscribe<&CameraMover::HandleFall>(this);
-    FrogLandDetectorEvents::OnContact.Subscribe<&CameraMover::BounceCamera>(this);
-    FrogLandDetectorEvents::OnLand.Subscribe<&CameraMover::FixPos>(this);
-}
-
-void CameraMover::WhenDisabled() {
-    PlatformCreatorEvents::OnCreate.Unsubscribe<&CameraMover::SaveNextPlatform>(this);
-    FrogMoverEvents::OnJump.Unsubscribe<&CameraMover::Move>(this);
-    FrogMoverEvents::OnFall.Unsubscribe<&CameraMover::HandleFall>(this);
-    FrogLandDetectorEvents::OnContact.Unsubscribe<&CameraMover::BounceCamera>(this);
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&CameraMover::FixPos>(this);
+void CameraMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<&CameraMover::SaveNextPlatform>(PlatformCreatorEvents::OnCreate, this)
+        .On<&CameraMover::Move>(FrogMoverEvents::OnJump, this)
+        .On<&CameraMover::HandleFall>(FrogMoverEvents::OnFall, this)
+        .On<&CameraMover::BounceCamera>(FrogLandDetectorEvents::OnContact, this)
+        .On<&CameraMover::FixPos>(FrogLandDetectorEvents::OnLand, this);
 }
 
 void CameraMover::OnFirstFrame() { _target = GetTransform().Position(); }

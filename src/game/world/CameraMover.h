@@ -16,8 +16,7 @@ public:
     float BounceTime = 0.0f;    // seconds of game time from the landing to the settling move
     float BounceAmount = 0.0f;  // world units added to the camera's height by the contact jolt
 
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void OnFirstFrame() override;
     void EveryFrame() override;
 

@@ -1,19 +1,15 @@
 #include "game/world/RunOverTrigger.h"
 
 #include "engine/core/Registry.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Collider2D.h"
 #include "game/player/FrogMover.h"
 
 static engine::Registration<RunOverTrigger> reg("RunOverTrigger");
 
-void RunOverTrigger::WhenEnabled() {
-    FrogMoverEvents::OnJump.Subscribe<&RunOverTrigger::HandleJump>(this);
-    FrogLandDetectorEvents::OnLand.Subscribe<&RunOverTrigger::HandleLand>(this);
-}
-
-void RunOverTrigger::WhenDisabled() {
-    FrogMoverEvents::OnJump.Unsubscribe<&RunOverTrigger::HandleJump>(this);
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&RunOverTrigger::HandleLand>(this);
+void RunOverTrigger::DeclareHandlers(engine::Handlers& h) {
+    h.On<&RunOverTrigger::HandleJump>(FrogMoverEvents::OnJump, this)
+        .On<&RunOverTrigger::HandleLand>(FrogLandDetectorEvents::OnLand, this);
 }
 
 void RunOverTrigger::HandleJump(engine::Vector2) { _isInAir = true; }

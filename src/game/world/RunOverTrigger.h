@@ -6,8 +6,7 @@
 // A trigger area that ends the game when the frog enters it between a jump and its landing.
 class RunOverTrigger : public engine::Component, public RunOverTriggerEvents {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void WhenTriggerEntered(engine::Collider2D& other) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "game/world/WallMover.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 
 static engine::Registration<WallMover> reg("WallMover");
@@ -10,14 +11,9 @@ void WallMover::AtCreation() {
     _rigidbody2D->SetKinematic(true);
 }
 
-void WallMover::WhenEnabled() {
-    FrogMoverEvents::OnJump.Subscribe<&WallMover::SaveJumpPos>(this);
-    FrogLandDetectorEvents::OnBeforeLand.Subscribe<&WallMover::Move>(this);
-}
-
-void WallMover::WhenDisabled() {
-    FrogMoverEvents::OnJump.Unsubscribe<&WallMover::SaveJumpPos>(this);
-    FrogLandDetectorEvents::OnBeforeLand.Unsubscribe<&WallMover::Move>(this);
+void WallMover::DeclareHandlers(engine::Handlers& h) {
+    h.On<&WallMover::SaveJumpPos>(FrogMoverEvents::OnJump, this)
+        .On<&WallMover::Move>(FrogLandDetectorEvents::OnBeforeLand, this);
 }
 
 void WallMover::OnFirstFrame() {

@@ -13,8 +13,7 @@ class Rigidbody2D;
 class WallMover : public engine::Component {
 public:
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void OnFirstFrame() override;
 
 private:
