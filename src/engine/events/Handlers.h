@@ -20,6 +20,16 @@ public:
         return *this;
     }
 
+    // A free function: no receiver.
+    template <auto Fn, class... Args>
+    Handlers& On(Event<Args...>& event) {
+        if (_bind)
+            event.template Subscribe<Fn>();
+        else
+            event.template Unsubscribe<Fn>();
+        return *this;
+    }
+
     // True while subscribing, false while unsubscribing.
     bool Binding() const noexcept { return _bind; }
 

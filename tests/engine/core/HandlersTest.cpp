@@ -84,4 +84,23 @@ TEST(DeclaredHandlers, AFailingEnabledStepLeavesThemBoundUntilTheDisabledOne) {
     EXPECT_EQ(Journal(), (Lines{"D:ping1", "D:pong7", "D:ping0"}));
 }
 
+int g_freePings = 0;
+void CountPing(int) { ++g_freePings; }
+
+// A handler without a receiver, as class-level listeners declare it.
+class DeclaredFree : public engine::Component {
+public:
+    void DeclareHandlers(engine::Handlers& h) override { h.On<&CountPing>(PingEvents::OnPing); }
+};
+
+TEST(DeclaredHandlers, AFreeFunctionIsBoundAndUnboundTheSameWay) {
+    World w([](engine::Scene& s) { Put<DeclaredFree>(s, "F"); });
+    g_freePings = 0;
+    PingEvents::OnPing.Raise(1);
+    w.Get<DeclaredFree>("F").SetEnabled(false);
+    PingEvents::OnPing.Raise(2);
+    EXPECT_EQ(g_freePings, 1);
+    EXPECT_EQ(PingEvents::OnPing.Count(), 0u);
+}
+
 }  // namespace
