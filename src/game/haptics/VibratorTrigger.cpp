@@ -1,37 +1,24 @@
 #include "game/haptics/VibratorTrigger.h"
 
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 #include "game/haptics/Vibrator.h"
 
 static engine::Registration<VibratorTrigger> reg("VibratorTrigger");
 
-void VibratorTrigger::WhenEnabled() {
+void VibratorTrigger::DeclareHandlers(engine::Handlers& h) {
     constexpr auto lightAt = static_cast<void (*)(engine::Vector2)>(&LightVibration);
     constexpr auto light = static_cast<void (*)()>(&LightVibration);
     constexpr auto heavyAt = static_cast<void (*)(engine::Vector2, engine::SceneObject*, bool)>(&HeavyVibration);
     constexpr auto heavy = static_cast<void (*)()>(&HeavyVibration);
-    FrogMoverEvents::OnJump.Subscribe<lightAt>();
-    FrogMoverEvents::OnFall.Subscribe<lightAt>();
-    FrogMoverEvents::OnBounce.Subscribe<light>();
-    RunOverTriggerEvents::OnRunOver.Subscribe<light>();
-    FrogLandDetectorEvents::OnLand.Subscribe<heavyAt>();
-    LevelCompleteEffectsEvents::OnShow.Subscribe<heavy>();
-    settings::SettingsVibrationsEvents::OnToggleVibrations.Subscribe<&ToggleVibrations>();
-}
-
-void VibratorTrigger::WhenDisabled() {
-    constexpr auto lightAt = static_cast<void (*)(engine::Vector2)>(&LightVibration);
-    constexpr auto light = static_cast<void (*)()>(&LightVibration);
-    constexpr auto heavyAt = static_cast<void (*)(engine::Vector2, engine::SceneObject*, bool)>(&HeavyVibration);
-    constexpr auto heavy = static_cast<void (*)()>(&HeavyVibration);
-    FrogMoverEvents::OnJump.Unsubscribe<lightAt>();
-    FrogMoverEvents::OnFall.Unsubscribe<lightAt>();
-    FrogMoverEvents::OnBounce.Unsubscribe<light>();
-    RunOverTriggerEvents::OnRunOver.Unsubscribe<light>();
-    FrogLandDetectorEvents::OnLand.Unsubscribe<heavyAt>();
-    LevelCompleteEffectsEvents::OnShow.Unsubscribe<heavy>();
-    settings::SettingsVibrationsEvents::OnToggleVibrations.Unsubscribe<&ToggleVibrations>();
+    h.On<lightAt>(FrogMoverEvents::OnJump)
+        .On<lightAt>(FrogMoverEvents::OnFall)
+        .On<light>(FrogMoverEvents::OnBounce)
+        .On<light>(RunOverTriggerEvents::OnRunOver)
+        .On<heavyAt>(FrogLandDetectorEvents::OnLand)
+        .On<heavy>(LevelCompleteEffectsEvents::OnShow)
+        .On<&ToggleVibrations>(settings::SettingsVibrationsEvents::OnToggleVibrations);
 }
 
 // Instance is a checked reference: without a vibrator each of these fails with a null-reference error.

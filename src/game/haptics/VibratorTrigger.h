@@ -7,8 +7,7 @@
 // heavy for a landing and the level-complete effects; and hands the settings switch to the vibrator.
 class VibratorTrigger : public engine::Component {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     static void LightVibration(engine::Vector2 pos);
