@@ -29,6 +29,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
+#include "support/ControlPoint.h"
 
 extern char** environ;
 
@@ -147,16 +148,7 @@ protected:
         Xdotool({"mousemove", "--window", id, std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
                  "click", "--repeat", std::to_string(times), "--delay", std::to_string(delayMs), "1"});
     }
-    Vector2 ControlAt(const std::string& name) {
-        for (const auto& e : engine::UiLayout::Build()) {
-            if (e.object->Name() != name || !e.object->GetComponent<engine::Button>()) continue;
-            const Vector2 pixel = engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
-            return {pixel.x * engine::Screen::WindowWidth() / engine::Screen::PixelWidth(),
-                    pixel.y * engine::Screen::WindowHeight() / engine::Screen::PixelHeight()};
-        }
-        ADD_FAILURE() << "no control " << name << " on screen";
-        return {};
-    }
+    Vector2 ControlAt(const std::string& name) { return frogtest::ControlPoint(name); }
 
     std::unique_ptr<XServer> server;
     engine::Engine engine;

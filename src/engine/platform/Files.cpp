@@ -9,8 +9,6 @@
 
 namespace engine {
 
-namespace {
-
 bool WriteAllTo(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -22,8 +20,6 @@ bool WriteAllTo(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     struct stat st {};

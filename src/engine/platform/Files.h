@@ -9,6 +9,9 @@ namespace engine {
 // so that a caller never takes an empty or cut-short file for success. A regular file is written
 // beside the target and renamed over it, so a failed write leaves nothing behind; anything else that
 // already exists under the name (a pipe, /dev/stdout) is written into directly.
+// Writes every byte to an open file, going on after interrupted or short writes; false with errno set.
+bool WriteAllTo(int fd, std::string_view bytes);
+
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 }  // namespace engine

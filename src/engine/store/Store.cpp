@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -112,21 +113,6 @@ public:
 private:
     int _fd = -1;
 };
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool FitsInt32(const nlohmann::json& v) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
@@ -342,7 +328,7 @@ bool Store::Save() {
     temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(ErrnoText(errno));
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    if (!WriteAllTo(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());

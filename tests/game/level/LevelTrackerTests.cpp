@@ -43,6 +43,11 @@ protected:
     }
 
     // Loads the game scene and lets play start the way a reload does: the menu only hides.
+    void StoreLevel(std::optional<int> stored) {
+        if (!stored) return;
+        Store::Shared().SetInt("LevelKey", *stored);
+        Store::Shared().Save();
+    }
     void LoadAndPlay() {
         engine.LoadSceneNow("game");
         StartMenuEvents::OnHide.Raise();
@@ -92,10 +97,7 @@ class LevelFromStore : public LevelTracking, public ::testing::WithParamInterfac
 
 TEST_P(LevelFromStore, PlaysTheReadLevelAtItsSizeAndStoresTheNextOnCompletion) {
     const ReadCase& c = GetParam();
-    if (c.stored) {
-        Store::Shared().SetInt("LevelKey", *c.stored);
-        Store::Shared().Save();
-    }
+    StoreLevel(c.stored);
     testLevel = c.testLevel;
     engine::LogCapture log;
     LoadAndPlay();
@@ -145,10 +147,7 @@ class TamperedLevel : public LevelTracking, public ::testing::WithParamInterface
 
 TEST_P(TamperedLevel, PlaysABoundedLevel) {
     const TamperedCase& c = GetParam();
-    if (c.stored) {
-        Store::Shared().SetInt("LevelKey", *c.stored);
-        Store::Shared().Save();
-    }
+    StoreLevel(c.stored);
     testLevel = c.testLevel;
     engine::LogCapture log;
     LoadAndPlay();

@@ -14,6 +14,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
 #include "support/TouchScript.h"
+#include "support/ControlPoint.h"
 
 using engine::Vector2;
 
@@ -40,17 +41,7 @@ struct Game {
     }
     ~Game() { engine::UiInput::Reset(); }
 
-    // The middle of the named control as drawn now, in window points.
-    Vector2 ControlAt(const std::string& name) {
-        for (const auto& e : engine::UiLayout::Build()) {
-            if (e.object->Name() != name || !e.object->GetComponent<engine::Button>()) continue;
-            const Vector2 pixel = engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
-            return {pixel.x * engine::Screen::WindowWidth() / engine::Screen::PixelWidth(),
-                    pixel.y * engine::Screen::WindowHeight() / engine::Screen::PixelHeight()};
-        }
-        ADD_FAILURE() << "no control " << name << " on screen";
-        return {};
-    }
+    Vector2 ControlAt(const std::string& name) { return frogtest::ControlPoint(name); }
     // A click: down in one frame, up in the next.
     void Click(Vector2 at) {
         const int id = touches.InjectDown(at);
