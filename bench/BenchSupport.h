@@ -32,7 +32,8 @@ public:
         return a->second / b->second;
     }
     // "ratio NAME VALUE" (or "# ratio ..." for a figure that is only informative), when both ran.
-    void PrintRatio(const char* name, const std::string& ours, const std::string& baseline, bool comment = false) const {
+    void PrintRatio(const char* name, const std::string& ours, const std::string& baseline,
+                    bool comment = false) const {
         const double r = Ratio(ours, baseline);
         if (r >= 0.0) std::printf("%s %s %.3f\n", comment ? "# ratio" : "ratio", name, r);
     }

@@ -40,7 +40,7 @@ namespace {
 std::atomic<long> g_allocations{0};
 bool g_trap = false;
 bool g_steady = false;
-bool g_paused = false;  // the bot's own allocations are the player's, not the game's
+bool g_paused = false;          // the bot's own allocations are the player's, not the game's
 const bool* g_event = nullptr;  // set once the frame is known not to be steady
 }  // namespace
 
@@ -66,10 +66,18 @@ void* CountAligned(std::size_t n, std::align_val_t a) {
 void* operator new(std::size_t n) { return Count(n); }
 void* operator new[](std::size_t n) { return Count(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Count(n); } catch (...) { return nullptr; }
+    try {
+        return Count(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Count(n); } catch (...) { return nullptr; }
+    try {
+        return Count(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new(std::size_t n, std::align_val_t a) { return CountAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return CountAligned(n, a); }
@@ -102,36 +110,60 @@ struct Tally {
 
 // What happened in the frame, from the events the game raises.
 struct Watch {
-    bool event = false;    // anything but a sweep step
-    bool created = false;  // a platform was made
-    bool gliding = false;  // between a jump and its landing (or fall)
-    bool sweeping = false; // an aim is live
-    engine::Listener<engine::Vector2> jump{FrogMoverEvents::OnJump, [this](auto&) { event = gliding = true; sweeping = false; }};
-    engine::Listener<engine::Vector2, engine::SceneObject*, bool> land{
-        FrogLandDetectorEvents::OnLand, [this](auto&, auto&, auto&) { event = true; gliding = false; }};
-    engine::Listener<engine::Vector2> fall{FrogMoverEvents::OnFall, [this](auto&) { event = true; gliding = false; }};
-    engine::Listener<> fail{FrogMoverEvents::OnFail, [this] { event = true; gliding = false; }};
+    bool event = false;     // anything but a sweep step
+    bool created = false;   // a platform was made
+    bool gliding = false;   // between a jump and its landing (or fall)
+    bool sweeping = false;  // an aim is live
+    engine::Listener<engine::Vector2> jump{FrogMoverEvents::OnJump, [this](auto&) {
+                                               event = gliding = true;
+                                               sweeping = false;
+                                           }};
+    engine::Listener<engine::Vector2, engine::SceneObject*, bool> land{FrogLandDetectorEvents::OnLand,
+                                                                       [this](auto&, auto&, auto&) {
+        event = true;
+        gliding = false;
+                                                                       }};
+    engine::Listener<engine::Vector2> fall{FrogMoverEvents::OnFall, [this](auto&) {
+                                               event = true;
+                                               gliding = false;
+                                           }};
+    engine::Listener<> fail{FrogMoverEvents::OnFail, [this] {
+                                event = true;
+                                gliding = false;
+                            }};
     engine::Listener<> bounce{FrogMoverEvents::OnBounce, [this] { event = true; }};
-    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset, [this](auto&, auto&) { event = sweeping = true; }};
-    engine::Listener<AimedPath, float> target{VevevodMoverEvents::OnTarget, [this](auto&, auto&) { event = true; sweeping = false; }};
-    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate, [this](auto&) { event = created = true; }};
-    engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] { event = true; sweeping = gliding = false; }};
-    engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] { event = true; sweeping = gliding = false; }};
-    engine::Listener<> panel{GameOverUiEvents::OnShow, [this] { event = true; sweeping = gliding = false; }};
+    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset,
+                                                       [this](auto&, auto&) { event = sweeping = true; }};
+    engine::Listener<AimedPath, float> target{VevevodMoverEvents::OnTarget, [this](auto&, auto&) {
+                                                  event = true;
+                                                  sweeping = false;
+                                              }};
+    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate,
+                                                  [this](auto&) { event = created = true; }};
+    engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] {
+                                    event = true;
+                                    sweeping = gliding = false;
+                                }};
+    engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] {
+                                   event = true;
+                                   sweeping = gliding = false;
+                               }};
+    engine::Listener<> panel{GameOverUiEvents::OnShow, [this] {
+                                 event = true;
+                                 sweeping = gliding = false;
+                             }};
     engine::Listener<> stop{PlatformStopTriggerEvents::OnStop, [this] { event = true; }};
 };
 
 struct Result {
     Tally steady[PhaseCount];
-    long loadAllocations = 0;     // the first load of the game scene, with its first frame
-    Tally creating;               // frames in which a platform was made
-    Tally rasterising;            // other frames that rasterised a picture at a new size (or a new text)
+    long loadAllocations = 0;  // the first load of the game scene, with its first frame
+    Tally creating;            // frames in which a platform was made
+    Tally rasterising;         // other frames that rasterised a picture at a new size (or a new text)
     long frames = 0;
 };
 
-void RegisterGame(engine::Engine& engine) {
-    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
-}
+void RegisterGame(engine::Engine& engine) { engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json")); }
 
 // The menu: the game scene loaded and left alone for a few seconds.
 void RunMenu(Result& out) {
@@ -206,8 +238,10 @@ void RunPlay(Result& out, int levels) {
         const bool rasterised = renderer->TexturesMade() != textures;
         if (rasterised && !w.created) out.rasterising.Add(n);
         if (settled && !w.event && !rasterised && engine.SceneLoadCount() == loads) {
-            if (gliding && w.gliding) out.steady[Glide].Add(n);
-            else if (sweeping && w.sweeping) out.steady[Sweep].Add(n);
+            if (gliding && w.gliding)
+                out.steady[Glide].Add(n);
+            else if (sweeping && w.sweeping)
+                out.steady[Sweep].Add(n);
         }
         eventBefore = w.event;
     }
@@ -262,8 +296,9 @@ int main(int argc, char** argv) {
         all &= t.frames > 0;
     }
     std::printf("# scene load and its first frame: %ld allocations\n", r.loadAllocations);
-    std::printf("# a frame that makes a platform: %ld frames, most %ld, mean %.1f\n", r.creating.frames, r.creating.most,
-                r.creating.frames ? static_cast<double>(r.creating.allocations) / static_cast<double>(r.creating.frames) : 0.0);
+    std::printf(
+        "# a frame that makes a platform: %ld frames, most %ld, mean %.1f\n", r.creating.frames, r.creating.most,
+        r.creating.frames ? static_cast<double>(r.creating.allocations) / static_cast<double>(r.creating.frames) : 0.0);
     std::printf("# another frame that rasterises a picture at a new size: %ld frames, most %ld\n", r.rasterising.frames,
                 r.rasterising.most);
     if (!all) {

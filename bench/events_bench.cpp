@@ -174,12 +174,20 @@ int main(int argc, char** argv) {
         std::string arg = "/";
         arg += std::to_string(n);
         if (wanted("events.raise.ours" + arg))
-            benchmark::RegisterBenchmark("events.raise.ours", BM_RaiseOurs)->Arg(n)->MinTime(minTime)->Repetitions(reps);
+            benchmark::RegisterBenchmark("events.raise.ours", BM_RaiseOurs)
+                ->Arg(n)
+                ->MinTime(minTime)
+                ->Repetitions(reps);
         if (wanted("events.raise.floor" + arg))
-            benchmark::RegisterBenchmark("events.raise.floor", BM_RaiseFloor)->Arg(n)->MinTime(minTime)->Repetitions(reps);
+            benchmark::RegisterBenchmark("events.raise.floor", BM_RaiseFloor)
+                ->Arg(n)
+                ->MinTime(minTime)
+                ->Repetitions(reps);
         if (wanted("events.raise.signals2" + arg))
             benchmark::RegisterBenchmark("events.raise.signals2", BM_RaiseSignals2)
-                ->Arg(n)->MinTime(minTime)->Repetitions(reps);
+                ->Arg(n)
+                ->MinTime(minTime)
+                ->Repetitions(reps);
     }
     if (wanted("events.subscribe.ours"))
         benchmark::RegisterBenchmark("events.subscribe.ours", BM_SubscribeOurs)->MinTime(minTime)->Repetitions(reps);

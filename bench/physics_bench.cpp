@@ -4,8 +4,8 @@
 // sides step side by side and must end in the same positions with the same ray-cast results.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
 #include <box2d/box2d.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ constexpr float Dt = 1.0f / 60.0f;
 constexpr int Platforms = 10;
 constexpr int FirstMoving = 6;  // platforms 6, 7 and 8 shuttle sideways
 constexpr int LastMoving = 8;
-constexpr long Cycle = 120;     // one jump: 40 steps of glide, then the fall and the rest
+constexpr long Cycle = 120;  // one jump: 40 steps of glide, then the fall and the rest
 constexpr long Glide = 40;
 
 // The frog glides from the ground through platform 1 and its stop area, drops onto platform 2 and
@@ -40,7 +40,8 @@ b2Vec2 GlideAt(long k) {
 }
 float PlatformY(int i) { return 2.5f * static_cast<float>(i); }
 float PlatformXAt(int i, long n) {
-    return i >= FirstMoving && i <= LastMoving ? 1.5f * std::sin(static_cast<float>(n) * 0.03f + static_cast<float>(i)) : 0.0f;
+    return i >= FirstMoving && i <= LastMoving ? 1.5f * std::sin(static_cast<float>(n) * 0.03f + static_cast<float>(i))
+                                               : 0.0f;
 }
 // The placement probe's look-down and the side check, from above the frog.
 b2Vec2 ProbeAt(long n) { return {0.5f * std::sin(static_cast<float>(n) * 0.1f), PlatformY(3) + 0.8f}; }
@@ -86,10 +87,11 @@ std::string Obj(const std::string& name, float x, float y, float w, float h, con
                 const std::string& children = "", bool trigger = false) {
     const std::string body = type ? std::string(R"({"type": "Rigidbody2D", "Type": ")") + type + "\"}, " : "";
     char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  R"({"name": "%s", "position": [%g, %g], "components": [%s{"type": "BoxCollider2D", "Size": [%g, %g]%s}]%s})",
-                  name.c_str(), static_cast<double>(x), static_cast<double>(y), body.c_str(), static_cast<double>(w),
-                  static_cast<double>(h), trigger ? R"(, "IsTrigger": true)" : "", children.c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        R"({"name": "%s", "position": [%g, %g], "components": [%s{"type": "BoxCollider2D", "Size": [%g, %g]%s}]%s})",
+        name.c_str(), static_cast<double>(x), static_cast<double>(y), body.c_str(), static_cast<double>(w),
+        static_cast<double>(h), trigger ? R"(, "IsTrigger": true)" : "", children.c_str());
     return buf;
 }
 
@@ -274,8 +276,8 @@ double SameOnBothSides(long steps) {
         for (std::size_t k = 0; k < a.size(); ++k) worst = std::max(worst, static_cast<double>((a[k] - b[k]).Length()));
     }
     const double sinks = std::fabs(static_cast<double>(ours.calls.sink) - static_cast<double>(bare.sink));
-    std::printf("# both sides over %ld steps: positions at most %.2g apart, ray-cast sums %.6g and %.6g\n", steps, worst,
-                static_cast<double>(ours.calls.sink), static_cast<double>(bare.sink));
+    std::printf("# both sides over %ld steps: positions at most %.2g apart, ray-cast sums %.6g and %.6g\n", steps,
+                worst, static_cast<double>(ours.calls.sink), static_cast<double>(bare.sink));
     return worst <= 1e-3 && sinks <= 1e-3 * std::max(1.0, std::fabs(static_cast<double>(bare.sink))) ? worst : -1.0;
 }
 

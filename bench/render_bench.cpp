@@ -83,8 +83,8 @@ const int BurstCount = 40;
 const float BurstSize = 0.5f;
 
 std::vector<SpriteSpec> Sprites() {
-    const char* files[] = {"frog_idle", "vevevod_body", "platform_middle", "crosshair", "poof",
-                           "smoke", "explosion", "platform_left_cap", "frog_jump", "spark"};
+    const char* files[] = {"frog_idle", "vevevod_body", "platform_middle",   "crosshair", "poof",
+                           "smoke",     "explosion",    "platform_left_cap", "frog_jump", "spark"};
     std::vector<SpriteSpec> out;
     for (int i = 0; i < 100; ++i)
         out.push_back({std::string("sprites/") + files[i % 10] + ".svg", -4.5f + static_cast<float>(i % 10),
@@ -170,7 +170,9 @@ struct Ours {
         engine.LoadSceneNow("bench");
         engine.ActiveScene().Find("Burst")->GetComponent<engine::ParticleEffect>()->Simulate(0.3f);
     }
-    const engine::ParticleEffect& Burst() { return *engine.ActiveScene().Find("Burst")->GetComponent<engine::ParticleEffect>(); }
+    const engine::ParticleEffect& Burst() {
+        return *engine.ActiveScene().Find("Burst")->GetComponent<engine::ParticleEffect>();
+    }
 };
 Ours& GetOurs() {
     static Ours ours;
@@ -236,7 +238,10 @@ struct Floor {
             const float dw = static_cast<float>(tw) * ppu / 100.0f, dh = static_cast<float>(th) * ppu / 100.0f;
             SDL_Texture* t = Tex(sp.file, static_cast<int>(std::lround(dw)), static_cast<int>(std::lround(dh)));
             const SDL_FPoint c = toPx(sp.x, sp.y);
-            sprites.push_back({t, {c.x - dw / 2, c.y - dh / 2, dw, dh}, -sp.rotation, static_cast<Uint8>(std::lround(sp.alpha * 255))});
+            sprites.push_back({t,
+                               {c.x - dw / 2, c.y - dh / 2, dw, dh},
+                               -sp.rotation,
+                               static_cast<Uint8>(std::lround(sp.alpha * 255))});
         }
         // The line as a band with mitred joins.
         std::vector<SDL_FPoint> pts;
@@ -244,15 +249,20 @@ struct Floor {
         const float half = LineWidth * ppu / 2;
         const SDL_Color lc{255, 255, 255, 204};
         for (std::size_t i = 0; i < pts.size(); ++i) {
-            auto norm = [](float x, float y) { const float l = std::hypot(x, y); return SDL_FPoint{x / l, y / l}; };
-            const SDL_FPoint in = i > 0 ? norm(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y) : norm(pts[1].x - pts[0].x, pts[1].y - pts[0].y);
+            auto norm = [](float x, float y) {
+                const float l = std::hypot(x, y);
+                return SDL_FPoint{x / l, y / l};
+            };
+            const SDL_FPoint in = i > 0 ? norm(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y)
+                                        : norm(pts[1].x - pts[0].x, pts[1].y - pts[0].y);
             const SDL_FPoint out = i + 1 < pts.size() ? norm(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y) : in;
             SDL_FPoint m = norm(-(in.y + out.y), in.x + out.x);
             const float c = std::max(0.5f, m.x * -in.y + m.y * in.x);
             lineVerts.push_back({{pts[i].x + m.x * half / c, pts[i].y + m.y * half / c}, lc, {0, 0}});
             lineVerts.push_back({{pts[i].x - m.x * half / c, pts[i].y - m.y * half / c}, lc, {0, 0}});
         }
-        for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) lineIdx.insert(lineIdx.end(), {2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 1, 2 * i + 3, 2 * i + 2});
+        for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i)
+            lineIdx.insert(lineIdx.end(), {2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 1, 2 * i + 3, 2 * i + 2});
         // The burst: one textured quad per particle.
         const float size = BurstSize * ppu;
         fxTex = Tex("sprites/poof.svg", static_cast<int>(std::lround(size)), static_cast<int>(std::lround(size)));
@@ -279,7 +289,8 @@ struct Floor {
             TTF_Font*& f = fonts[ts.bold][px];
             if (!f) f = TTF_OpenFont(engine::FindFontFile(ts.bold).c_str(), px);
             TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, ts.text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(900 * k));
+            SDL_Surface* rendered =
+                TTF_RenderUTF8_Blended_Wrapped(f, ts.text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(900 * k));
             SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(rendered);
             SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -287,7 +298,11 @@ struct Floor {
             owned.push_back(t);
             const float tw = static_cast<float>(s->w), th = static_cast<float>(s->h);
             SDL_FreeSurface(s);
-            texts.push_back({t, {std::round(v.x + (ts.x + 540) * k - tw / 2), std::round(v.y + (960 - ts.y) * k - th / 2), tw, th}, 0, 255});
+            texts.push_back(
+                {t,
+                 {std::round(v.x + (ts.x + 540) * k - tw / 2), std::round(v.y + (960 - ts.y) * k - th / 2), tw, th},
+                 0,
+                 255});
         }
     }
 
@@ -308,10 +323,12 @@ struct Floor {
             else
                 SDL_RenderCopyExF(r, d.tex, nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderGeometry(r, nullptr, lineVerts.data(), static_cast<int>(lineVerts.size()), lineIdx.data(), static_cast<int>(lineIdx.size()));
+        SDL_RenderGeometry(r, nullptr, lineVerts.data(), static_cast<int>(lineVerts.size()), lineIdx.data(),
+                           static_cast<int>(lineIdx.size()));
         SDL_SetTextureColorMod(fxTex, 255, 255, 255);
         SDL_SetTextureAlphaMod(fxTex, 255);
-        SDL_RenderGeometry(r, fxTex, fxVerts.data(), static_cast<int>(fxVerts.size()), fxIdx.data(), static_cast<int>(fxIdx.size()));
+        SDL_RenderGeometry(r, fxTex, fxVerts.data(), static_cast<int>(fxVerts.size()), fxIdx.data(),
+                           static_cast<int>(fxIdx.size()));
         for (auto* list : {&images, &texts})
             for (const Draw& d : *list) {
                 SDL_SetTextureColorMod(d.tex, 255, 255, 255);
@@ -375,9 +392,11 @@ struct Windowed {
         window.Open({.width = WindowW, .height = WindowH, .pauseWhenInactive = false, .title = "ours"});
         renderer = engine::Renderer::CreateWindowed(window, {.backend = backend, .vsync = false});
         renderer->DrawFrame();
-        floor.window = SDL_CreateWindow("floor", 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        floor.r = SDL_CreateRenderer(floor.window, -1,
-                                     backend == engine::RenderBackend::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+        floor.window =
+            SDL_CreateWindow("floor", 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        floor.r = SDL_CreateRenderer(
+            floor.window, -1,
+            backend == engine::RenderBackend::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
         int w, h;
         SDL_GetRendererOutputSize(floor.r, &w, &h);
         floor.Setup(w, h, GetOurs().Burst());
@@ -525,7 +544,8 @@ int Pictures(const std::string& prefix) {
         }
     IMG_SavePNG(f, (prefix + "diff.png").c_str());
     SDL_FreeSurface(f);
-    std::printf("ours and the floor: %ld of %d pixels differ by more than 2 levels\n", differ, ours.width * ours.height);
+    std::printf("ours and the floor: %ld of %d pixels differ by more than 2 levels\n", differ,
+                ours.width * ours.height);
 
     // The window's accelerated renderer against the software picture of the same size.
     if (const char* d = std::getenv("DISPLAY"); d && *d) {
@@ -561,8 +581,14 @@ int main(int argc, char** argv) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
 
     const int reps = 9;
-    benchmark::RegisterBenchmark("render.frame.ours", BM_FrameOurs)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
-    benchmark::RegisterBenchmark("render.frame.floor", BM_FrameFloor)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
+    benchmark::RegisterBenchmark("render.frame.ours", BM_FrameOurs)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(reps);
+    benchmark::RegisterBenchmark("render.frame.floor", BM_FrameFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(reps);
     if (window) {
         for (auto [name, b] : {std::pair{"render.window", engine::RenderBackend::Accelerated},
                                std::pair{"render.window.software", engine::RenderBackend::Software}}) {
@@ -570,19 +596,31 @@ int main(int argc, char** argv) {
             ours.append(".ours");
             floor.append(".floor");
             benchmark::RegisterBenchmark(ours.c_str(), BM_WindowOurs, b)
-                ->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.3)
+                ->Repetitions(reps);
             benchmark::RegisterBenchmark(floor.c_str(), BM_WindowFloor, b)
-                ->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(reps);
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.3)
+                ->Repetitions(reps);
         }
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string floorExe = SelfDir() + "/startup_floor";
-        benchmark::RegisterBenchmark("startup.window.ours", BM_Startup, std::vector<std::string>{self, "--startup-child"})
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(reps);
+        benchmark::RegisterBenchmark("startup.window.ours", BM_Startup,
+                                     std::vector<std::string>{self, "--startup-child"})
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(reps);
         benchmark::RegisterBenchmark("startup.window.floor", BM_Startup, std::vector<std::string>{floorExe})
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(reps);
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(reps);
     } else {
-        std::fprintf(stderr, "render_bench: no DISPLAY, so render.window.sdl and startup.window.sdl are skipped "
-                             "(run under xvfb-run -a)\n");
+        std::fprintf(stderr,
+                     "render_bench: no DISPLAY, so render.window.sdl and startup.window.sdl are skipped "
+                     "(run under xvfb-run -a)\n");
     }
 
     bench::MedianReporter reporter;
@@ -592,12 +630,15 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
     reporter.PrintRatio("render.window.sdl", "render.window.ours", "render.window.floor");
     reporter.PrintRatio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
-    if (auto a = reporter.medians.find("render.window.software.ours"), b = reporter.medians.find("render.window.software.floor");
+    if (auto a = reporter.medians.find("render.window.software.ours"),
+        b = reporter.medians.find("render.window.software.floor");
         a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("# software window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second, a->second / b->second);
+        std::printf("# software window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second,
+                    a->second / b->second);
     if (auto a = reporter.medians.find("render.window.ours"), b = reporter.medians.find("render.window.software.ours");
         a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH, a->second, b->second);
+        std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH,
+                    a->second, b->second);
     WindowedSets().clear();
     return 0;
 }

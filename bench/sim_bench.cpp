@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     bench::RunInterleaved(argc, argv, reporter);
     if (g_ratios.empty()) return 1;
     std::sort(g_ratios.begin(), g_ratios.end());
-    std::printf("\n# fixed steps over Box2D's step, per run: %.3f (lowest) to %.3f (highest)\n", g_ratios.front(), g_ratios.back());
+    std::printf("\n# fixed steps over Box2D's step, per run: %.3f (lowest) to %.3f (highest)\n", g_ratios.front(),
+                g_ratios.back());
     if (auto it = reporter.medians.find("BM_BotRun"); it != reporter.medians.end() && it->second > 0.0)
         std::printf("# headless bot: %.0f game seconds in a median run of %.1f ms: %.0f game seconds per wall second\n",
                     g_gameSeconds, it->second, g_gameSeconds / (it->second / 1e3));

@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
     double seconds = 30.0;
     bool software = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--software") == 0) software = true;
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--software") == 0)
+            software = true;
     }
     if (const char* d = std::getenv("DISPLAY"); d && *d) setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
@@ -114,9 +117,11 @@ int main(int argc, char** argv) {
         const Samples& x = s[p];
         if (x.intervals.size() < 2) continue;
         const double frames = static_cast<double>(x.intervals.size());
-        std::printf("  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  CPU %5.2f ms a frame\n",
-                    Names[p], frames, frames / x.wall, Percentile(x.intervals, 0.5) * 1e3,
-                    Percentile(x.intervals, 0.99) * 1e3, Percentile(x.intervals, 1.0) * 1e3, x.cpu / frames * 1e3);
+        std::printf(
+            "  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  CPU %5.2f ms a "
+            "frame\n",
+            Names[p], frames, frames / x.wall, Percentile(x.intervals, 0.5) * 1e3, Percentile(x.intervals, 0.99) * 1e3,
+            Percentile(x.intervals, 1.0) * 1e3, x.cpu / frames * 1e3);
     }
     return 0;
 }

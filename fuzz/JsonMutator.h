@@ -26,7 +26,8 @@ public:
         _maxSize = maxSize;
         if (Chance(5)) return LLVMFuzzerMutate(data, size, maxSize);
         // Writing JSON recurses once per level: a very deep input stays with the byte-level changes.
-        const nlohmann::json::parser_callback_t shallow = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        const nlohmann::json::parser_callback_t shallow =
+            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > 2000) throw std::length_error("deep");
             return true;
         };
@@ -72,9 +73,20 @@ private:
     }
 
     nlohmann::json ExtremeNumber(const nlohmann::json& was) {
-        static const double edges[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-30, -1e-30, 1e-45, 1e6, -1e6, 999999.9,
-                                       1e7, 3.4e38, -3.4e38, 1e39, 1e308, -1e308};
-        static const std::int64_t ints[] = {0, 1, -1, 2, 255, 256, 1000, 1001, 10000, 65536, 1000000, 1000001,
+        static const double edges[] = {0.0,  -0.0,     1.0, -1.0,   0.5,     1e-30, -1e-30, 1e-45, 1e6,
+                                       -1e6, 999999.9, 1e7, 3.4e38, -3.4e38, 1e39,  1e308,  -1e308};
+        static const std::int64_t ints[] = {0,
+                                            1,
+                                            -1,
+                                            2,
+                                            255,
+                                            256,
+                                            1000,
+                                            1001,
+                                            10000,
+                                            65536,
+                                            1000000,
+                                            1000001,
                                             std::numeric_limits<std::int32_t>::max(),
                                             std::numeric_limits<std::int32_t>::min(),
                                             std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1,
@@ -166,7 +178,8 @@ private:
                     if (it.value().is_primitive()) shell[it.key()] = it.value();
                 nlohmann::json inner = node;
                 const std::size_t depth = Chance(3) ? 60 + Below(10) : 1 + Below(400);
-                const std::string key = _keys.empty() ? std::string("children") : (Chance(2) ? "children" : _keys[Below(_keys.size())]);
+                const std::string key =
+                    _keys.empty() ? std::string("children") : (Chance(2) ? "children" : _keys[Below(_keys.size())]);
                 for (std::size_t i = 0; i < depth; ++i) {
                     nlohmann::json outer = shell;
                     outer[key] = nlohmann::json::array({std::move(inner)});

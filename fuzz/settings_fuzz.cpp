@@ -42,7 +42,8 @@ bool SetAsideHappened() {
 
 bool Warned(const engine::LogCapture& log, const std::string& key) {
     for (const auto& line : log.Lines())
-        if (line.level == engine::LogLevel::Warning && line.text.find("\"" + key + "\"") != std::string::npos) return true;
+        if (line.level == engine::LogLevel::Warning && line.text.find("\"" + key + "\"") != std::string::npos)
+            return true;
     return false;
 }
 

@@ -4,29 +4,30 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
-#include <string>
-#include <sstream>
 #include <optional>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/GameSetup.h"
 #include "app/Notice.h"
 #include "app/Options.h"
-#include "app/GameSetup.h"
 #include "app/Recording.h"
 #include "app/RunStats.h"
 #include "app/WebHost.h"
 #include "app/WindowGame.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
@@ -41,7 +42,6 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
-#include "engine/audio/WavWriter.h"
 #include "engine/ui/UiInput.h"
 
 namespace app {
@@ -89,8 +89,10 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["bg_changes"] = s.BgChanges();
     r["bg_stacks_max"] = RunStats::BgStacksMax();
     r["moving_platforms"] = {
-        {"created", {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},
-        {"landings", {{"none", s.movingLandings[0]}, {"vertical", s.movingLandings[1]}, {"horizontal", s.movingLandings[2]}}}};
+        {"created",
+         {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},
+        {"landings",
+         {{"none", s.movingLandings[0]}, {"vertical", s.movingLandings[1]}, {"horizontal", s.movingLandings[2]}}}};
     r["ended_on_time_budget"] = s.endedOnTimeBudget;
     r["errors_logged"] = engine::Log::Count(engine::LogLevel::Error);
     r["warnings_logged"] = engine::Log::Count(engine::LogLevel::Warning);
@@ -103,7 +105,8 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["drama_switches"] = s.dramaSwitches;
     if (bot) r["bot_taps"] = bot->Taps();
     nlohmann::json taps = nlohmann::json::object();
-    for (int code = 0; code < engine::HapticTypeCount; ++code) taps[engine::HapticTypeName(code)] = haptics.Requests()[code];
+    for (int code = 0; code < engine::HapticTypeCount; ++code)
+        taps[engine::HapticTypeName(code)] = haptics.Requests()[code];
     r["haptics_requests"] = taps;
     r["scene_loads"] = s.sceneLoads;
     if (!s.loadSeconds.empty()) {
@@ -181,8 +184,8 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     engine.LoadSceneNow("game");
 
     const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
-    const double budget = o.maxSeconds > 0.0 ? o.maxSeconds
-                                             : 600.0 + 300.0 * std::max({o.levels, o.maxAttempts, o.jumps / 10, 1});
+    const double budget =
+        o.maxSeconds > 0.0 ? o.maxSeconds : 600.0 + 300.0 * std::max({o.levels, o.maxAttempts, o.jumps / 10, 1});
     bool shot = false;
     auto lastProgress = Clock::now();
     std::size_t replayRun = 0;
@@ -190,7 +193,8 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     for (;;) {
         if (replay) {
             // A replay is its recorded frames, each as long as it was, and nothing more.
-            while (replayLeft == 0 && ++replayRun < replay->frames.size()) replayLeft = replay->frames[replayRun].second;
+            while (replayLeft == 0 && ++replayRun < replay->frames.size())
+                replayLeft = replay->frames[replayRun].second;
             if (replayLeft == 0) break;
             --replayLeft;
             engine.Frame(replay->frames[replayRun].first);
@@ -220,14 +224,15 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         }
         if ((engine::Time::FrameCount() & 255) == 0 && Clock::now() - lastProgress > std::chrono::seconds(2)) {
             lastProgress = Clock::now();
-            std::fprintf(stderr, "progress: %lld levels, %lld attempts, %lld jumps, %lld landings, %.0f s of game time\n",
-                         static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
-                         static_cast<long long>(stats.jumps), static_cast<long long>(stats.landings),
-                         engine::Time::GameTime());
+            std::fprintf(
+                stderr, "progress: %lld levels, %lld attempts, %lld jumps, %lld landings, %.0f s of game time\n",
+                static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
+                static_cast<long long>(stats.jumps), static_cast<long long>(stats.landings), engine::Time::GameTime());
         }
     }
     if (!o.screenshot.empty() && !shot) {
-        std::fprintf(stderr, "frogclimb: the run ended at %.1f s, before the screenshot's --at %.1f s; no picture written\n",
+        std::fprintf(stderr,
+                     "frogclimb: the run ended at %.1f s, before the screenshot's --at %.1f s; no picture written\n",
                      engine::Time::RealTime(), o.screenshotAt);
         return 1;
     }
@@ -241,7 +246,8 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         nlohmann::json report = Report(o, seed, stats, startLevel, wall, bot.get(), *haptics);
         report["state_hash"] = stateHash;
         if (replay)
-            report["replay"] = {{"frames", replay->FrameCount()}, {"recorded_state_hash", replay->stateHash}, {"matches", !diverged}};
+            report["replay"] = {
+                {"frames", replay->FrameCount()}, {"recorded_state_hash", replay->stateHash}, {"matches", !diverged}};
         const std::string text = report.dump(2) + "\n";
         if (o.reportFile.empty()) {
             if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
@@ -263,8 +269,9 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
                  static_cast<long long>(stats.levelsCompleted), static_cast<long long>(stats.attempts),
                  engine::Time::GameTime(), wall);
     if (diverged) {
-        std::fprintf(stderr, "frogclimb: the replay ended in state %s, the recording in %s: the game no longer plays the same\n",
-                     stateHash.c_str(), replay->stateHash.c_str());
+        std::fprintf(
+            stderr, "frogclimb: the replay ended in state %s, the recording in %s: the game no longer plays the same\n",
+            stateHash.c_str(), replay->stateHash.c_str());
         return 1;
     }
     return 0;

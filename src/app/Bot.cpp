@@ -4,9 +4,9 @@
 
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
-#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
@@ -69,28 +69,31 @@ struct Bot::Watch {
     int framesWithoutTarget = 0;
     int lessonWait = 0;  // frames of this aim spent waiting for the lesson's freeze
 
-    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset, [this](const AimedPath& p, const engine::Vector2& f) {
-                                                         sweeping = true;
-                                                         hasTarget = false;
-                                                         samples = 0;
-                                                         path = p;
-                                                         frogPos = f;
-                                                         framesWithoutTarget = 0;
-                                                         lessonWait = 0;
-                                                     }};
+    engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset,
+                                                       [this](const AimedPath& p, const engine::Vector2& f) {
+        sweeping = true;
+        hasTarget = false;
+        samples = 0;
+        path = p;
+        frogPos = f;
+        framesWithoutTarget = 0;
+        lessonWait = 0;
+                                                       }};
     engine::Listener<engine::Vector2, float> select{PlatformPositionerEvents::OnSelectPos,
                                                     [this](const engine::Vector2& pos, const float& t) {
-                                                        hasTarget = true;
-                                                        target = t;
-                                                        placed = pos;
+        hasTarget = true;
+        target = t;
+        placed = pos;
                                                     }};
-    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate, [this](engine::SceneObject* const& p) {
-                                                      platform = p;
-                                                      moveType = MoveType::None;
-                                                      hasLastSeen = false;
-                                                      velocity = {};
+    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate,
+                                                  [this](engine::SceneObject* const& p) {
+        platform = p;
+        moveType = MoveType::None;
+        hasLastSeen = false;
+        velocity = {};
                                                   }};
-    engine::Listener<MoveType> assign{PlatformMoveAssignerEvents::OnAssign, [this](const MoveType& m) { moveType = m; }};
+    engine::Listener<MoveType> assign{PlatformMoveAssignerEvents::OnAssign,
+                                      [this](const MoveType& m) { moveType = m; }};
     engine::Listener<float> move{VevevodMoverEvents::OnMove, [this](const float& t) {
                                      t0 = t1;
                                      t1 = t;
@@ -114,10 +117,10 @@ struct Bot::Watch {
     engine::Listener<std::int32_t, std::int32_t> level{LevelTrackerEvents::OnNewLevel,
                                                        [this](auto&, auto&) { lessonLandings = -1; }};
     engine::Listener<> lesson{FreezeTutorialEvents::OnWillShow, [this] { lessonLandings = 0; }};
-    engine::Listener<engine::Vector2, engine::SceneObject*, bool> landed{
-        FrogLandDetectorEvents::OnLand, [this](auto&, auto&, auto&) {
-            if (lessonLandings >= 0 && ++lessonLandings >= 2) lessonLandings = -1;
-        }};
+    engine::Listener<engine::Vector2, engine::SceneObject*, bool> landed{FrogLandDetectorEvents::OnLand,
+                                                                         [this](auto&, auto&, auto&) {
+        if (lessonLandings >= 0 && ++lessonLandings >= 2) lessonLandings = -1;
+                                                                         }};
     bool InLesson() const { return lessonLandings >= 0; }
 };
 
@@ -140,8 +143,10 @@ bool Bot::PressVisibleControl(const std::vector<std::string>& names) {
                 const engine::Vector2 centre = e.min + e.size * 0.5f;
                 const engine::PixelRect view = engine::Screen::GameView();
                 const engine::Vector2 pixel = engine::UiLayout::CanvasToPixel(centre, view);
-                const float sx = static_cast<float>(engine::Screen::WindowWidth()) / static_cast<float>(engine::Screen::PixelWidth());
-                const float sy = static_cast<float>(engine::Screen::WindowHeight()) / static_cast<float>(engine::Screen::PixelHeight());
+                const float sx = static_cast<float>(engine::Screen::WindowWidth()) /
+                                 static_cast<float>(engine::Screen::PixelWidth());
+                const float sy = static_cast<float>(engine::Screen::WindowHeight()) /
+                                 static_cast<float>(engine::Screen::PixelHeight());
                 const engine::Vector2 point{pixel.x * sx, pixel.y * sy};
                 if (engine::UiInput::ButtonAt(point) != b) continue;
                 Tap(point);

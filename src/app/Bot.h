@@ -46,8 +46,8 @@ private:
     std::unique_ptr<Watch> _watch;
     std::int64_t _taps = 0;
     std::int64_t _presses = 0;
-    int _cooldown = 0;  // frames before it may press a control again
-    int _pendingUp = 0; // injected touch to lift next frame
+    int _cooldown = 0;   // frames before it may press a control again
+    int _pendingUp = 0;  // injected touch to lift next frame
     std::size_t _visitStep = 0;
     int _visitWait = 0;  // frames the current visit step has waited for its control
 };

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Notice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
+#include "engine/platform/Files.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
-#include "engine/platform/Files.h"
-#include "app/Notice.h"
 
 namespace app {
 

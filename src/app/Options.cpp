@@ -25,7 +25,8 @@ double Seconds(const std::string& flag, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !(v >= 0.0)) throw std::invalid_argument(flag + " needs seconds (>= 0), got \"" + text + "\"");
+    if (used != text.size() || !(v >= 0.0))
+        throw std::invalid_argument(flag + " needs seconds (>= 0), got \"" + text + "\"");
     return v;
 }
 }  // namespace
@@ -65,7 +66,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         // An option never takes the next option as its value: "--store --headless" is a mistake.
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
         if (a == "--help" || a == "-h") {
@@ -131,14 +133,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option \"" + a + "\"");
         }
     }
-    for (const auto& [flag, value] : {std::pair{"--levels", o.levels}, {"--max-attempts", o.maxAttempts}, {"--jumps", o.jumps}})
-        if (value < 0) throw std::invalid_argument(std::string(flag) + " must not be negative, got " + std::to_string(value));
+    for (const auto& [flag, value] :
+         {std::pair{"--levels", o.levels}, {"--max-attempts", o.maxAttempts}, {"--jumps", o.jumps}})
+        if (value < 0)
+            throw std::invalid_argument(std::string(flag) + " must not be negative, got " + std::to_string(value));
     if (!o.headless && (o.levels || o.jumps || o.maxAttempts || !o.reportFile.empty()))
         throw std::invalid_argument("--levels, --jumps, --max-attempts and --report need --headless");
     if (!o.headless && !o.recordAudio.empty()) throw std::invalid_argument("--record-audio needs --headless");
     if (o.botVisitPrivacy && o.bot == BotKind::None) throw std::invalid_argument("--bot-visit-privacy needs --bot");
     if (!o.replayFile.empty() && (o.bot != BotKind::None || o.seedGiven || o.startLevel || !o.recordFile.empty()))
-        throw std::invalid_argument("--replay plays the recording as it was: no --bot, --seed, --start-level or --record with it");
+        throw std::invalid_argument(
+            "--replay plays the recording as it was: no --bot, --seed, --start-level or --record with it");
     if (o.headless && o.bot == BotKind::None && o.screenshot.empty() && !o.listComponents && o.replayFile.empty())
         throw std::invalid_argument("--headless needs --bot or --screenshot");
     return o;

@@ -20,17 +20,17 @@ struct Options {
     bool headless = false;
     BotKind bot = BotKind::None;
     bool botVisitPrivacy = false;  // the bot visits the settings and the privacy scene first
-    int levels = 0;        // stop after this many completed levels (0: no limit)
-    int maxAttempts = 0;   // stop after this many game-scene loads played (0: no limit)
-    int jumps = 0;         // stop after this many jumps (0: no limit)
+    int levels = 0;                // stop after this many completed levels (0: no limit)
+    int maxAttempts = 0;           // stop after this many game-scene loads played (0: no limit)
+    int jumps = 0;                 // stop after this many jumps (0: no limit)
     std::optional<int> startLevel;
-    std::string reportFile;    // empty: stdout
-    std::string screenshot;    // PNG path
-    std::string recordAudio;   // headless: WAV path of everything the run sounds
-    std::string recordFile;    // the game's seed, frames and touches are written here at the end
-    std::string replayFile;    // a recording played back headless
-    double screenshotAt = 0.0; // seconds of the virtual clock
-    double maxSeconds = 0.0;   // game-time budget of a headless run (0: a default)
+    std::string reportFile;     // empty: stdout
+    std::string screenshot;     // PNG path
+    std::string recordAudio;    // headless: WAV path of everything the run sounds
+    std::string recordFile;     // the game's seed, frames and touches are written here at the end
+    std::string replayFile;     // a recording played back headless
+    double screenshotAt = 0.0;  // seconds of the virtual clock
+    double maxSeconds = 0.0;    // game-time budget of a headless run (0: a default)
     bool showHelp = false;
     bool showVersion = false;
     bool listComponents = false;  // prints every scene-file component with its fields

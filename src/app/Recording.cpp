@@ -38,15 +38,19 @@ std::string Recording::ToText() const {
     auto& f = j["frames"] = nlohmann::json::array();
     for (const auto& [seconds, count] : frames) f.push_back({seconds, count});
     auto& in = j["inputs"] = nlohmann::json::array();
-    for (const Input& i : inputs) in.push_back({i.frame, Kinds[static_cast<int>(i.kind)], i.touchId, i.position.x, i.position.y});
+    for (const Input& i : inputs)
+        in.push_back({i.frame, Kinds[static_cast<int>(i.kind)], i.touchId, i.position.x, i.position.y});
     j["state_hash"] = stateHash;
     return j.dump() + "\n";
 }
 
 Recording Recording::FromText(const std::string& text, const std::string& file) {
-    auto bad = [&](const std::string& what) { return std::invalid_argument(file + ": not a frogclimb recording (" + what + ")"); };
+    auto bad = [&](const std::string& what) {
+        return std::invalid_argument(file + ": not a frogclimb recording (" + what + ")");
+    };
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object() || j.value("frogclimb_recording", 0) != FormatVersion) throw bad("no version " + std::to_string(FormatVersion) + " header");
+    if (!j.is_object() || j.value("frogclimb_recording", 0) != FormatVersion)
+        throw bad("no version " + std::to_string(FormatVersion) + " header");
     Recording r;
     try {
         r.seed = j.at("seed").get<std::uint64_t>();
@@ -58,7 +62,8 @@ Recording Recording::FromText(const std::string& text, const std::string& file) 
         for (const auto& f : j.at("frames")) {
             const double seconds = f.at(0).get<double>();
             const std::int64_t count = f.at(1).get<std::int64_t>();
-            if (!std::isfinite(seconds) || seconds < 0.0 || seconds > 10.0 || count < 1 || count > (std::int64_t{1} << 40))
+            if (!std::isfinite(seconds) || seconds < 0.0 || seconds > 10.0 || count < 1 ||
+                count > (std::int64_t{1} << 40))
                 throw bad("a frame length");
             total += count;
             r.frames.emplace_back(seconds, count);
@@ -130,7 +135,8 @@ std::string StateHash(engine::Scene& scene, std::int32_t score) {
                 const engine::Vector3 p = c->Owner().GetTransform().Position();
                 out.emplace_back(p.x, p.y);
             }
-        std::sort(out.begin(), out.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+        std::sort(out.begin(), out.end(),
+                  [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
         return out;
     };
     std::string text;

@@ -1,8 +1,8 @@
 #include "app/RunStats.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
@@ -32,9 +32,10 @@ struct RunStats::Listeners {
             if (it != kinds.end()) ++s.movingLandings[it->second];
         }};
     engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] { ++s.runOvers; }};
-    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate, [this](engine::SceneObject* const& p) {
-                                                      ++s.platformsCreated;
-                                                      lastCreated = p;
+    engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate,
+                                                  [this](engine::SceneObject* const& p) {
+        ++s.platformsCreated;
+        lastCreated = p;
                                                   }};
     engine::Listener<MoveType> assign{PlatformMoveAssignerEvents::OnAssign, [this](const MoveType& type) {
                                           const bool sideways = type == MoveType::Horizontal;
@@ -53,12 +54,16 @@ struct RunStats::Listeners {
                                   ++s.placementRejections;
                               }};
     engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] { ++s.levelsCompleted; }};
-    engine::Listener<std::int32_t> score{ScoreTrackerEvents::OnIncrement, [this](const std::int32_t& v) { s.lastScore = v; }};
+    engine::Listener<std::int32_t> score{ScoreTrackerEvents::OnIncrement,
+                                         [this](const std::int32_t& v) { s.lastScore = v; }};
 
     explicit Listeners(RunStats& stats) : s(stats) {}
 };
 
-RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)), _praiseBefore(SuperlativeShower::ShownCount), _bgChangesBefore(BgStacker::LevelChanges) {}
+RunStats::RunStats()
+    : _listeners(std::make_unique<Listeners>(*this)),
+      _praiseBefore(SuperlativeShower::ShownCount),
+      _bgChangesBefore(BgStacker::LevelChanges) {}
 RunStats::~RunStats() = default;
 
 void RunStats::NoteSceneLoad(const std::string& sceneName) {

@@ -29,7 +29,7 @@ public:
     std::int64_t placementAttempts = 0;
     std::int64_t placementRejections = 0;
     std::int32_t lastScore = 0;
-    bool endedOnTimeBudget = false;  // the run stopped on its budget of game time, not on its goal
+    bool endedOnTimeBudget = false;             // the run stopped on its budget of game time, not on its goal
     std::int64_t movingCreated[3] = {0, 0, 0};  // by move type
     std::int64_t movingLandings[3] = {0, 0, 0};
     std::int64_t slowmoPeriods = 0;  // falls in drama mode, each slowed down
@@ -37,7 +37,7 @@ public:
     long rssAfterLoad10 = 0;
     std::size_t liveAfterLoad2 = 0;
     std::size_t liveAtEnd = 0;
-    std::vector<double> loadSeconds;  // wall seconds of each scene load
+    std::vector<double> loadSeconds;                 // wall seconds of each scene load
     std::map<std::string, std::int64_t> sceneLoads;  // loads by scene name
 
     // Praise pictures shown during this run; background level changes; the most background stacks at once.

@@ -68,7 +68,9 @@ void Frame(void* arg) {
 
 }  // namespace
 
-bool InBrowser() { return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined'; }) != 0; }
+bool InBrowser() {
+    return EM_ASM_INT({ return typeof window != = 'undefined' && typeof document != = 'undefined'; }) != 0;
+}
 
 int RunInPage(const Options& options, std::uint64_t seed) {
     auto* page = new Page{options, seed, nullptr};  // lives as long as the page

@@ -25,7 +25,9 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     _audio.SetMuted(options.mute);
     _engine.AddService(&_audio);
     // A page's frames come from the browser, which waits for the display itself.
-    _window.Open({.width = options.windowWidth, .height = options.windowHeight, .fullscreen = options.fullscreen,
+    _window.Open({.width = options.windowWidth,
+                  .height = options.windowHeight,
+                  .fullscreen = options.fullscreen,
                   .hostPaced = inPage});
     engine::WindowRenderOptions render;
     if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL

@@ -121,7 +121,8 @@ TEST_P(RandomBot, MissesIsRunOverAndKeepsTheStoredLevel) {
     EXPECT_EQ(r["stored_level"], 2) << "a lost level is played again";
     // A light tap for every jump, bounce and run-over (and fall); a heavy one for every landing.
     const json& taps = r["haptics_requests"];
-    EXPECT_GE(taps["light_impact"].get<int>(), r["jumps"].get<int>() + r["bounces"].get<int>() + r["run_overs"].get<int>())
+    EXPECT_GE(taps["light_impact"].get<int>(),
+              r["jumps"].get<int>() + r["bounces"].get<int>() + r["run_overs"].get<int>())
         << taps.dump();
     EXPECT_GE(taps["heavy_impact"].get<int>(), r["landings"].get<int>()) << taps.dump();
     EXPECT_EQ(taps["medium_impact"], 0);
@@ -149,13 +150,16 @@ TEST(TamperedStoredLevel, PlaysTheHighestLevelWithOneWarning) {
         ASSERT_TRUE(run.Exited() && run.exitCode == 0) << stored << ": " << run.Describe();
         json r = ReportOf(run);
         ASSERT_TRUE(r.is_object()) << stored;
-        EXPECT_NE(run.err.find(std::string("Level ") + stored + " is past the highest level 1000000; playing level 1000000"),
-                  std::string::npos) << run.err;
+        EXPECT_NE(
+            run.err.find(std::string("Level ") + stored + " is past the highest level 1000000; playing level 1000000"),
+            std::string::npos)
+            << run.err;
         EXPECT_EQ(r["warnings_logged"], 1) << stored;
         EXPECT_EQ(r["errors_logged"], 0) << stored;
         EXPECT_EQ(r["start_level"], std::stoll(stored));
         EXPECT_EQ(r["stored_level"], std::stoll(stored)) << "an unfinished level leaves the stored value";
-        for (const char* field : {"start_level", "stored_level", "warnings_logged", "state_hash"}) {  // the hash covers the stored level
+        for (const char* field :
+             {"start_level", "stored_level", "warnings_logged", "state_hash"}) {  // the hash covers the stored level
             r.erase(field);
             expected.erase(field);
         }

@@ -46,8 +46,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 std::string FrogRun::Describe() const {
     std::string how = timedOut ? "killed after the time limit"
-                      : signal  ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
-                                : "exit code " + std::to_string(exitCode);
+                      : signal ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
+                               : "exit code " + std::to_string(exitCode);
     const std::size_t tail = 1500;
     return how + "; stderr: " + (err.size() > tail ? "..." + err.substr(err.size() - tail) : err);
 }
@@ -101,7 +101,8 @@ FrogRun RunFrog(const std::vector<std::string>& args, const std::vector<std::pai
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             r.timedOut = true;
             kill(-pid, SIGKILL);

@@ -22,8 +22,8 @@ struct FrogRun {
 };
 
 struct RunLimits {
-    std::chrono::seconds wall{60};  // real time before it is killed: a hung run fails instead of stalling
-    long fileSizeBytes = 0;         // RLIMIT_FSIZE for the run, when above 0
+    std::chrono::seconds wall{60};   // real time before it is killed: a hung run fails instead of stalling
+    long fileSizeBytes = 0;          // RLIMIT_FSIZE for the run, when above 0
     std::vector<std::string> unset;  // environment variables the run does not get
 };
 

@@ -48,12 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"SeedWithoutValue", {"--seed"}, "--seed"},
                       BadOptions{"SeedWithTrailingText", {"--seed", "12abc"}, "\"12abc\""},
                       BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
-                      BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
+                      BadOptions{
+                          "NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
                       BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
-                      BadOptions{"PrivacyVisitWithoutBot", {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
+                      BadOptions{"PrivacyVisitWithoutBot",
+                                 {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
                                  "--bot-visit-privacy needs --bot"},
                       BadOptions{"ReplayWithABot", {"--replay", "x.rec", "--bot", "random"}, "--replay"},
-                      BadOptions{"OptionTakenAsValue", {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
+                      BadOptions{"OptionTakenAsValue",
+                                 {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
                                  "--store needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -70,13 +73,20 @@ TEST(PlainFailures, AFailedWriteOrAMissedPictureIsAnError) {
     RunLimits tiny;
     tiny.fileSizeBytes = 200;
     const std::vector<Case> cases = {
-        {"ReportOnFullDisk", {"--headless", "--bot", "perfect", "--jumps", "2", "--report", "/dev/full"}, "/dev/full", {}},
+        {"ReportOnFullDisk",
+         {"--headless", "--bot", "perfect", "--jumps", "2", "--report", "/dev/full"},
+         "/dev/full",
+         {}},
         {"ScreenshotOnFullDisk", {"--headless", "--screenshot", "/dev/full"}, "/dev/full", {}},
         {"ScreenshotInMissingFolder", {"--headless", "--screenshot", missing}, "x.png", {}},
-        {"PictureAfterTheEnd", {"--headless", "--screenshot", (dir.Path() / "late.png").string(), "--at", "9", "--max-seconds", "1"},
-         "before the screenshot", {}},
-        {"FileSizeLimit", {"--headless", "--bot", "perfect", "--jumps", "2", "--report", (dir.Path() / "r.json").string()},
-         "cannot write the report", tiny},
+        {"PictureAfterTheEnd",
+         {"--headless", "--screenshot", (dir.Path() / "late.png").string(), "--at", "9", "--max-seconds", "1"},
+         "before the screenshot",
+         {}},
+        {"FileSizeLimit",
+         {"--headless", "--bot", "perfect", "--jumps", "2", "--report", (dir.Path() / "r.json").string()},
+         "cannot write the report",
+         tiny},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,8 +119,8 @@ TEST(CommandLineHelp, ExitsZeroWithEveryOptionOnALineOfItsOwn) {
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     for (const char* option : {"--seed", "--store", "--start-level", "--window", "--fullscreen", "--mute", "--headless",
-                               "--bot", "--bot-visit-privacy", "--levels", "--max-attempts", "--jumps", "--max-seconds", "--report",
-                               "--screenshot", "--at", "--list-components", "--version", "--help"}) {
+                               "--bot", "--bot-visit-privacy", "--levels", "--max-attempts", "--jumps", "--max-seconds",
+                               "--report", "--screenshot", "--at", "--list-components", "--version", "--help"}) {
         int described = 0;
         for (const std::string& line : lines) {
             std::istringstream words(line);

@@ -50,8 +50,8 @@ std::size_t Picture::DistinctColours() const {
 }
 
 bool Picture::Save(const std::string& path) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (s) SDL_FreeSurface(s);
     return ok;
@@ -63,7 +63,8 @@ Picture DifferenceOf(const Picture& a, const Picture& b, int tolerance) {
     for (std::size_t i = 0; i + 3 < d.rgba.size(); i += 4) {
         bool differs = false;
         for (int c = 0; c < 3; ++c) differs = differs || std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}) > tolerance;
-        for (int c = 0; c < 3; ++c) d.rgba[i + c] = differs ? (c == 0 ? 255 : 0) : static_cast<std::uint8_t>(128 + a.rgba[i + c] / 4);
+        for (int c = 0; c < 3; ++c)
+            d.rgba[i + c] = differs ? (c == 0 ? 255 : 0) : static_cast<std::uint8_t>(128 + a.rgba[i + c] / 4);
         d.rgba[i + 3] = 255;
     }
     return d;

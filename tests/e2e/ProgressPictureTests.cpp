@@ -19,8 +19,8 @@ namespace {
 // A picture of the perfect bot playing level 2 at `at` seconds, on these assets.
 std::optional<Picture> Shot(const std::string& assets, double at, const std::string& file) {
     TempDir store;
-    const FrogRun run = RunFrog({"--headless", "--bot", "perfect", "--seed", "3", "--start-level", "2", "--store", store.Str(),
-                                 "--screenshot", file, "--at", std::to_string(at)},
+    const FrogRun run = RunFrog({"--headless", "--bot", "perfect", "--seed", "3", "--start-level", "2", "--store",
+                                 store.Str(), "--screenshot", file, "--at", std::to_string(at)},
                                 {{"FROG_ASSETS", assets}});
     EXPECT_TRUE(run.Exited() && run.exitCode == 0) << run.Describe();
     return Picture::Load(file);
@@ -57,8 +57,8 @@ class ProgressOnScreen : public ::testing::TestWithParam<PartCase> {};
 TEST_P(ProgressOnScreen, ThePartChangesThePictureWhereItIsDrawn) {
     const PartCase& c = GetParam();
     TempDir store, files;
-    const FrogRun played = RunFrog({"--headless", "--bot", "perfect", "--seed", "3", "--start-level", "2", "--levels", "1",
-                                    "--store", store.Str()});
+    const FrogRun played = RunFrog({"--headless", "--bot", "perfect", "--seed", "3", "--start-level", "2", "--levels",
+                                    "1", "--store", store.Str()});
     ASSERT_TRUE(played.Exited() && played.exitCode == 0) << played.Describe();
     const json report = ReportOf(played);
     ASSERT_TRUE(report.is_object()) << played.out;

@@ -50,7 +50,8 @@ TEST_P(SameSeed, GivesTheSameReport) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, SameSeed,
     ::testing::Values(RunCase{"PerfectStillPlatforms", {"--bot", "perfect", "--levels", "2", "--seed", "4"}},
-                      RunCase{"PerfectMovingPlatforms", {"--bot", "perfect", "--start-level", "4", "--levels", "2", "--seed", "5"}},
+                      RunCase{"PerfectMovingPlatforms",
+                              {"--bot", "perfect", "--start-level", "4", "--levels", "2", "--seed", "5"}},
                       RunCase{"RandomWithRunOvers", {"--bot", "random", "--max-attempts", "3", "--seed", "11"}},
                       RunCase{"StopAfterJumps", {"--bot", "random", "--jumps", "4", "--seed", "6"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -29,8 +29,8 @@ TEST(Replay, ARecordedGameEndsTheSameWithoutItsBot) {
     const std::string rec = files / "game.rec";
     for (const char* bot : {"random", "perfect"}) {
         SCOPED_TRACE(bot);
-        const FrogRun played = RunFrog({"--headless", "--bot", bot, "--jumps", "30", "--seed", "21", "--start-level", "3",
-                                        "--store", store.Str(), "--record", rec});
+        const FrogRun played = RunFrog({"--headless", "--bot", bot, "--jumps", "30", "--seed", "21", "--start-level",
+                                        "3", "--store", store.Str(), "--record", rec});
         ASSERT_TRUE(played.Exited() && played.exitCode == 0) << played.Describe();
         const json original = ReportOf(played);
         ASSERT_TRUE(original.contains("state_hash")) << played.out;
@@ -40,7 +40,8 @@ TEST(Replay, ARecordedGameEndsTheSameWithoutItsBot) {
         const json again = ReportOf(replayed);
         EXPECT_EQ(again["state_hash"], original["state_hash"]);
         EXPECT_EQ(again["replay"]["matches"], true);
-        for (const char* field : {"jumps", "landings", "misses", "run_overs", "score", "stored_level", "platforms_created"})
+        for (const char* field :
+             {"jumps", "landings", "misses", "run_overs", "score", "stored_level", "platforms_created"})
             EXPECT_EQ(again[field], original[field]) << field;
     }
 
@@ -64,7 +65,8 @@ TEST(Replay, TheCommittedLevelStillPlaysTheSame) {
     const std::string rec = std::string(FROG_SOURCE_DIR) + "/tests/e2e/recordings/level3.rec";
     const FrogRun run = RunFrog({"--replay", rec});
     ASSERT_TRUE(run.Exited()) << run.Describe();
-    EXPECT_EQ(run.exitCode, 0) << run.Describe() << "\n(if the change is meant, record it again: see the comment above)";
+    EXPECT_EQ(run.exitCode, 0) << run.Describe()
+                               << "\n(if the change is meant, record it again: see the comment above)";
     const json report = ReportOf(run);
     EXPECT_EQ(report["levels_completed"], 1);
     EXPECT_EQ(report["replay"]["matches"], true);

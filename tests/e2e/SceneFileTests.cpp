@@ -41,8 +41,9 @@ TEST_P(SceneFile, ABrokenGameSceneIsRefusedWithWhereAndWhat) {
     const fs::path file = assets.Path() / "scenes" / "game.json";
     GetParam().breakIt(file);
 
-    const FrogRun run = RunFrog({"--headless", "--bot", "perfect", "--levels", "1", "--seed", "1", "--store", store.Str()},
-                                {{"FROG_ASSETS", assets.Str()}});
+    const FrogRun run =
+        RunFrog({"--headless", "--bot", "perfect", "--levels", "1", "--seed", "1", "--store", store.Str()},
+                {{"FROG_ASSETS", assets.Str()}});
     ASSERT_TRUE(run.Exited()) << "a broken scene file must not crash the game: " << run.Describe();
     EXPECT_NE(run.exitCode, 0) << run.Describe();
     EXPECT_NE(run.err.find(file.string()), std::string::npos) << "the message names the file: " << run.err;
@@ -53,28 +54,30 @@ TEST_P(SceneFile, ABrokenGameSceneIsRefusedWithWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameScene, SceneFile,
-    ::testing::Values(
-        BrokenScene{"CutShort",
-                    [](const fs::path& file) {
-                        const auto size = fs::file_size(file);
-                        fs::resize_file(file, size / 2);
-                    },
-                    {"malformed JSON"}},
-        BrokenScene{"Missing", [](const fs::path& file) { fs::remove(file); }, {}},
-        BrokenScene{"UnknownComponent",
-                    Editing([](json& s) { ObjectAt(s, "Frog")["components"].push_back({{"type", "FrogJetpack"}}); }),
-                    {"'Frog'", "FrogJetpack"}},
-        BrokenScene{"UnknownFieldOnAChild",
-                    Editing([](json& s) { ComponentOf(ObjectAt(s, "Vevevod/Crosshair"), "SpriteRenderer")["Glow"] = 1; }),
-                    {"'Vevevod/Crosshair'", "'SpriteRenderer'", "'Glow'"}},
-        BrokenScene{"DanglingReference",
-                    Editing([](json& s) {
-                        ComponentOf(ObjectAt(s, "Game"), "LastPlatformAssigner")["GroundPlatform"] = "Nowhere/Ground";
-                    }),
-                    {"'Game'", "'LastPlatformAssigner'", "'GroundPlatform'", "Nowhere/Ground"}},
-        BrokenScene{"WrongValueType",
-                    Editing([](json& s) { ComponentOf(ObjectAt(s, "Game"), "LevelTracker")["TestLevel"] = "three"; }),
-                    {"'Game'", "'LevelTracker'", "'TestLevel'"}}),
+    ::testing::Values(BrokenScene{"CutShort",
+                                  [](const fs::path& file) {
+    const auto size = fs::file_size(file);
+    fs::resize_file(file, size / 2);
+                                  },
+                                  {"malformed JSON"}},
+                      BrokenScene{"Missing", [](const fs::path& file) { fs::remove(file); }, {}},
+                      BrokenScene{"UnknownComponent",
+                                  Editing(
+                                      [](json& s) {
+    ObjectAt(s, "Frog")["components"].push_back({{"type", "FrogJetpack"}});
+                                  }),
+                                  {"'Frog'", "FrogJetpack"}},
+    BrokenScene{"UnknownFieldOnAChild",
+                Editing([](json& s) { ComponentOf(ObjectAt(s, "Vevevod/Crosshair"), "SpriteRenderer")["Glow"] = 1; }),
+                {"'Vevevod/Crosshair'", "'SpriteRenderer'", "'Glow'"}},
+    BrokenScene{"DanglingReference",
+                Editing([](json& s) {
+                    ComponentOf(ObjectAt(s, "Game"), "LastPlatformAssigner")["GroundPlatform"] = "Nowhere/Ground";
+                }),
+                {"'Game'", "'LastPlatformAssigner'", "'GroundPlatform'", "Nowhere/Ground"}},
+    BrokenScene{"WrongValueType",
+                Editing([](json& s) { ComponentOf(ObjectAt(s, "Game"), "LevelTracker")["TestLevel"] = "three"; }),
+                {"'Game'", "'LevelTracker'", "'TestLevel'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     Shots, Screenshot,
     ::testing::Values(ShotCase{"PerfectBotAtThreeSeconds", {"--at", "3", "--bot", "perfect", "--seed", "3"}, 540, 960},
                       ShotCase{"AimingInASmallWindow",
-                               {"--at", "1.5", "--bot", "perfect", "--seed", "3", "--window", "360x480"}, 360, 480},
+                               {"--at", "1.5", "--bot", "perfect", "--seed", "3", "--window", "360x480"},
+                               360,
+                               480},
                       ShotCase{"FirstFrameWithoutBot", {"--at", "0"}, 540, 960}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -62,8 +64,8 @@ TEST(ScreenshotAtOtherSizes, BarsShowTheSkyAndTheBambooHasNoSeam) {
     for (const Size size : {Size{960, 540}, Size{360, 800}, Size{500, 700}, Size{541, 960}, Size{610, 1000}}) {
         TempDir store, files;
         const std::string file = files / "shot.png";
-        const FrogRun run = RunFrog({"--headless", "--screenshot", file, "--at", "1", "--store", store.Str(), "--window",
-                                     std::to_string(size.width) + "x" + std::to_string(size.height)});
+        const FrogRun run = RunFrog({"--headless", "--screenshot", file, "--at", "1", "--store", store.Str(),
+                                     "--window", std::to_string(size.width) + "x" + std::to_string(size.height)});
         ASSERT_TRUE(run.Exited() && run.exitCode == 0) << run.Describe();
         const std::optional<Picture> shot = Picture::Load(file);
         ASSERT_TRUE(shot);
@@ -107,8 +109,8 @@ std::optional<Picture> ShotOfRandomRun(const std::string& assets, double at, con
 // the two runs are the same until the fail screen shows, then differ where it is drawn.
 TEST(FailScreen, ShowsAfterTheRunOver) {
     TempDir store, files, quiet;
-    const FrogRun played = RunFrog(
-        {"--headless", "--bot", "random", "--seed", "1", "--start-level", "2", "--max-attempts", "1", "--store", store.Str()});
+    const FrogRun played = RunFrog({"--headless", "--bot", "random", "--seed", "1", "--start-level", "2",
+                                    "--max-attempts", "1", "--store", store.Str()});
     ASSERT_TRUE(played.Exited() && played.exitCode == 0) << played.Describe();
     const json report = ReportOf(played);
     ASSERT_TRUE(report.is_object()) << played.out;

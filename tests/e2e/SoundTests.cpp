@@ -47,7 +47,8 @@ TEST(Sound, ARecordedRunSoundsItsWholeLengthAndTheReportCountsTheDrama) {
     const json r = ReportOf(run);
     ASSERT_TRUE(r.is_object());
     EXPECT_GE(r["drama_switches"].get<int>(), 2) << r.dump();
-    EXPECT_GE(r["slowmo_periods"].get<int>(), r["drama_switches"].get<int>()) << "every dramatic jump drops in slow motion";
+    EXPECT_GE(r["slowmo_periods"].get<int>(), r["drama_switches"].get<int>())
+        << "every dramatic jump drops in slow motion";
     EXPECT_EQ(r["errors_logged"], 0);
     const Wav w = ReadWav(wav);
     ASSERT_EQ(w.rate, 22050);

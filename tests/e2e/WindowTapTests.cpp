@@ -1,8 +1,8 @@
 // The game in a real window on a private X server, clicked with xdotool the way a player clicks.
 // Skipped where Xvfb or xdotool is missing (scripts/setup installs both).
 #include <SDL.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -145,8 +145,9 @@ protected:
         window.Step(engine, onEvent);
     }
     void Click(Vector2 at, int times = 1, int delayMs = 60) {
-        Xdotool({"mousemove", "--window", id, std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
-                 "click", "--repeat", std::to_string(times), "--delay", std::to_string(delayMs), "1"});
+        Xdotool({"mousemove", "--window", id, std::to_string(static_cast<int>(at.x)),
+                 std::to_string(static_cast<int>(at.y)), "click", "--repeat", std::to_string(times), "--delay",
+                 std::to_string(delayMs), "1"});
     }
     Vector2 ControlAt(const std::string& name) { return frogtest::ControlPoint(name); }
 

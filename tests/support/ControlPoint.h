@@ -13,7 +13,8 @@ namespace frogtest {
 inline engine::Vector2 ControlPoint(const std::string& name) {
     for (const auto& e : engine::UiLayout::Build()) {
         if (e.object->Name() != name || !e.object->GetComponent<engine::Button>()) continue;
-        const engine::Vector2 pixel = engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
+        const engine::Vector2 pixel =
+            engine::UiLayout::CanvasToPixel(e.min + e.size * 0.5f, engine::Screen::GameView());
         return {pixel.x * engine::Screen::WindowWidth() / engine::Screen::PixelWidth(),
                 pixel.y * engine::Screen::WindowHeight() / engine::Screen::PixelHeight()};
     }

@@ -13,8 +13,10 @@ namespace touchtest {
 class WindowSize {
 public:
     WindowSize(int w, int h)
-        : _w(engine::Screen::WindowWidth()), _h(engine::Screen::WindowHeight()),
-          _pw(engine::Screen::PixelWidth()), _ph(engine::Screen::PixelHeight()) {
+        : _w(engine::Screen::WindowWidth()),
+          _h(engine::Screen::WindowHeight()),
+          _pw(engine::Screen::PixelWidth()),
+          _ph(engine::Screen::PixelHeight()) {
         engine::Screen::SetSize(w, h);
     }
     ~WindowSize() { engine::Screen::SetSize(_w, _h, _pw, _ph); }

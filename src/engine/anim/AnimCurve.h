@@ -66,7 +66,8 @@ public:
 
     V Evaluate(float time) const {
         const std::size_t n = _times.size();
-        const std::size_t next = static_cast<std::size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin());
+        const std::size_t next =
+            static_cast<std::size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin());
         if (next == 0) return _values.front();
         if constexpr (AnimBlend<V>::Linear) {
             if (next == n) return _values.back();

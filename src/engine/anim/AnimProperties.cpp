@@ -41,11 +41,13 @@ const AnimProperty* AnimProperties::Find(std::string_view property) {
     return nullptr;
 }
 
-const AnimProperty* AnimProperties::FindOn(const SceneObject& target, std::string_view property, Component*& component) {
+const AnimProperty* AnimProperties::FindOn(const SceneObject& target, std::string_view property,
+                                           Component*& component) {
     const Name n = Split(property);
     component = nullptr;
     for (const auto& p : All())
-        if (p->OnObject() && p->Name() == n.property && (n.type.empty() || p->ComponentType() == n.type)) return p.get();
+        if (p->OnObject() && p->Name() == n.property && (n.type.empty() || p->ComponentType() == n.type))
+            return p.get();
     const AnimProperty* found = nullptr;
     target.EachComponent<Component>([&](Component* c) {
         for (const auto& p : All()) {
@@ -70,17 +72,18 @@ std::string AnimProperties::KnownNames() {
 
 namespace {
 // Transform tracks are 2D: they keep the z the scene gave.
-const bool g_objectProperties =
-    AnimProperties::Register<Transform, Vector2>("Transform", "position",
-                                                 [](Transform& t, const Vector2& p) {
-                                                     t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
-                                                 }) &&
-    AnimProperties::Register<Transform, Vector2>("Transform", "scale",
-                                                 [](Transform& t, const Vector2& s) {
-                                                     t.SetLocalScale({s.x, s.y, t.LocalScale().z});
-                                                 }) &&
-    AnimProperties::Register<Transform, float>("Transform", "rotation",
-                                               [](Transform& t, const float& degrees) { t.SetLocalRotation(degrees); }) &&
+const bool g_objectProperties = AnimProperties::Register<Transform, Vector2>(
+                                    "Transform", "position",
+                                    [](Transform& t, const Vector2& p) {
+    t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+                                    }) &&
+    AnimProperties::Register<Transform, Vector2>(
+        "Transform", "scale",
+        [](Transform& t, const Vector2& s) {
+    t.SetLocalScale({s.x, s.y, t.LocalScale().z});
+        }) &&
+    AnimProperties::Register<Transform, float>(
+        "Transform", "rotation", [](Transform& t, const float& degrees) { t.SetLocalRotation(degrees); }) &&
     AnimProperties::Register<SceneObject, bool>("SceneObject", "active",
                                                 [](SceneObject& o, const bool& active) { o.SetActive(active); });
 }  // namespace

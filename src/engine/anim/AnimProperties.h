@@ -18,8 +18,9 @@ class AnimProperties {
 public:
     template <class C, class V, class Setter>
     static bool Register(std::string componentType, std::string property, Setter setter) {
-        Add(std::make_unique<detail::AnimPropertyOf<C, V>>(std::move(componentType), std::move(property),
-                                                           typename detail::AnimPropertyOf<C, V>::Setter(std::move(setter))));
+        Add(std::make_unique<detail::AnimPropertyOf<C, V>>(
+            std::move(componentType), std::move(property),
+            typename detail::AnimPropertyOf<C, V>::Setter(std::move(setter))));
         return true;
     }
 

@@ -80,8 +80,7 @@ public:
         for (std::size_t i = 0; i < keys.size(); ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
             const nlohmann::json& key = keys[i];
-            if (!key.is_array() || key.size() != 2 || !key[0].is_number())
-                ctx.Fail("expected a key [time, value]");
+            if (!key.is_array() || key.size() != 2 || !key[0].is_number()) ctx.Fail("expected a key [time, value]");
             const float time = key[0].get<float>();
             if (time < 0.0f) ctx.Fail("a key's time must not be negative");
             if (i > 0 && time < last) ctx.Fail("key times must not go down");

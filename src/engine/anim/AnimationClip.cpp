@@ -36,9 +36,7 @@ float AnimationClip::NormalizedTime(double playedSeconds) const {
     return static_cast<float>(!Loop && PlayedThrough(playedSeconds) ? std::max(n, 1.0) : n);
 }
 
-bool AnimationClip::PlayedThrough(double playedSeconds) const {
-    return !Loop && playedSeconds + Tolerance >= Length;
-}
+bool AnimationClip::PlayedThrough(double playedSeconds) const { return !Loop && playedSeconds + Tolerance >= Length; }
 
 float AnimationClip::EndOfKeys() const {
     float end = 0.0f;

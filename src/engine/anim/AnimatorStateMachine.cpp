@@ -57,7 +57,8 @@ AnimTrack ReadTrack(const json& spec, LoadContext& ctx, std::vector<TargetCheck>
     FieldCodec<std::string>::Read(track.Property, *p, ctx);
     const AnimProperty* property = AnimProperties::Find(track.Property);
     if (!property)
-        ctx.Fail("unknown property \"" + track.Property + "\" (animated properties: " + AnimProperties::KnownNames() + ")");
+        ctx.Fail("unknown property \"" + track.Property + "\" (animated properties: " + AnimProperties::KnownNames() +
+                 ")");
     ctx.field = field + ".keys";
     auto k = spec.find("keys");
     if (k == spec.end()) ctx.Fail("every track needs \"keys\"");

@@ -96,7 +96,9 @@ std::int64_t AudioClip::Frames() const {
     const AudioClipData* d = Data();
     return d->channels > 0 ? static_cast<std::int64_t>(d->samples.size()) / d->channels : 0;
 }
-double AudioClip::Seconds() const { return _data && SampleRate() > 0 ? static_cast<double>(Frames()) / SampleRate() : 0.0; }
+double AudioClip::Seconds() const {
+    return _data && SampleRate() > 0 ? static_cast<double>(Frames()) / SampleRate() : 0.0;
+}
 
 void FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) {

@@ -14,11 +14,11 @@ class AudioSystem;
 // output instead of cutting the wave, so neither clicks; the place in the clip is kept.
 class AudioSource : public Component {
 public:
-    AudioClip Clip;           // what Play plays
-    float Volume = 1.0f;      // 0..1
-    float Pitch = 1.0f;       // playback rate and pitch, 1 normal (above 0)
-    bool Loop = false;        // start over at the end
-    bool PlayOnAwake = false; // play from the start when first enabled
+    AudioClip Clip;            // what Play plays
+    float Volume = 1.0f;       // 0..1
+    float Pitch = 1.0f;        // playback rate and pitch, 1 normal (above 0)
+    bool Loop = false;         // start over at the end
+    bool PlayOnAwake = false;  // play from the start when first enabled
 
     AudioSource();
     ~AudioSource() override;
@@ -58,8 +58,8 @@ private:
     unsigned _id = 0;
     std::uint64_t _generation = 0;
     const AudioClipData* _bound = nullptr;
-    std::int64_t _offset = 0;      // last place seen, carried over when the output reopens
-    std::int64_t _fadeMark = -1;   // place at the last mix seen during a fade-out
+    std::int64_t _offset = 0;     // last place seen, carried over when the output reopens
+    std::int64_t _fadeMark = -1;  // place at the last mix seen during a fade-out
     int _fadeMixes = 0;
     bool _awake = false;
 };

@@ -58,11 +58,18 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
     std::vector<ALCint> attrs;
     if (loopback) {
 #ifdef ALC_SOFT_loopback
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         _render = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !_render) return false;
         device = open(nullptr);
-        attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+        attrs = {ALC_FORMAT_CHANNELS_SOFT,
+                 ALC_MONO_SOFT,
+                 ALC_FORMAT_TYPE_SOFT,
+                 ALC_FLOAT_SOFT,
+                 ALC_FREQUENCY,
+                 sampleRate,
+                 0};
 #else
         return false;
 #endif

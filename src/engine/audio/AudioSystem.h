@@ -75,9 +75,9 @@ private:
     std::uint64_t _generation = 0;
     bool _muted = false;
     bool _suspended = false;
-    bool _wantDevice = false;    // a device was asked for: keep trying to get one back
-    double _nextRetry = 0.0;     // seconds of real time
-    void* _render = nullptr;     // alcRenderSamplesSOFT
+    bool _wantDevice = false;  // a device was asked for: keep trying to get one back
+    double _nextRetry = 0.0;   // seconds of real time
+    void* _render = nullptr;   // alcRenderSamplesSOFT
     std::function<bool()> _connected;
     AudioSystem* _previous = nullptr;
 };

@@ -38,7 +38,8 @@ std::string AssetRoot() {
         if (fs::path installed = InstalledAssetRoot(exe); !installed.empty()) return installed.string();
     }
 #ifdef FROG_SOURCE_DIR
-    if (fs::is_directory(fs::path(FROG_SOURCE_DIR) / "assets", ec)) return (fs::path(FROG_SOURCE_DIR) / "assets").string();
+    if (fs::is_directory(fs::path(FROG_SOURCE_DIR) / "assets", ec))
+        return (fs::path(FROG_SOURCE_DIR) / "assets").string();
 #endif
     if (exeKnown) {
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())

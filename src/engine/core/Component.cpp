@@ -19,9 +19,7 @@ std::size_t Component::LearnTypeIndex() const {
     return _typeIndex;
 }
 
-Component::~Component() {
-    StopAllRoutines();
-}
+Component::~Component() { StopAllRoutines(); }
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 const std::string& Component::Name() const { return _owner->Name(); }

@@ -89,7 +89,7 @@ private:
     bool _live = false;     // enabled step ran, disabled step not yet
     bool _started = false;  // first-frame step ran
     bool _destroyPending = false;
-    bool _gone = false;     // disabled and destroyed steps ran; memory about to go
+    bool _gone = false;  // disabled and destroyed steps ran; memory about to go
     std::vector<Routine::Handle> _routines;
     mutable std::size_t _typeIndex = 0;  // 0 until first asked
     std::size_t LearnTypeIndex() const;

@@ -33,7 +33,8 @@ const std::function<void(Component&)>* ComponentType::FindOperation(std::string_
     return nullptr;
 }
 
-const std::function<void(Component&, const std::string&)>* ComponentType::FindTextOperation(std::string_view operation) const {
+const std::function<void(Component&, const std::string&)>* ComponentType::FindTextOperation(
+    std::string_view operation) const {
     if (auto it = textOperations.find(operation); it != textOperations.end()) return &it->second;
     if (base)
         if (const ComponentType* b = Registry::Find(*base); b && b != this) return b->FindTextOperation(operation);
@@ -47,7 +48,9 @@ const ComponentType* Registry::Find(std::string_view name) {
     return nullptr;
 }
 
-void Registry::AddAlias(std::string alias, std::type_index type) { Get().aliases.insert_or_assign(std::move(alias), type); }
+void Registry::AddAlias(std::string alias, std::type_index type) {
+    Get().aliases.insert_or_assign(std::move(alias), type);
+}
 
 const ComponentType* Registry::Find(std::type_index type) {
     auto& t = Get();

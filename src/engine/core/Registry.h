@@ -73,9 +73,10 @@ public:
     }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, Range range) {
-        _type.fields.push_back({std::move(name), [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                    FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-                                    FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
+        _type.fields.push_back({std::move(name),
+                                [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
                                 }});
         return *this;
     }
@@ -86,7 +87,9 @@ public:
     }
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)(const std::string&)) {
-        _type.textOperations[std::move(name)] = [fn](Component& c, const std::string& text) { (static_cast<T&>(c).*fn)(text); };
+        _type.textOperations[std::move(name)] = [fn](Component& c, const std::string& text) {
+            (static_cast<T&>(c).*fn)(text);
+        };
         return *this;
     }
     TypeBuilder& Repeatable() {
@@ -110,7 +113,8 @@ template <class T>
 struct Registration {
     template <class Describe>
     Registration(std::string name, Describe describe) {
-        ComponentType& type = Registry::Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        ComponentType& type =
+            Registry::Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
         TypeBuilder<T> builder(type);
         describe(builder);
     }

@@ -26,10 +26,10 @@ struct LoadContext {
     std::string object;     // path of the object being read
     std::string component;  // type name of the component being read
     std::string field;
-    Scene* scene = nullptr;               // scene that paths resolve in
+    Scene* scene = nullptr;                // scene that paths resolve in
     const SceneFile* sceneFile = nullptr;  // templates resolve here
-    std::string templateName;             // set while a template is being copied
-    SceneObject* instanceRoot = nullptr;  // the copy's root, for "$Name/..." paths
+    std::string templateName;              // set while a template is being copied
+    SceneObject* instanceRoot = nullptr;   // the copy's root, for "$Name/..." paths
     std::vector<std::function<void()>>* deferred = nullptr;
 
     [[noreturn]] void Fail(const std::string& message) const;
@@ -44,7 +44,8 @@ struct LoadContext {
 class Template {
 public:
     Template() = default;
-    Template(std::shared_ptr<const SceneFile> file, std::string name) : _file(std::move(file)), _name(std::move(name)) {}
+    Template(std::shared_ptr<const SceneFile> file, std::string name)
+        : _file(std::move(file)), _name(std::move(name)) {}
     explicit operator bool() const { return static_cast<bool>(_file); }
     const std::string& Name() const { return _name; }
 
@@ -58,7 +59,8 @@ private:
     std::string _name;
 };
 
-inline SceneObject& Instantiate(const Template& t, Vector3 position, float rotation = 0.0f, Transform* parent = nullptr) {
+inline SceneObject& Instantiate(const Template& t, Vector3 position, float rotation = 0.0f,
+                                Transform* parent = nullptr) {
     return t.Instantiate(position, rotation, parent);
 }
 
@@ -88,7 +90,9 @@ struct FieldCodec<float> {
 };
 template <>
 struct FieldCodec<double> {
-    static void Read(double& out, const nlohmann::json& j, LoadContext& ctx) { out = SceneNumber(j, ctx, "expected a number"); }
+    static void Read(double& out, const nlohmann::json& j, LoadContext& ctx) {
+        out = SceneNumber(j, ctx, "expected a number");
+    }
 };
 template <>
 struct FieldCodec<int> {
@@ -128,17 +132,19 @@ struct FieldCodec<Vector3> {
     static void Read(Vector3& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expected [x, y] or [x, y, z]");
         float v[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < j.size(); ++i) v[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected [x, y] or [x, y, z]"));
+        for (std::size_t i = 0; i < j.size(); ++i)
+            v[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected [x, y] or [x, y, z]"));
         out = {v[0], v[1], v[2]};
     }
 };
 
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 struct FieldRange<T> {
     static void Check(T v, Range r, LoadContext& ctx) {
         if (static_cast<double>(v) < r.min || static_cast<double>(v) > r.max)
-            ctx.Fail("out of range: expected " + Text(r.min) + " to " + Text(r.max) + ", got " + Text(static_cast<double>(v)));
+            ctx.Fail("out of range: expected " + Text(r.min) + " to " + Text(r.max) + ", got " +
+                     Text(static_cast<double>(v)));
     }
     static std::string Text(double d) { return nlohmann::json(d).dump(); }
 };
@@ -171,7 +177,7 @@ struct EnumNames {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static void Read(E& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_number_integer()) {

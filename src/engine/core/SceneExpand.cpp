@@ -26,7 +26,7 @@ std::string NameOf(const json& j, const char* key) {
 struct Expander {
     std::string file;
     std::filesystem::path folder;
-    const json* templates = nullptr;  // the expanded templates, once known
+    const json* templates = nullptr;     // the expanded templates, once known
     bool inTemplates = false;            // paths inside a template start with "$Name"
     std::vector<std::string> including;  // open includes, for cycles
 
@@ -54,7 +54,8 @@ struct Expander {
             Fail(where, object, "include", "\"" + name + "\" leads outside the scenes folder");
         if (!std::filesystem::is_regular_file(path, ec))
             Fail(where, object, "include", "cannot read \"" + name + "\" (not a regular file)");
-        if (std::filesystem::file_size(path, ec) > MaxPieceBytes) Fail(where, object, "include", "\"" + name + "\" is larger than 16 MiB");
+        if (std::filesystem::file_size(path, ec) > MaxPieceBytes)
+            Fail(where, object, "include", "\"" + name + "\" is larger than 16 MiB");
         if (std::find(including.begin(), including.end(), name) != including.end())
             Fail(where, object, "include", "\"" + name + "\" includes itself");
         if (static_cast<int>(including.size()) >= MaxIncludeDepth)
@@ -64,7 +65,8 @@ struct Expander {
         ss << in.rdbuf();
         constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
         const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-            if (depth > MaxJsonDepth) Fail(name, "", "", "nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+            if (depth > MaxJsonDepth)
+                Fail(name, "", "", "nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
             return true;
         };
         try {
@@ -80,7 +82,8 @@ struct Expander {
         json out = json::array();
         for (const json& spec : list) {
             if (spec.is_object() && spec.contains("include")) {
-                if (spec.size() != 1) Fail(where, parentPath, "include", "an include stands alone, without other fields");
+                if (spec.size() != 1)
+                    Fail(where, parentPath, "include", "an include stands alone, without other fields");
                 const json& name = spec["include"];
                 if (!name.is_string()) Fail(where, parentPath, "include", "expected a file name text");
                 const std::string piece = name.get<std::string>();
@@ -89,7 +92,8 @@ struct Expander {
                 const json items = content.is_array() ? content : json::array({content});
                 for (json& o : List(items, piece, parentPath, depth)) out.push_back(std::move(o));
                 including.pop_back();
-                if (out.size() > MaxSceneList) Fail(where, parentPath, "include", "more than " + std::to_string(MaxSceneList) + " objects");
+                if (out.size() > MaxSceneList)
+                    Fail(where, parentPath, "include", "more than " + std::to_string(MaxSceneList) + " objects");
             } else {
                 out.push_back(Object(spec, where, parentPath, depth));
             }
@@ -110,7 +114,8 @@ struct Expander {
 
     json Copy(const json& spec, const std::string& where, const std::string& path) {
         const json& from = spec["copy"];
-        if (!from.is_string() || from.get<std::string>().rfind('$', 0) != 0 || from.get<std::string>().find('/') != std::string::npos)
+        if (!from.is_string() || from.get<std::string>().rfind('$', 0) != 0 ||
+            from.get<std::string>().find('/') != std::string::npos)
             Fail(where, path, "copy", "expected a template name \"$Name\"");
         const std::string name = from.get<std::string>().substr(1);
         const json* source = nullptr;
@@ -150,7 +155,8 @@ struct Expander {
     }
 
     void Override(json& o, const json& overrides, const std::string& where, const std::string& path) {
-        if (!overrides.is_object()) Fail(where, path, "override", "expected {\"Child/Path\": {\"Type\": {\"Field\": value}}}");
+        if (!overrides.is_object())
+            Fail(where, path, "override", "expected {\"Child/Path\": {\"Type\": {\"Field\": value}}}");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             const std::string field = "override/" + it.key();
             json* target = &o;
@@ -176,7 +182,8 @@ struct Expander {
                         if (!comp && NameOf(x, "type") == c.key()) comp = &x;
                 if (!comp) Fail(where, path, cfield, "the template has no " + c.key() + " there");
                 for (auto f = c.value().begin(); f != c.value().end(); ++f) {
-                    if (f.key() == "type") Fail(where, path, cfield + "/type", "an override keeps the component's type");
+                    if (f.key() == "type")
+                        Fail(where, path, cfield + "/type", "an override keeps the component's type");
                     (*comp)[f.key()] = f.value();
                 }
             }

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
-#include <typeindex>
 #include <map>
 #include <sstream>
+#include <typeindex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -234,14 +234,16 @@ void FieldCodec<Color>::Read(Color& out, const json& j, LoadContext& ctx) {
     for (const auto& v : j)
         if (!v.is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
     float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < j.size(); ++i) c[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected a colour [r, g, b, a]"));
+    for (std::size_t i = 0; i < j.size(); ++i)
+        c[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected a colour [r, g, b, a]"));
     out = {c[0], c[1], c[2], c[3]};
 }
 
 std::shared_ptr<SceneFile> SceneFile::Load(const std::string& path) {
     constexpr std::uintmax_t MaxFileBytes = 16u << 20;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw SceneFileError(path + ": cannot be read (not a regular file)");
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw SceneFileError(path + ": cannot be read (not a regular file)");
     if (std::filesystem::file_size(path, ec) > MaxFileBytes) throw SceneFileError(path + ": larger than 16 MiB");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneFileError(path + ": cannot be read");
@@ -256,7 +258,8 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
     // The parser itself keeps no deep stack, but everything that walks the document later does.
     constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
     const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-        if (depth > MaxJsonDepth) throw SceneFileError(displayName + ": nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        if (depth > MaxJsonDepth)
+            throw SceneFileError(displayName + ": nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
         return true;
     };
     try {
@@ -265,8 +268,8 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
         throw SceneFileError(displayName + ": malformed JSON: " + e.what());
     }
     // Includes resolve in the folder of the scene file.
-    file->_doc = ExpandSceneDocument(std::move(file->_doc), displayName,
-                                     std::filesystem::path(displayName).parent_path());
+    file->_doc =
+        ExpandSceneDocument(std::move(file->_doc), displayName, std::filesystem::path(displayName).parent_path());
     LoadContext ctx;
     ctx.file = displayName;
     if (!file->_doc.is_object()) ctx.Fail("expected a JSON object at the top");

@@ -1,9 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <cstdint>
 #include <utility>
 #include <vector>
 

@@ -10,7 +10,9 @@ struct StepProfile {
     static inline double fixedSeconds = 0.0;  // whole fixed steps: components, physics, reports
     static inline double box2dSeconds = 0.0;  // inside b2World::Step
     static void Reset() { fixedSeconds = box2dSeconds = 0.0; }
-    static double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+    static double Now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 };
 
 }  // namespace engine

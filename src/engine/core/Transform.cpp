@@ -52,9 +52,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(r.x, _localScale.x), div(r.y, _localScale.y), div(inParent.z - _localPosition.z, _localScale.z)};
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Transform::SetPosition(Vector3 p) {
     if (_parent) ++_shapeStamp;

@@ -75,13 +75,21 @@ public:
     }
 
     template <auto Method, class C>
-    void Subscribe(C* receiver) { Subscribe(Bind<Method>(receiver)); }
+    void Subscribe(C* receiver) {
+        Subscribe(Bind<Method>(receiver));
+    }
     template <auto Method, class C>
-    void Unsubscribe(C* receiver) { Unsubscribe(Bind<Method>(receiver)); }
+    void Unsubscribe(C* receiver) {
+        Unsubscribe(Bind<Method>(receiver));
+    }
     template <auto Fn>
-    void Subscribe() { Subscribe(Bind<Fn>()); }
+    void Subscribe() {
+        Subscribe(Bind<Fn>());
+    }
     template <auto Fn>
-    void Unsubscribe() { Unsubscribe(Bind<Fn>()); }
+    void Unsubscribe() {
+        Unsubscribe(Bind<Fn>());
+    }
 
     void Subscribe(Registration r) {
         Swap([&](const List* old) {
@@ -98,12 +106,16 @@ public:
             if (!old) return nullptr;
             std::size_t found = old->size;
             for (std::size_t i = old->size; i-- > 0;)
-                if (old->items()[i] == r) { found = i; break; }
+                if (old->items()[i] == r) {
+                    found = i;
+                    break;
+                }
             if (found == old->size) return const_cast<List*>(old);  // nothing equal: no change
             if (old->size == 1) return nullptr;
             List* next = List::Make(old->size - 1);
             std::memcpy(next->items(), old->items(), found * sizeof(Registration));
-            std::memcpy(next->items() + found, old->items() + found + 1, (old->size - found - 1) * sizeof(Registration));
+            std::memcpy(next->items() + found, old->items() + found + 1,
+                        (old->size - found - 1) * sizeof(Registration));
             return next;
         });
     }

@@ -15,10 +15,10 @@ enum class GestureState : int {
     Possible = 1,  // idle: waiting for (or watching) touches
     Idle = Possible,
     Began = 2,
-    Executing = 4,   // a continuous gesture goes on
-    Ended = 8,       // recognized; the idle report follows at once
-    EndPending = 16, // kept for recognizers that wait on another one; none here do
-    Failed = 32,     // the touches did not make this gesture; idle again once they lift
+    Executing = 4,    // a continuous gesture goes on
+    Ended = 8,        // recognized; the idle report follows at once
+    EndPending = 16,  // kept for recognizers that wait on another one; none here do
+    Failed = 32,      // the touches did not make this gesture; idle again once they lift
 };
 
 // Base of the gesture recognizers. The touch service offers it every touch that the UI did not

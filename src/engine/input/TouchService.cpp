@@ -99,12 +99,14 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseTouch) return false;
-            Queue(Kind::Move, *_mouseTouch, Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            Queue(Kind::Move, *_mouseTouch,
+                  Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             return true;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseTouch)
                 return false;
-            Queue(Kind::Up, *_mouseTouch, Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            Queue(Kind::Up, *_mouseTouch,
+                  Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             _mouseTouch.reset();
             return true;
         case SDL_FINGERDOWN: {
@@ -140,8 +142,7 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
             InjectUp(*_spaceTouch);
             _spaceTouch.reset();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -174,7 +175,8 @@ std::vector<Touch> TouchService::ActiveTouches() const {
 }
 
 void TouchService::ProcessInput() {
-    static_assert(static_cast<int>(Kind::Up) == static_cast<int>(InputReport::Up), "a report's kind is its queued kind");
+    static_assert(static_cast<int>(Kind::Up) == static_cast<int>(InputReport::Up),
+                  "a report's kind is its queued kind");
     Input::BeginFrame();
     if (_observer && Input::BackPressed()) _observer(InputReport::Back, 0, {});
     DropGone();
@@ -204,7 +206,8 @@ void TouchService::Apply(const Pending& report, double now) {
             _touches.push_back(live);
             return;
         }
-        if (_filter) Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.id, live.touch.position, TouchPhase::Began); });
+        if (_filter)
+            Lifecycle::Guard([&] { live.takenByUi = _filter(live.touch.id, live.touch.position, TouchPhase::Began); });
         if (!live.takenByUi && _uiLift && now - _uiLift->first <= DoubleTapSeconds + 1e-9 &&
             (live.touch.position - _uiLift->second).Magnitude() <= DoubleTapUnits * DistanceUnit())
             live.takenByUi = true;

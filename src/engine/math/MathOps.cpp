@@ -46,8 +46,12 @@ static V DampVector(V c, V g, V& v, float smoothTime, float h) {
     return out;
 }
 
-Vector2 SmoothDamp(Vector2 c, Vector2 g, Vector2& v, float smoothTime, float h) { return DampVector(c, g, v, smoothTime, h); }
-Vector3 SmoothDamp(Vector3 c, Vector3 g, Vector3& v, float smoothTime, float h) { return DampVector(c, g, v, smoothTime, h); }
+Vector2 SmoothDamp(Vector2 c, Vector2 g, Vector2& v, float smoothTime, float h) {
+    return DampVector(c, g, v, smoothTime, h);
+}
+Vector3 SmoothDamp(Vector3 c, Vector3 g, Vector3& v, float smoothTime, float h) {
+    return DampVector(c, g, v, smoothTime, h);
+}
 
 Vector2 Rotate(Vector2 v, float degrees) {
     const float a = degrees * Deg2Rad;

@@ -33,7 +33,7 @@ public:
     float Friction = 0.4f;   // Coulomb friction coefficient
     float Bounce = 0.0f;     // restitution, 0 = no bounce
     static constexpr Range FrictionRange{0, 100}, BounceRange{0, 10};
-    Vector2 Offset{};        // centre offset from the object, in local units
+    Vector2 Offset{};  // centre offset from the object, in local units
 
     Rigidbody2D* AttachedBody() const { return _body; }
     Bounds2D GetBounds() const;
@@ -68,7 +68,7 @@ protected:
     b2Fixture* _fixture = nullptr;
     b2Body* _ownBody = nullptr;  // static body of a collider with no Rigidbody2D above it
     PhysicsWorld2D* _world = nullptr;
-    std::uint64_t _serial = 0;   // creation order in its world: reports and queries are ordered by it
+    std::uint64_t _serial = 0;  // creation order in its world: reports and queries are ordered by it
     ShapePose _builtPose{};
     int _builtLayer = -1;
     bool _builtTrigger = false;
@@ -91,8 +91,8 @@ protected:
     // which its own static body was last moved.
     bool _overlapDirty = true;
     bool _moved = false;
-    bool _trigRole = false;  // a trigger area on a kinematic or static body
-    bool _kinRole = false;   // on a kinematic body
+    bool _trigRole = false;          // a trigger area on a kinematic or static body
+    bool _kinRole = false;           // on a kinematic body
     Vector2 _nearMin{}, _nearMax{};  // its fixture's box and a margin
     std::vector<Collider2D*> _near;  // the other side's entries whose boxes meet this one's
     std::uint64_t _ownMovedStep = 0;

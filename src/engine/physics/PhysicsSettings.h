@@ -12,7 +12,7 @@ struct PhysicsSettings {
     Vector2 gravity;
     bool queriesHitTriggers = false;
     std::array<unsigned, Layers::Count> collides{};  // per layer: the layers it meets
-    std::uint64_t version = 1;                        // bumped on every change
+    std::uint64_t version = 1;                       // bumped on every change
 
     static PhysicsSettings& Current();
 };

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/StepProfile.h"
 #include "engine/core/Time.h"
-#include "engine/core/SceneObject.h"
 #include "engine/math/MathOps.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -416,7 +416,8 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D& rb) {
     _listsDirty = true;
     for (Collider2D* c : _colliders)
         if (c->_body == &rb) c->_overlapDirty = true;
-    if (rb._body && std::find(_retyped.begin(), _retyped.end(), rb._body) == _retyped.end()) _retyped.push_back(rb._body);
+    if (rb._body && std::find(_retyped.begin(), _retyped.end(), rb._body) == _retyped.end())
+        _retyped.push_back(rb._body);
 }
 
 void PhysicsWorld2D::BodyTeleported(Rigidbody2D& rb) { rb._movedStep = _steps + 1; }
@@ -519,7 +520,8 @@ void PhysicsWorld2D::SetShapeKey(Collider2D& c, Vector2 lc, Vector2 ls) {
     c._keySize = ls;
     c._keyScale = t.LocalScale().XY();
     constexpr float none = std::numeric_limits<float>::quiet_NaN();  // never equal: a new parent rebuilds
-    c._keyPlace = parent ? Vector3{t.LocalPosition().x, t.LocalPosition().y, t.LocalRotation()} : Vector3{none, none, none};
+    c._keyPlace =
+        parent ? Vector3{t.LocalPosition().x, t.LocalPosition().y, t.LocalRotation()} : Vector3{none, none, none};
     c._keyParentScale = parent ? parent->LocalScale().XY() : Vector2{none, none};
     c._keyStamp = t.ShapeStamp();
     c._keyParentStamp = parent ? parent->ShapeStamp() : 0;
@@ -797,7 +799,8 @@ void PhysicsWorld2D::KinematicOverlaps() {
             const bool pairs = (self->_trigRole && other->_kinRole) || (self->_kinRole && other->_trigRole);
             if (!pairs || !BoxesMeet(NearBox(*self), NearBox(*other))) return true;
             self->_near.push_back(other);
-            if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end()) other->_near.push_back(self);
+            if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end())
+                other->_near.push_back(self);
             return true;
         }
     } query;
@@ -820,7 +823,8 @@ void PhysicsWorld2D::KinematicOverlaps() {
             b2Fixture* f = other->_fixture;
             if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
             if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
-            if (b2TestOverlap(e.fixture->GetShape(), 0, f->GetShape(), 0, e.body->GetTransform(), f->GetBody()->GetTransform()))
+            if (b2TestOverlap(e.fixture->GetShape(), 0, f->GetShape(), 0, e.body->GetTransform(),
+                              f->GetBody()->GetTransform()))
                 _ownScratch.push_back(MakePair(c, other));
         }
     }
@@ -907,9 +911,9 @@ void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distanc
     // Box2D reports them in tree order.
     std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
               [](const RaycastHit2D& x, const RaycastHit2D& y) {
-                  if (x.fraction != y.fraction) return x.fraction < y.fraction;
-                  return x.collider->_serial < y.collider->_serial;
-              });
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.collider->_serial < y.collider->_serial;
+    });
 }
 
 Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, unsigned layerMask) {

@@ -117,7 +117,7 @@ private:
     };
     // Trigger areas on kinematic and static bodies, and colliders on kinematic bodies.
     std::vector<OverlapEntry> _entries;
-    bool _ownTestNeeded = false;  // both kinds are there
+    bool _ownTestNeeded = false;       // both kinds are there
     std::vector<Collider2D*> _remade;  // entries whose own-test box was made again this step
     bool _listsDirty = true;
     std::uint64_t _steps = 0;

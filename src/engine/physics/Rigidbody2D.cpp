@@ -146,7 +146,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     EnsureBody()->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
 }
 
-void Rigidbody2D::AddImpulse(Vector2 impulse) { EnsureBody()->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true); }
+void Rigidbody2D::AddImpulse(Vector2 impulse) {
+    EnsureBody()->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
+}
 
 void Rigidbody2D::AddForce(Vector2 force) { EnsureBody()->ApplyForceToCenter({force.x, force.y}, true); }
 

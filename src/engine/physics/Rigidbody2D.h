@@ -22,8 +22,8 @@ public:
     float GravityScale = 1.0f;          // multiplies the world's gravity
     float Mass = 1.0f;                  // kilograms; the collider's density is chosen to give it
     static constexpr Range MassRange{0, 1e6};
-    bool FreezeRotation = false;        // keeps the body upright under contacts
-    bool Interpolate = false;           // drawn between its last two fixed-step poses, so it glides at any frame rate
+    bool FreezeRotation = false;  // keeps the body upright under contacts
+    bool Interpolate = false;     // drawn between its last two fixed-step poses, so it glides at any frame rate
 
     BodyType GetBodyType() const;
     void SetBodyType(BodyType type);
@@ -74,13 +74,13 @@ private:
     bool _hasMoveTarget = false;
     Vector2 _moveTarget{};
     PhysicsWorld2D* _world = nullptr;
-    Vector3 _syncPos{};          // transform position as last synced with the body
-    float _syncRot = 0.0f;       // transform rotation as last synced, degrees
+    Vector3 _syncPos{};     // transform position as last synced with the body
+    float _syncRot = 0.0f;  // transform rotation as last synced, degrees
     Vector2 _velocityBeforeMove{};
-    Vector2 _stepStart{};     // position before the last fixed step, for drawing between steps
+    Vector2 _stepStart{};  // position before the last fixed step, for drawing between steps
     bool _hasStepStart = false;
     bool _drawnBetween = false;  // the transform shows an in-between pose right now
-    Vector3 _drawnPos{};  // local position to put back after drawing
+    Vector3 _drawnPos{};         // local position to put back after drawing
     float _angularBeforeMove = 0.0f;
     std::uint64_t _serial = 0;
     std::uint64_t _movedStep = 0;  // the world's step in which the body last moved

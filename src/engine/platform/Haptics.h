@@ -62,7 +62,9 @@ public:
     bool FailEveryCall = false;  // each call is kept, then throws HapticsError
 
     void Initialize() override { Keep({Op::Initialize}); }
-    void Haptic(int typeCode, bool vibrateIfUnsupported) override { Keep({Op::Haptic, typeCode, vibrateIfUnsupported}); }
+    void Haptic(int typeCode, bool vibrateIfUnsupported) override {
+        Keep({Op::Haptic, typeCode, vibrateIfUnsupported});
+    }
     void Release() override { Keep({Op::Release}); }
     void Vibrate() override { Keep({Op::Vibrate}); }
 

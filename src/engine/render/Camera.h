@@ -15,12 +15,12 @@ class Camera : public Component {
 public:
     enum class ClearMode { SolidColor, Nothing };
 
-    float OrthographicSize = 5.0f;                    // world units: half the view's height
+    float OrthographicSize = 5.0f;  // world units: half the view's height
     static constexpr Range OrthographicSizeRange{0.01, 1e5};
-    int Depth = 0;                                    // cameras draw in increasing depth
-    ClearMode Clear = ClearMode::SolidColor;          // what fills the view before this camera draws
+    int Depth = 0;                                             // cameras draw in increasing depth
+    ClearMode Clear = ClearMode::SolidColor;                   // what fills the view before this camera draws
     engine::Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // colour of the cleared view
-    int CullingMask = -1;                             // bit per layer: which objects it draws
+    int CullingMask = -1;                                      // bit per layer: which objects it draws
     int LetterboxMask = 0;  // bit per layer drawn on into the bars around the view (the backdrop); 0: black bars
 
     Camera() : _sequence(NextDrawSequence()) {}

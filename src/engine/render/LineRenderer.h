@@ -11,11 +11,11 @@ namespace engine {
 // A polyline through a list of points, drawn as a band of even width. The enabled flag shows or hides it.
 class LineRenderer : public Component {
 public:
-    std::vector<Vector3> Positions;         // the points, world units (or local ones, see UseWorldSpace)
-    float Width = 0.1f;                     // world units across the band
+    std::vector<Vector3> Positions;                // the points, world units (or local ones, see UseWorldSpace)
+    float Width = 0.1f;                            // world units across the band
     engine::Color Color = engine::Color::White();  // colour and alpha, 0..1
-    int SortingOrder = 0;                   // draw order among world drawables
-    bool UseWorldSpace = true;              // false: points are relative to the transform
+    int SortingOrder = 0;                          // draw order among world drawables
+    bool UseWorldSpace = true;                     // false: points are relative to the transform
 
     LineRenderer() : _sequence(NextDrawSequence()) {}
 

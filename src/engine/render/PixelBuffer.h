@@ -17,7 +17,8 @@ struct PixelBuffer {
     std::vector<std::uint8_t> rgba;
 
     Rgba8 At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     bool operator==(const PixelBuffer&) const = default;

@@ -79,7 +79,8 @@ namespace {
 
 class WorldPainter {
 public:
-    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view, Renderer::Scratch& scratch)
+    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view,
+                 Renderer::Scratch& scratch)
         : _r(r), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)), _s(scratch) {}
 
     // What is drawn at all: the view, or the whole output for what goes on into the bars.
@@ -134,7 +135,7 @@ public:
             const Vector2 out = i + 1 < pts.size() ? (pts[i + 1] - pts[i]).Normalized() : in;
             const Vector2 nIn{-in.y, in.x};
             Vector2 miter = Vector2{-(in.y + out.y), in.x + out.x}.Normalized();
-            if (miter.SqrMagnitude() == 0.0f) miter = nIn;  // a full turn back
+            if (miter.SqrMagnitude() == 0.0f) miter = nIn;                            // a full turn back
             const float cosHalf = std::max(0.5f, miter.x * nIn.x + miter.y * nIn.y);  // at most twice the width
             const Vector2 off = miter * (half / cosHalf);
             verts.push_back({{pts[i].x + off.x, pts[i].y + off.y}, col, {0, 0}});
@@ -146,7 +147,8 @@ public:
             const int a = 2 * i;
             idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
         }
-        SDL_RenderGeometry(_r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_RenderGeometry(_r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                           static_cast<int>(idx.size()));
     }
 
     void Particles(const ParticleEffect& e) {
@@ -180,11 +182,13 @@ public:
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
         if (!idx.empty())
-            SDL_RenderGeometry(_r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+            SDL_RenderGeometry(_r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                               static_cast<int>(idx.size()));
     }
 
 private:
-    void Tiled(const SpriteRenderer& s, const SpriteSource& src, Vector3 pos, Vector3 sc, float rot, Vector2 local, int flip) {
+    void Tiled(const SpriteRenderer& s, const SpriteSource& src, Vector3 pos, Vector3 sc, float rot, Vector2 local,
+               int flip) {
         const float tileW = static_cast<float>(src.width) / engine::Sprite::PixelsPerUnit;
         const float tileH = static_cast<float>(src.height) / engine::Sprite::PixelsPerUnit;
         if (tileW <= 0.0f || tileH <= 0.0f) return;
@@ -195,8 +199,12 @@ private:
         const int nx = static_cast<int>(std::ceil(local.x / tileW - 1e-4f));
         const int ny = static_cast<int>(std::ceil(local.y / tileH - 1e-4f));
         // Tile edges in the sprite's own units, the last one at its end.
-        const auto edgeX = [&](int i) { return i >= nx ? local.x / 2.0f : -local.x / 2.0f + static_cast<float>(i) * tileW; };
-        const auto edgeY = [&](int j) { return j >= ny ? local.y / 2.0f : -local.y / 2.0f + static_cast<float>(j) * tileH; };
+        const auto edgeX = [&](int i) {
+            return i >= nx ? local.x / 2.0f : -local.x / 2.0f + static_cast<float>(i) * tileW;
+        };
+        const auto edgeY = [&](int j) {
+            return j >= ny ? local.y / 2.0f : -local.y / 2.0f + static_cast<float>(j) * tileH;
+        };
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i) {
                 const float x0 = -local.x / 2.0f + static_cast<float>(i) * tileW;
@@ -216,8 +224,10 @@ private:
                 if (rot == 0.0f) {
                     // Neighbours share their edge pixel: each tile rounded on its own leaves a one-pixel
                     // seam between some of them.
-                    const Vector2 a = _cam.WorldToPixel({pos.x + edgeX(i) * sc.x, pos.y + edgeY(j) * sc.y, pos.z}, _view);
-                    const Vector2 b = _cam.WorldToPixel({pos.x + edgeX(i + 1) * sc.x, pos.y + edgeY(j + 1) * sc.y, pos.z}, _view);
+                    const Vector2 a =
+                        _cam.WorldToPixel({pos.x + edgeX(i) * sc.x, pos.y + edgeY(j) * sc.y, pos.z}, _view);
+                    const Vector2 b =
+                        _cam.WorldToPixel({pos.x + edgeX(i + 1) * sc.x, pos.y + edgeY(j + 1) * sc.y, pos.z}, _view);
                     const float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
                     dst = {left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top};
                     if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
@@ -354,7 +364,8 @@ void Renderer::DrawPass() {
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
     SDL_RenderClear(_sdl);
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                        static_cast<int>(view.h)};
     SDL_RenderSetClipRect(_sdl, &clip);
     DrawWorld(view);
     DrawUi(view);
@@ -382,7 +393,8 @@ void Renderer::DrawWorld(const PixelRect& view) {
     });
 
     const PixelRect output{0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height())};
-    const SDL_Rect viewClip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    const SDL_Rect viewClip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                            static_cast<int>(view.h)};
     for (Camera* cam : cameras) {
         if (Pending(cam->Owner())) continue;
         // A camera with letterbox layers fills the bars too: its backdrop goes on past the view's edges.
@@ -445,7 +457,8 @@ void Renderer::DrawUi(const PixelRect& view) {
                 // A one-colour picture (a full-screen tint): a blended fill, as the copy would look.
                 const SDL_Color m = ToSdl(img->Color, e.alpha);
                 auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
-                SDL_SetRenderDrawColor(_sdl, mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b), mul(solid.a, m.a));
+                SDL_SetRenderDrawColor(_sdl, mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b),
+                                       mul(solid.a, m.a));
                 SDL_RenderFillRectF(_sdl, &box);
                 continue;
             }
@@ -507,7 +520,9 @@ SDL_RWops* StringSink(std::string& out) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
     rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return c->size(c); };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
@@ -526,7 +541,8 @@ SDL_RWops* StringSink(std::string& out) {
 bool Renderer::Screenshot(const std::string& path) {
     DrawFrame();
     PixelBuffer px = ReadPixels();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32, px.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32, px.width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     std::string png;
     SDL_RWops* sink = s ? StringSink(png) : nullptr;
     std::string error;

@@ -90,7 +90,7 @@ private:
     SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<Scratch> _scratch;
-    bool _software = false;          // windowed: draws into _target and copies it to the window
+    bool _software = false;  // windowed: draws into _target and copies it to the window
     bool _drawEveryFrame = false;
     bool _drawn = false;
     std::uint64_t _framesDrawn = 0;

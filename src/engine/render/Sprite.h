@@ -18,10 +18,10 @@ struct SpriteSource {
     std::string path;      // as asked for: "sprites/frog_idle.svg"
     std::string fullPath;  // the file read
     bool isSvg = false;
-    int width = 0;   // natural size in pixels (SVG: its width / height attributes)
+    int width = 0;  // natural size in pixels (SVG: its width / height attributes)
     int height = 0;
-    std::string svgText;              // kept to rasterise at the size drawn
-    SDL_Surface* surface = nullptr;   // the picture at its natural size (PNG; SVG without a pixel size)
+    std::string svgText;             // kept to rasterise at the size drawn
+    SDL_Surface* surface = nullptr;  // the picture at its natural size (PNG; SVG without a pixel size)
     ~SpriteSource();
 };
 

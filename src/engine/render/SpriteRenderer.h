@@ -14,13 +14,13 @@ class SpriteRenderer : public Component {
 public:
     enum class DrawMode { Simple, Tiled };
 
-    engine::Sprite Sprite;                  // the picture; none draws nothing
+    engine::Sprite Sprite;                         // the picture; none draws nothing
     engine::Color Color = engine::Color::White();  // tint and alpha, 0..1
-    int SortingOrder = 0;                   // draw order: higher draws over lower, ties by creation
-    Vector2 Size;                           // world units before scale; (0, 0) = the sprite's pixels / 100
-    DrawMode Mode = DrawMode::Simple;       // Tiled repeats the sprite at its own size across Size
-    bool FlipX = false;                     // mirror left-right
-    bool FlipY = false;                     // mirror top-bottom
+    int SortingOrder = 0;                          // draw order: higher draws over lower, ties by creation
+    Vector2 Size;                                  // world units before scale; (0, 0) = the sprite's pixels / 100
+    DrawMode Mode = DrawMode::Simple;              // Tiled repeats the sprite at its own size across Size
+    bool FlipX = false;                            // mirror left-right
+    bool FlipY = false;                            // mirror top-bottom
 
     SpriteRenderer() : _sequence(NextDrawSequence()) {}
 

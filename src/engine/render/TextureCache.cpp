@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,7 +22,9 @@ constexpr std::uint64_t TextKeepFrames = 120;
 
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
     // ARGB8888 pictures take SDL's fast blending paths in the software renderer.
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? nullptr : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? nullptr
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb ? argb : s);
     if (argb) SDL_FreeSurface(argb);
     if (t) {
@@ -52,8 +54,7 @@ TextureCache::Solid UniformColor(SDL_Surface* s) {
     bool uniform = first[3] == 255;
     for (int y = 0; y < rgba->h && uniform; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w && uniform; ++x)
-            uniform = std::equal(row + 4 * x, row + 4 * x + 4, first);
+        for (int x = 0; x < rgba->w && uniform; ++x) uniform = std::equal(row + 4 * x, row + 4 * x + 4, first);
     }
     out.uniform = uniform;
     out.color = {first[0], first[1], first[2], first[3]};
@@ -66,7 +67,8 @@ TextureCache::Solid UniformColor(SDL_Surface* s) {
 std::string FindFontFile(bool bold) {
     if (const char* env = std::getenv(bold ? "FROG_FONT_BOLD" : "FROG_FONT"); env && *env) return env;
     const char* candidates[] = {
-        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf" : "/usr/share/fonts/TTF/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/dejavu/DejaVuSans.ttf",
     };
@@ -92,10 +94,12 @@ TextureCache::~TextureCache() {
 TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, float pixelHeight) {
     int step = 0;
     if (src.isSvg && src.width > 0 && src.height > 0) {
-        const float scale = std::max(pixelWidth / static_cast<float>(src.width), pixelHeight / static_cast<float>(src.height));
+        const float scale =
+            std::max(pixelWidth / static_cast<float>(src.width), pixelHeight / static_cast<float>(src.height));
         // Half-octave steps: the raster is at most 1.41x the drawn size.
         step = scale > 0.0f ? static_cast<int>(std::ceil(std::log2(scale) * 2.0f - 1e-4f)) : -20;
-        const int maxStep = static_cast<int>(std::floor(2.0f * std::log2(static_cast<float>(MaxRaster) / static_cast<float>(std::max(src.width, src.height)))));
+        const int maxStep = static_cast<int>(std::floor(
+            2.0f * std::log2(static_cast<float>(MaxRaster) / static_cast<float>(std::max(src.width, src.height)))));
         step = std::clamp(step, -12, maxStep);
     }
     const auto key = std::make_pair(&src, step);
@@ -135,7 +139,8 @@ bool TextureCache::ResolvePending() {
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) out[i] = Rasterise(*jobs[i].first, jobs[i].second);
     };
-    const std::size_t helpers = std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+    const std::size_t helpers =
+        std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();
@@ -185,7 +190,9 @@ TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold
     }
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return {};
-    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                               : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, wrapWidth)));
     TextEntry e;

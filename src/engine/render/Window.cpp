@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 
@@ -25,7 +25,8 @@ void Window::Open(const WindowOptions& options) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         Close();
-        throw std::runtime_error("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); play with --headless");
+        throw std::runtime_error(
+            "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); play with --headless");
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -11,9 +11,9 @@ namespace engine {
 class Engine;
 
 struct WindowOptions {
-    int width = 540;    // window points
-    int height = 960;   // window points
-    bool fullscreen = false;     // desktop-sized fullscreen
+    int width = 540;                // window points
+    int height = 960;               // window points
+    bool fullscreen = false;        // desktop-sized fullscreen
     bool pauseWhenInactive = true;  // stop the frame while minimized or without focus
     int defaultFrameRate = 60;      // frames per second while FrameRate::Target() is 0; 0 = unpaced
     bool hostPaced = false;         // the host calls Step once per display frame (a browser): never wait
@@ -75,8 +75,8 @@ private:
     bool _hidden = false;
     bool _unfocused = false;
     bool _wasPaused = false;
-    double _last = -1.0;      // clock reading at the start of the last frame
-    double _nextDue = 0.0;    // pacing: when the next frame may start
+    double _last = -1.0;    // clock reading at the start of the last frame
+    double _nextDue = 0.0;  // pacing: when the next frame may start
     std::function<double()> _now;
     std::function<void(double)> _sleep;
     std::function<void()> _repaint;

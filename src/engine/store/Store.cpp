@@ -86,7 +86,7 @@ Read ReadAll(const std::filesystem::path& path, std::string& out, int& err) {
 
 std::int32_t Saturate(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // Holds an exclusive lock on the settings folder for one save (no lock file to leave behind); the
@@ -115,7 +115,8 @@ private:
 };
 
 bool FitsInt32(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     if (v.is_number_integer()) {
         const auto i = v.get<std::int64_t>();
         return i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
@@ -255,7 +256,8 @@ Store::Contents Store::MergeWith(const Contents& disk) const {
         const bool changed = was == _synced.end() || was->second != value;
         if (!changed && theirs != disk.values.end()) continue;  // the file's value is the newer one
         std::int32_t merged = value;
-        const bool changedThere = theirs != disk.values.end() && (was == _synced.end() || theirs->second != was->second);
+        const bool changedThere =
+            theirs != disk.values.end() && (was == _synced.end() || theirs->second != was->second);
         if (changed && changedThere) {
             const auto rule = _merge.find(key);
             const Merge how = rule == _merge.end() ? Merge::Latest : rule->second;

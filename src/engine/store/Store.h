@@ -85,7 +85,7 @@ private:
     struct Contents {
         IntMap values;
         std::map<std::string, std::string, std::less<>> kept;  // serialized JSON of other entries
-        std::vector<std::string> dropped;                       // keys of entries nested too deep
+        std::vector<std::string> dropped;                      // keys of entries nested too deep
     };
     enum class ReadResult { Read, Missing, SetAside };
 

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 Registration<Button> reg("Button", [](auto& t) {
-    t.Field("Interactable", &Button::Interactable).Field("OnClick", &Button::OnClick).Operation("Click", &Button::Click);
+    t.Field("Interactable", &Button::Interactable)
+        .Field("OnClick", &Button::OnClick)
+        .Operation("Click", &Button::Click);
 });
 
 bool IsOfType(const Component& c, const ComponentType* wanted) {
@@ -23,7 +25,8 @@ bool IsOfType(const Component& c, const ComponentType* wanted) {
 
 void FieldCodec<ButtonListener>::Read(ButtonListener& out, const nlohmann::json& j, LoadContext& ctx) {
     const bool withArgument = j.is_object();
-    if (withArgument && (!j.contains("call") || !j["call"].is_string() || !j.contains("argument") || !j["argument"].is_string()))
+    if (withArgument &&
+        (!j.contains("call") || !j["call"].is_string() || !j.contains("argument") || !j["argument"].is_string()))
         ctx.Fail("expected {\"call\": \"ObjectPath.Component.Operation\", \"argument\": \"text\"}");
     if (!withArgument && !j.is_string()) ctx.Fail("expected \"ObjectPath.Component.Operation\"");
     const std::string text = withArgument ? j["call"].get<std::string>() : j.get<std::string>();

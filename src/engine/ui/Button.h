@@ -34,8 +34,8 @@ struct FieldCodec<ButtonListener> {
 // its listeners: the scene's (OnClick) first, then those added in code, each in the order added.
 class Button : public Component {
 public:
-    bool Interactable = true;              // false: touches are caught but do not click
-    std::vector<ButtonListener> OnClick;   // scene listeners
+    bool Interactable = true;             // false: touches are caught but do not click
+    std::vector<ButtonListener> OnClick;  // scene listeners
 
     void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { _listeners.clear(); }

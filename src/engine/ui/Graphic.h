@@ -29,7 +29,7 @@ private:
 namespace engine::detail {
 // A base-class field as a field of the derived class, for registrations.
 template <class D, class B, class F>
-F D::* AsFieldOf(F B::* member) {
+F D::*AsFieldOf(F B::*member) {
     return member;
 }
 }  // namespace engine::detail

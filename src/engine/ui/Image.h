@@ -7,8 +7,8 @@ namespace engine {
 // A UI picture filling its box (sprites are in canvas pixels); without a sprite, a plain rectangle.
 class Image : public Graphic {
 public:
-    engine::Sprite Sprite;       // the picture; none draws a rectangle of Color
-    bool PreserveAspect = false; // fit the picture inside the box, keeping its shape
+    engine::Sprite Sprite;        // the picture; none draws a rectangle of Color
+    bool PreserveAspect = false;  // fit the picture inside the box, keeping its shape
 
     Vector2 NaturalSize() const override {
         return {static_cast<float>(Sprite.Width()), static_cast<float>(Sprite.Height())};

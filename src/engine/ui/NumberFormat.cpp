@@ -1,8 +1,8 @@
 #include "engine/ui/NumberFormat.h"
 
-#include <climits>
 #include <langinfo.h>
 #include <locale.h>
+#include <climits>
 
 namespace engine {
 
@@ -60,13 +60,15 @@ std::string NumberFormat::N0(std::int64_t value, const DigitGrouping& given) {
     std::size_t group = 0;
     std::string tail;
     while (end > 0) {
-        const int size = group < grouping.sizes.size() ? static_cast<unsigned char>(grouping.sizes[group])
-                                                       : (grouping.sizes.empty() ? 0 : static_cast<unsigned char>(grouping.sizes.back()));
+        const int size = group < grouping.sizes.size()
+                             ? static_cast<unsigned char>(grouping.sizes[group])
+                             : (grouping.sizes.empty() ? 0 : static_cast<unsigned char>(grouping.sizes.back()));
         if (size <= 0 || size == CHAR_MAX || static_cast<std::size_t>(size) >= end) {
             tail = digits.substr(0, end) + tail;
             break;
         }
-        tail = grouping.separator + digits.substr(end - static_cast<std::size_t>(size), static_cast<std::size_t>(size)) + tail;
+        tail = grouping.separator +
+               digits.substr(end - static_cast<std::size_t>(size), static_cast<std::size_t>(size)) + tail;
         end -= static_cast<std::size_t>(size);
         ++group;
     }

@@ -6,9 +6,9 @@ namespace engine {
 
 template <>
 struct EnumNames<Text::Align> {
-    static constexpr std::pair<const char*, int> values[] = {
-        {"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-        {"MiddleRight", 5}, {"LowerLeft", 6},   {"LowerCenter", 7}, {"LowerRight", 8}};
+    static constexpr std::pair<const char*, int> values[] = {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                                                             {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                                                             {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 };
 
 namespace {

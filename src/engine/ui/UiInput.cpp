@@ -27,10 +27,10 @@ struct Hit {
 };
 
 bool GroupsInteractable(const SceneObject& o) {
-    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
-    {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
         bool blocked = false;
-        t->Owner().EachComponent<CanvasGroup>([&](CanvasGroup* g) { blocked = blocked || (g->Enabled() && !g->Interactable); });
+        t->Owner().EachComponent<CanvasGroup>(
+            [&](CanvasGroup* g) { blocked = blocked || (g->Enabled() && !g->Interactable); });
         if (blocked) return false;
     }
     return true;

@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 struct Frame {
-    Vector2 origin;      // canvas units: where the object's local (0, 0), its pivot, lies
-    Vector2 scale;       // canvas units per local unit
-    Vector2 localMin;    // its own box, local units
+    Vector2 origin;    // canvas units: where the object's local (0, 0), its pivot, lies
+    Vector2 scale;     // canvas units per local unit
+    Vector2 localMin;  // its own box, local units
     Vector2 localSize;
     float alpha = 1.0f;
     bool blocks = true;

@@ -15,11 +15,11 @@ class SceneObject;
 struct UiElement {
     SceneObject* object = nullptr;
     Graphic* graphic = nullptr;
-    Vector2 min;        // canvas units: bottom left corner of its box
-    Vector2 size;       // canvas units
+    Vector2 min;                // canvas units: bottom left corner of its box
+    Vector2 size;               // canvas units
     Vector2 scale{1.0f, 1.0f};  // product of the local scales down to it
-    float alpha = 1.0f;     // product of the UI groups' alphas above it (its own included)
-    bool blocks = true;     // every UI group above lets it catch touches
+    float alpha = 1.0f;         // product of the UI groups' alphas above it (its own included)
+    bool blocks = true;         // every UI group above lets it catch touches
 
     bool Contains(Vector2 canvasPoint) const {
         return canvasPoint.x >= min.x && canvasPoint.y >= min.y && canvasPoint.x <= min.x + size.x &&

@@ -9,4 +9,3 @@ static engine::Registration<BoomSound> reg("BoomSound");
 void BoomSound::DeclareHandlers(engine::Handlers& h) {
     h.On<&BoomSound::PlaySound>(RunOverTriggerEvents::OnRunOver, this);
 }
-

@@ -6,8 +6,6 @@
 
 static engine::Registration<ChompSound> reg("ChompSound");
 
-void ChompSound::DeclareHandlers(engine::Handlers& h) {
-    h.On<&ChompSound::PlaySound>(FrogMoverEvents::OnFall, this);
-}
+void ChompSound::DeclareHandlers(engine::Handlers& h) { h.On<&ChompSound::PlaySound>(FrogMoverEvents::OnFall, this); }
 
 void ChompSound::PlaySound(engine::Vector2) { EventSoundPlayer::PlaySound(); }

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/audio/EventSoundPlayer.h"
 #include "engine/math/Vector.h"
+#include "game/audio/EventSoundPlayer.h"
 
 // The chomp at the end of the aimed path, as the frog starts to fall.
 class ChompSound : public EventSoundPlayer {

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/audio/EventSoundPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
+#include "game/audio/EventSoundPlayer.h"
 
 // The touch-down: the frog's first touch of a platform from above.
 class ContactSound : public EventSoundPlayer {

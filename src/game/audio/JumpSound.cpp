@@ -6,8 +6,6 @@
 
 static engine::Registration<JumpSound> reg("JumpSound");
 
-void JumpSound::DeclareHandlers(engine::Handlers& h) {
-    h.On<&JumpSound::PlaySound>(FrogMoverEvents::OnJump, this);
-}
+void JumpSound::DeclareHandlers(engine::Handlers& h) { h.On<&JumpSound::PlaySound>(FrogMoverEvents::OnJump, this); }
 
 void JumpSound::PlaySound(engine::Vector2) { EventSoundPlayer::PlaySound(); }

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/audio/EventSoundPlayer.h"
 #include "engine/math/Vector.h"
+#include "game/audio/EventSoundPlayer.h"
 
 // The take-off.
 class JumpSound : public EventSoundPlayer {

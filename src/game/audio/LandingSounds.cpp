@@ -7,7 +7,8 @@
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
-static engine::Registration<LandingSounds> reg("LandingSounds", [](auto& t) { t.Field("Sounds", &LandingSounds::Sounds); });
+static engine::Registration<LandingSounds> reg("LandingSounds",
+                                               [](auto& t) { t.Field("Sounds", &LandingSounds::Sounds); });
 
 void LandingSounds::AtCreation() { _audioSource = GetComponent<engine::AudioSource>(); }
 

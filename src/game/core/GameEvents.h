@@ -14,7 +14,8 @@ class GestureRecognizer;
 }
 
 // Handler types shared by several events.
-using LandAction = engine::Event<engine::Vector2 /*frogLandPos*/, engine::SceneObject* /*platform*/, bool /*isLastPlatform*/>;
+using LandAction =
+    engine::Event<engine::Vector2 /*frogLandPos*/, engine::SceneObject* /*platform*/, bool /*isLastPlatform*/>;
 using NewLevelAction = engine::Event<std::int32_t /*level*/, std::int32_t /*size*/>;
 using GameCountAction = engine::Event<std::int32_t /*count*/>;
 

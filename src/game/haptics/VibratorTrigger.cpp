@@ -24,6 +24,8 @@ void VibratorTrigger::DeclareHandlers(engine::Handlers& h) {
 // Instance is a checked reference: without a vibrator each of these fails with a null-reference error.
 void VibratorTrigger::LightVibration(engine::Vector2) { Vibrator::Instance->VibrateLight(); }
 void VibratorTrigger::LightVibration() { Vibrator::Instance->VibrateLight(); }
-void VibratorTrigger::HeavyVibration(engine::Vector2, engine::SceneObject*, bool) { Vibrator::Instance->VibrateHeavy(); }
+void VibratorTrigger::HeavyVibration(engine::Vector2, engine::SceneObject*, bool) {
+    Vibrator::Instance->VibrateHeavy();
+}
 void VibratorTrigger::HeavyVibration() { Vibrator::Instance->VibrateHeavy(); }
 void VibratorTrigger::ToggleVibrations(bool isOn) { Vibrator::Instance->ToggleVibrations(isOn); }

@@ -13,8 +13,8 @@ class FadeInBeforeLoad;
 // each frame, and the news that the view is up one second after the start.
 class LevelFadeInBeforeLoad : public engine::Component, public LevelFadeInBeforeLoadEvents {
 public:
-    static constexpr float SmoothTime = 0.4f;     // seconds of game time
-    static constexpr float FadeSeconds = 1.0f;    // seconds of game time from the start to OnFadeOutDone
+    static constexpr float SmoothTime = 0.4f;   // seconds of game time
+    static constexpr float FadeSeconds = 1.0f;  // seconds of game time from the start to OnFadeOutDone
 
     void AtCreation() override;
     void EveryFrame() override;

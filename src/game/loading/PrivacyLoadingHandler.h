@@ -17,9 +17,9 @@ class LevelFadeInBeforeLoad;
 // for the main scene once the fade is done.
 class PrivacyLoadingHandler : public engine::Component, public PrivacyLoadingHandlerEvents {
 public:
-    std::string MainSceneName;                        // scene to load when leaving
-    engine::Ref<engine::Camera> LoadingCamera;        // draws the loading view; disabled until leaving; required
-    engine::Ref<LevelFadeInBeforeLoad> LevelFadeIn;   // the fade to run; required
+    std::string MainSceneName;                       // scene to load when leaving
+    engine::Ref<engine::Camera> LoadingCamera;       // draws the loading view; disabled until leaving; required
+    engine::Ref<LevelFadeInBeforeLoad> LevelFadeIn;  // the fade to run; required
 
     void DeclareHandlers(engine::Handlers& h) override;
 

@@ -18,11 +18,11 @@ public:
     // World width of a platform at ratio 1; the platform template must be this wide.
     static constexpr float BaseWidth = 3.276102066040039f;
 
-    engine::Template PlatformTemplate;      // the platform every new platform is copied from
+    engine::Template PlatformTemplate;        // the platform every new platform is copied from
     engine::Ref<engine::BoxCollider2D> Frog;  // the frog's collider, measured at every width step
-    float RatioDropRate = 0.1f;             // width ratio lost from one platform to the next (share of BaseWidth)
-    engine::Template CreatePoof;            // effect copied to the spot of each new platform
-    bool IsTestWide = false;                // test switch: every platform keeps full width
+    float RatioDropRate = 0.1f;               // width ratio lost from one platform to the next (share of BaseWidth)
+    engine::Template CreatePoof;              // effect copied to the spot of each new platform
+    bool IsTestWide = false;                  // test switch: every platform keeps full width
 
     // The live creator of the game scene.
     static inline engine::Ref<PlatformCreator> Instance;

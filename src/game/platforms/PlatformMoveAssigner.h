@@ -29,8 +29,8 @@ private:
     MoveType PlannedMove(int number);
 
     int _count = 0;
-    int _size = 0;             // size of the planned level; 0: nothing moves in it
-    std::mt19937_64 _plan;     // the shared random source as it stood when the plan was drawn
-    std::mt19937_64 _cursor;   // _plan moved on to the draw of slot _cursorSlot
+    int _size = 0;            // size of the planned level; 0: nothing moves in it
+    std::mt19937_64 _plan;    // the shared random source as it stood when the plan was drawn
+    std::mt19937_64 _cursor;  // _plan moved on to the draw of slot _cursorSlot
     int _cursorSlot = 0;
 };

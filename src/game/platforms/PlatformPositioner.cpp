@@ -7,15 +7,15 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/core/SideBorder.h"
 #include "game/platforms/PlatformCreator.h"
 #include "game/player/PathMover.h"
-#include "game/core/SideBorder.h"
 
 static engine::Registration<PlatformPositioner> reg("PlatformPositioner",
                                                     [](auto& t) { t.Field("Frog", &PlatformPositioner::Frog); });
 
 namespace {
-constexpr float MinT = 0.7f;             // path parameter range of the probe point
+constexpr float MinT = 0.7f;  // path parameter range of the probe point
 constexpr float MaxT = 1.0f;
 constexpr float LookLean = 10.0f;        // degrees the look-down leans toward the path's heading
 constexpr float LookExtra = 0.5f;        // world units beyond one frog height, shortest look
@@ -73,7 +73,8 @@ bool PlatformPositioner::IsTooCloseToSides(engine::Vector2 pos) const {
 // A ray never reports a collider that contains or touches its start, so the side rays cannot see a
 // border the candidate sits on or in; that border is within any reach.
 bool PlatformPositioner::IsOnSide(engine::Vector2 pos) const {
-    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(pos, SideTouch, engine::Physics2D::DefaultRaycastLayers))
+    for (engine::Collider2D* c :
+         engine::Physics2D::OverlapCircleAll(pos, SideTouch, engine::Physics2D::DefaultRaycastLayers))
         if (c->Owner().GetComponent<SideBorder>()) return true;
     return false;
 }

@@ -7,7 +7,7 @@
 namespace engine {
 class Collider2D;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 // The stop area of a platform: a dropping frog inside it freezes every moving platform, once.
 class PlatformStopTrigger : public engine::Component, public PlatformStopTriggerEvents {

@@ -60,10 +60,8 @@ void TouchGesture::HandleTap(engine::GestureRecognizer* gesture) {
         case GestureState::Executing:
         case GestureState::Ended:
         case GestureState::EndPending:
-        case GestureState::Failed:
-            break;
-        default:
-            UnknownState(gesture);
+        case GestureState::Failed: break;
+        default: UnknownState(gesture);
     }
 }
 
@@ -76,9 +74,7 @@ void TouchGesture::HandleLongPress(engine::GestureRecognizer* gesture) {
         case GestureState::Possible:
         case GestureState::Ended:
         case GestureState::EndPending:
-        case GestureState::Failed:
-            break;
-        default:
-            UnknownState(gesture);
+        case GestureState::Failed: break;
+        default: UnknownState(gesture);
     }
 }

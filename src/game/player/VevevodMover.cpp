@@ -16,8 +16,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/player/PathMover.h"
 #include "game/core/SideBorder.h"
+#include "game/player/PathMover.h"
 
 static engine::Registration<VevevodMover> reg("VevevodMover", [](auto& t) {
     t.Field("Frog", &VevevodMover::Frog)
@@ -29,7 +29,8 @@ static engine::Registration<VevevodMover> reg("VevevodMover", [](auto& t) {
 namespace {
 constexpr float AimRayLength = 100.0f;  // world units
 
-constexpr auto TouchByGesture = static_cast<void (VevevodMover::*)(engine::GestureRecognizer*)>(&VevevodMover::HandleTouch);
+constexpr auto TouchByGesture =
+    static_cast<void (VevevodMover::*)(engine::GestureRecognizer*)>(&VevevodMover::HandleTouch);
 constexpr auto TouchByTap = static_cast<void (VevevodMover::*)()>(&VevevodMover::HandleTouch);
 constexpr auto ResetAtLanding = static_cast<void (VevevodMover::*)(engine::Vector2)>(&VevevodMover::ResetCrosshair);
 constexpr auto ResetAfterFail = static_cast<void (VevevodMover::*)()>(&VevevodMover::ResetCrosshair);

@@ -60,6 +60,6 @@ private:
     engine::Vector2 _frogPos;
     engine::Ref<PathMover> _mover;
 
-    bool _isResetting = false;       // a reset runs; the ones asked for inside it are its retries
+    bool _isResetting = false;        // a reset runs; the ones asked for inside it are its retries
     std::int64_t _aimsThisReset = 0;  // aims drawn by the outermost reset and its retries
 };

@@ -6,8 +6,12 @@
 
 static engine::Registration<PrivacyLoader> reg("PrivacyLoader");
 
-void PrivacyLoader::WhenEnabled() { settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Subscribe<&LoadPrivacyScene>(); }
+void PrivacyLoader::WhenEnabled() {
+    settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Subscribe<&LoadPrivacyScene>();
+}
 
-void PrivacyLoader::WhenDisabled() { settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Unsubscribe<&LoadPrivacyScene>(); }
+void PrivacyLoader::WhenDisabled() {
+    settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Unsubscribe<&LoadPrivacyScene>();
+}
 
 void PrivacyLoader::LoadPrivacyScene() { engine::LoadScene(PrivacySceneName); }

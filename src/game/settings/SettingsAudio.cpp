@@ -15,7 +15,8 @@ static engine::Registration<SettingsAudio> reg("settings.SettingsAudio", [](auto
 
 void SettingsAudio::AtCreation() {
     _image = GetComponent<engine::Image>();
-    if (!On || !Off || !_image) throw engine::NullReferenceError("Object reference not set to an instance of an object");
+    if (!On || !Off || !_image)
+        throw engine::NullReferenceError("Object reference not set to an instance of an object");
     // At creation, so the volume is right before any sound of the scene starts.
     _isOn = engine::Store::Shared().GetInt(Key, 0) == 0;
     ToggleSound();

@@ -10,7 +10,8 @@ static engine::Registration<SettingsPrivacy> reg("settings.SettingsPrivacy", [](
 });
 
 void SettingsPrivacy::OnFirstFrame() {
-    if (!OnPrivacyButtonTap) engine::Log::Error("No listener attached to OnPrivacyButtonTap, button will have no effect!");
+    if (!OnPrivacyButtonTap)
+        engine::Log::Error("No listener attached to OnPrivacyButtonTap, button will have no effect!");
 }
 
 void SettingsPrivacy::LoadPrivacyScene() {

@@ -16,9 +16,11 @@ static engine::Registration<SettingsVibrations> reg("settings.SettingsVibrations
 // On the first frame, not at creation: by then every listener of the scene has subscribed.
 void SettingsVibrations::OnFirstFrame() {
     _image = GetComponent<engine::Image>();
-    if (!On || !Off || !_image) throw engine::NullReferenceError("Object reference not set to an instance of an object");
+    if (!On || !Off || !_image)
+        throw engine::NullReferenceError("Object reference not set to an instance of an object");
     _isOn = engine::Store::Shared().GetInt(Key, 0) == 0;
-    if (!OnToggleVibrations) engine::Log::Error("No listener attached to OnToggleVibrations, button will have no effect!");
+    if (!OnToggleVibrations)
+        engine::Log::Error("No listener attached to OnToggleVibrations, button will have no effect!");
     ToggleVibrations();
 }
 

@@ -5,9 +5,9 @@
 #include "engine/platform/Log.h"
 #include "game/audio/MusicSelector.h"
 #include "game/player/CrosshairColor.h"
-#include "game/ui/ExtraHardJumpShower.h"
 #include "game/slowmo/RedAlert.h"
 #include "game/slowmo/SlowMoToggler.h"
+#include "game/ui/ExtraHardJumpShower.h"
 
 using tavlo::slowmo::SlowMoToggler;
 

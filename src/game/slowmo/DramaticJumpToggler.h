@@ -15,9 +15,9 @@ class DramaticJumpToggler : public engine::Component {
 public:
     using MoveType = PlatformMoveAssignerEvents::MoveType;
 
-    bool IsTest = false;                              // test switch: every platform counts as dramatic
-    float SlowMoTime = 1.2f;                          // seconds of real time
-    engine::Ref<::CrosshairColor> CrosshairColor;     // whose tint is switched
+    bool IsTest = false;                           // test switch: every platform counts as dramatic
+    float SlowMoTime = 1.2f;                       // seconds of real time
+    engine::Ref<::CrosshairColor> CrosshairColor;  // whose tint is switched
 
     void AtCreation() override;
     void DeclareHandlers(engine::Handlers& h) override;

@@ -8,7 +8,10 @@
 #include "engine/ui/Image.h"
 
 static engine::Registration<RedAlert> reg("RedAlert", [](auto& t) {
-    t.Field("Rate", &RedAlert::Rate).Field("MaxAlpha", &RedAlert::MaxAlpha).Operation("Show", &RedAlert::Show).Operation("Hide", &RedAlert::Hide);
+    t.Field("Rate", &RedAlert::Rate)
+        .Field("MaxAlpha", &RedAlert::MaxAlpha)
+        .Operation("Show", &RedAlert::Show)
+        .Operation("Hide", &RedAlert::Hide);
 });
 
 void RedAlert::AtCreation() {

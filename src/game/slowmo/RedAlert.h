@@ -12,8 +12,8 @@ class RedAlert : public engine::Component {
 public:
     static inline engine::Ref<RedAlert> Instance;  // the live alert
 
-    float Rate = 6.0f;      // radians per second of game time
-    float MaxAlpha = 0.35f; // 0..1, the overlay's alpha at the top of the pulse
+    float Rate = 6.0f;       // radians per second of game time
+    float MaxAlpha = 0.35f;  // 0..1, the overlay's alpha at the top of the pulse
 
     void AtCreation() override;
     void EveryFrame() override;

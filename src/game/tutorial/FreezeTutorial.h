@@ -17,8 +17,8 @@ class Animator;
 // it removes itself as soon as the level starts.
 class FreezeTutorial : public engine::Component, public FreezeTutorialEvents {
 public:
-    engine::Ref<engine::SceneObject> Hand;    // the hand hint, active only while frozen (required)
-    engine::Ref<engine::Animator> VeveVod;    // the Vevevod figure's animator, real time while frozen (required)
+    engine::Ref<engine::SceneObject> Hand;  // the hand hint, active only while frozen (required)
+    engine::Ref<engine::Animator> VeveVod;  // the Vevevod figure's animator, real time while frozen (required)
 
     static constexpr float FreezeDistance = 0.03f;  // path parameter; a sweep this close freezes, inclusive
     static constexpr float StartDelay = 4.0f;       // seconds of real time after the start menu hides

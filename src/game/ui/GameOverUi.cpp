@@ -52,6 +52,6 @@ engine::Routine GameOverUi::DelayedShow(float delay) {
 }
 
 void GameOverUi::EveryFrame() {
-    _canvasGroup->Alpha =
-        engine::math::SmoothDamp(_canvasGroup->Alpha, _targetAlpha, _velocity, FadeSmoothTime, engine::Time::DeltaTime());
+    _canvasGroup->Alpha = engine::math::SmoothDamp(_canvasGroup->Alpha, _targetAlpha, _velocity, FadeSmoothTime,
+                                                   engine::Time::DeltaTime());
 }

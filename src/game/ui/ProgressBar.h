@@ -12,12 +12,12 @@ namespace tavlo::progressbar {
 // A horizontal bar showing a fraction: the fill picture below it glides to the place of T.
 class ProgressBar : public engine::Component {
 public:
-    static constexpr float StartX = -458.5f;  // canvas units: local x of the fill at T = 0
-    static constexpr float EndX = -34.4f;     // canvas units: local x of the fill at T = 1
-    static constexpr float SmoothTime = 0.3f; // seconds of game time for the fill's glide
+    static constexpr float StartX = -458.5f;   // canvas units: local x of the fill at T = 0
+    static constexpr float EndX = -34.4f;      // canvas units: local x of the fill at T = 1
+    static constexpr float SmoothTime = 0.3f;  // seconds of game time for the fill's glide
 
-    float T = 0.0f;                                  // 0..1, the fraction shown
-    engine::Color Color = engine::Color::White();    // tint of the fill
+    float T = 0.0f;                                // 0..1, the fraction shown
+    engine::Color Color = engine::Color::White();  // tint of the fill
 
     void AtCreation() override;
     void EveryFrame() override;

@@ -8,7 +8,9 @@
 using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
 
 static engine::Registration<ProgressBarToggler> reg("ProgressBarToggler", [](auto& t) {
-    t.Field("Images", &ProgressBarToggler::Images).Operation("Hide", &ProgressBarToggler::Hide).Operation("Show", &ProgressBarToggler::Show);
+    t.Field("Images", &ProgressBarToggler::Images)
+        .Operation("Hide", &ProgressBarToggler::Hide)
+        .Operation("Show", &ProgressBarToggler::Show);
 });
 
 void ProgressBarToggler::DeclareHandlers(engine::Handlers& h) {

@@ -16,10 +16,10 @@ class StartMenu : public engine::Component, public StartMenuEvents {
 public:
     static inline engine::Ref<StartMenu> Instance;  // the live instance
 
-    engine::Ref<engine::Image> RayCastBlocker;    // catches touches; its object is active only while the menu shows
-    engine::Ref<engine::Animator> MenuAnimator;   // the menu's appearance; triggers "out" and "skip"
-    bool IsAlwaysShow = false;                    // show the menu on every load of the scene
-    bool IsSkipForTest = false;                   // test switch: never show the menu
+    engine::Ref<engine::Image> RayCastBlocker;   // catches touches; its object is active only while the menu shows
+    engine::Ref<engine::Animator> MenuAnimator;  // the menu's appearance; triggers "out" and "skip"
+    bool IsAlwaysShow = false;                   // show the menu on every load of the scene
+    bool IsSkipForTest = false;                  // test switch: never show the menu
 
     void AtCreation() override;
     void OnFirstFrame() override;

@@ -5,7 +5,8 @@
 
 namespace io::tavlo::startmenu {
 
-static engine::Registration<StartMenuDidShow> reg("io.tavlo.startmenu.StartMenuDidShow", "StartMenuDidShow", [](auto&) {});
+static engine::Registration<StartMenuDidShow> reg("io.tavlo.startmenu.StartMenuDidShow", "StartMenuDidShow",
+                                                  [](auto&) {});
 
 void StartMenuDidShow::AtCreation() {
     // Only root objects can be kept across loads.

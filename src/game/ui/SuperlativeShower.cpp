@@ -82,7 +82,8 @@ engine::Sprite SuperlativeShower::NextRandomSuperlative() {
     // The draw skips the picture shown last. With a single picture, or one listed twice, the bag can
     // hold nothing else, and the draw would never end: that picture is shown again instead.
     if (_list.empty()) return {};
-    if (std::all_of(_list.begin(), _list.end(), [this](const engine::Sprite& s) { return s == _prev; })) return _list[0];
+    if (std::all_of(_list.begin(), _list.end(), [this](const engine::Sprite& s) { return s == _prev; }))
+        return _list[0];
     for (;;) {
         const int i = engine::Random::Range(0, static_cast<int>(_list.size()));
         if (!(_list[i] == _prev)) return _list[i];

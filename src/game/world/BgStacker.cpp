@@ -7,12 +7,14 @@
 #include "engine/platform/Log.h"
 #include "game/world/LevelBgStacks.h"
 
-static engine::Registration<BgStacker> reg("BgStacker", [](auto& t) { t.Field("TestLevelBg", &BgStacker::TestLevelBg); });
+static engine::Registration<BgStacker> reg("BgStacker",
+                                           [](auto& t) { t.Field("TestLevelBg", &BgStacker::TestLevelBg); });
 
 void BgStacker::AtCreation() {
     FetchStacks();
     for (auto& level : _levelStacks)
-        if (level->BgStacks.size() != StacksPerLevel) throw engine::NotSupportedError("BG stacks must be 4 levels high");
+        if (level->BgStacks.size() != StacksPerLevel)
+            throw engine::NotSupportedError("BG stacks must be 4 levels high");
     _height = -50.0f;
     _stacks.clear();
     _hasStackList = true;
@@ -66,7 +68,8 @@ void BgStacker::CreateNewStacks() {
         // Placed before its creation steps run, so that its ray-cast target is where the stack is
         // from the first query on.
         const engine::Vector3 local{0.0f, _height, 40.0f};
-        engine::SceneObject& copy = stack.Instantiate(GetTransform().TransformPoint(local), GetTransform().Rotation(), &GetTransform());
+        engine::SceneObject& copy =
+            stack.Instantiate(GetTransform().TransformPoint(local), GetTransform().Rotation(), &GetTransform());
         copy.GetTransform().SetLocalRotation(0.0f);
         copy.GetTransform().SetLocalPosition(local);
         _stacks.push_back(&copy);

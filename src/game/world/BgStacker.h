@@ -16,7 +16,7 @@ public:
     static constexpr float StackHeight = 35.0f;  // local units
     static constexpr int StacksPerLevel = 4;
     static constexpr float AddDistance = 2.0f * StackHeight;  // local units below the top that add stacks
-    static constexpr std::size_t MaxStacks = 20;                // a column this long loses its lowest four
+    static constexpr std::size_t MaxStacks = 20;              // a column this long loses its lowest four
     // For the run report, over every stacker of this process.
     static inline std::int64_t LevelChanges = 0;
     static inline std::size_t MostStacks = 0;
@@ -41,7 +41,7 @@ private:
     void UpdateCurrBg(engine::SceneObject* bg);
 
     std::vector<engine::Ref<LevelBgStacks>> _levelStacks;
-    float _height = -50.0f;  // local height of the top stack
+    float _height = -50.0f;                                 // local height of the top stack
     std::vector<engine::Ref<engine::SceneObject>> _stacks;  // bottom first
     bool _didCreate = false;
     bool _hasStackList = false;  // false after a level of the wrong height: nothing is built

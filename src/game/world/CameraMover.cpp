@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
 static engine::Registration<CameraMover> reg("CameraMover", [](auto& t) {
-    t.Field("Gap", &CameraMover::Gap).Field("BounceTime", &CameraMover::BounceTime).Field("BounceAmount", &CameraMover::BounceAmount);
+    t.Field("Gap", &CameraMover::Gap)
+        .Field("BounceTime", &CameraMover::BounceTime)
+        .Field("BounceAmount", &CameraMover::BounceAmount);
 });
 
 void CameraMover::DeclareHandlers(engine::Handlers& h) {
@@ -46,7 +48,9 @@ void CameraMover::BounceCamera(engine::Vector2, engine::SceneObject*, bool) {
     _target.y = GetTransform().Position().y + BounceAmount;
 }
 
-void CameraMover::FixPos(engine::Vector2 frogLandPos, engine::SceneObject*, bool) { StartRoutine(DelayedFixPos(frogLandPos)); }
+void CameraMover::FixPos(engine::Vector2 frogLandPos, engine::SceneObject*, bool) {
+    StartRoutine(DelayedFixPos(frogLandPos));
+}
 
 engine::Routine CameraMover::DelayedFixPos(engine::Vector2 frogLandPos) {
     co_await engine::WaitGameSeconds(BounceTime);

@@ -7,7 +7,8 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 
-static engine::Registration<CurrBgFinder> reg("CurrBgFinder", [](auto& t) { t.Field("IsDebug", &CurrBgFinder::IsDebug); });
+static engine::Registration<CurrBgFinder> reg("CurrBgFinder",
+                                              [](auto& t) { t.Field("IsDebug", &CurrBgFinder::IsDebug); });
 
 void CurrBgFinder::AtCreation() { _camera = GetComponent<engine::Camera>(); }
 

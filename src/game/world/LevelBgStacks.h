@@ -7,6 +7,6 @@
 // One background level: the four stacks of the backdrop from a score on.
 class LevelBgStacks : public engine::Component {
 public:
-    int MinScore = 0;                         // the score from which this level applies
-    std::vector<engine::Template> BgStacks;   // exactly 4 stack templates, bottom first
+    int MinScore = 0;                        // the score from which this level applies
+    std::vector<engine::Template> BgStacks;  // exactly 4 stack templates, bottom first
 };

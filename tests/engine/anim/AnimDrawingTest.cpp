@@ -27,7 +27,8 @@ class AnimDrawing : public RenderTest {};
 TEST(AnimDrawingTracks, DriveColourAlphaAndSprite) {
     const char* red = R"([[0, [1, 0, 0, 1]], [1, [0, 0, 1, 1]]])";
     const char* fade = "[[0, 1], [1, 0]]";
-    const char* frames = R"([[0, "sprites/frog_idle.svg"], [0.4, "sprites/frog_jump.svg"], [0.8, "sprites/frog_land.svg"]])";
+    const char* frames =
+        R"([[0, "sprites/frog_idle.svg"], [0.4, "sprites/frog_jump.svg"], [0.8, "sprites/frog_land.svg"]])";
     auto sprite = [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>()->Color; };
     auto image = [](engine::SceneObject& o) { return o.GetComponent<engine::Image>()->Color; };
     auto text = [](engine::SceneObject& o) { return o.GetComponent<engine::Text>()->Color; };
@@ -38,41 +39,47 @@ TEST(AnimDrawingTracks, DriveColourAlphaAndSprite) {
         std::function<std::string(engine::SceneObject&)> observe;
         const char* expected;
     };
-    const Case cases[] = {
-        {R"({"type": "SpriteRenderer", "Color": [0, 1, 0, 1]})", "color", red,
-         [&](auto& o) { return Describe(sprite(o)); }, "0.50 0.00 0.50 1.00"},
-        {R"({"type": "SpriteRenderer", "Color": [0, 1, 0, 1]})", "alpha", fade,
-         [&](auto& o) { return Describe(sprite(o)); }, "0.00 1.00 0.00 0.50"},
-        {R"({"type": "SpriteRenderer"})", "sprite", frames,
-         [](auto& o) { return o.template GetComponent<engine::SpriteRenderer>()->Sprite.Path(); }, "sprites/frog_jump.svg"},
-        {R"({"type": "Image"})", "color", red, [&](auto& o) { return Describe(image(o)); }, "0.50 0.00 0.50 1.00"},
-        {R"({"type": "Image", "Color": [0, 1, 0, 1]})", "alpha", fade, [&](auto& o) { return Describe(image(o)); },
-         "0.00 1.00 0.00 0.50"},
-        {R"({"type": "Image"})", "sprite", frames,
-         [](auto& o) { return o.template GetComponent<engine::Image>()->Sprite.Path(); }, "sprites/frog_jump.svg"},
-        {R"({"type": "Text"})", "color", red, [&](auto& o) { return Describe(text(o)); }, "0.50 0.00 0.50 1.00"},
-        {R"({"type": "Text"})", "alpha", fade, [&](auto& o) { return Describe(text(o)); }, "1.00 1.00 1.00 0.50"},
-        {R"({"type": "CanvasGroup"})", "alpha", fade,
-         [](auto& o) { return std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4); }, "0.50"},
-        // With two carriers a plain name goes to the first; a qualified one picks its component.
-        {R"({"type": "Image"}, {"type": "CanvasGroup"})", "alpha", fade,
-         [&](auto& o) {
-             return Describe(image(o)) + " / " + std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4);
-         },
-         "1.00 1.00 1.00 0.50 / 1.00"},
-        {R"({"type": "Image"}, {"type": "CanvasGroup"})", "CanvasGroup.alpha", fade,
-         [&](auto& o) {
-             return Describe(image(o)) + " / " + std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4);
-         },
-         "1.00 1.00 1.00 1.00 / 0.50"},
-    };
+    const Case cases[] =
+        {
+            {R"({"type": "SpriteRenderer", "Color": [0, 1, 0, 1]})", "color", red,
+             [&](auto& o) { return Describe(sprite(o)); }, "0.50 0.00 0.50 1.00"},
+            {R"({"type": "SpriteRenderer", "Color": [0, 1, 0, 1]})", "alpha", fade,
+             [&](auto& o) { return Describe(sprite(o)); }, "0.00 1.00 0.00 0.50"},
+            {R"({"type": "SpriteRenderer"})", "sprite", frames,
+             [](auto& o) { return o.template GetComponent<engine::SpriteRenderer>()->Sprite.Path(); },
+             "sprites/frog_jump.svg"},
+            {R"({"type": "Image"})", "color", red, [&](auto& o) { return Describe(image(o)); }, "0.50 0.00 0.50 1.00"},
+            {R"({"type": "Image", "Color": [0, 1, 0, 1]})", "alpha", fade, [&](auto& o) { return Describe(image(o)); },
+             "0.00 1.00 0.00 0.50"},
+            {R"({"type": "Image"})", "sprite", frames,
+             [](auto& o) { return o.template GetComponent<engine::Image>()->Sprite.Path(); }, "sprites/frog_jump.svg"},
+            {R"({"type": "Text"})", "color", red, [&](auto& o) { return Describe(text(o)); }, "0.50 0.00 0.50 1.00"},
+            {R"({"type": "Text"})", "alpha", fade, [&](auto& o) { return Describe(text(o)); }, "1.00 1.00 1.00 0.50"},
+            {R"({"type": "CanvasGroup"})", "alpha", fade,
+             [](auto& o) { return std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4); },
+             "0.50"},
+            // With two carriers a plain name goes to the first; a qualified one picks its component.
+            {R"({"type": "Image"}, {"type": "CanvasGroup"})", "alpha", fade,
+             [&](auto& o) {
+        return Describe(image(o)) + " / " +
+               std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4);
+             },
+             "1.00 1.00 1.00 0.50 / 1.00"},
+            {R"({"type": "Image"}, {"type": "CanvasGroup"})", "CanvasGroup.alpha", fade,
+             [&](auto& o) {
+        return Describe(image(o)) + " / " +
+               std::to_string(o.template GetComponent<engine::CanvasGroup>()->Alpha).substr(0, 4);
+             },
+             "1.00 1.00 1.00 1.00 / 0.50"},
+               };
     for (const Case& c : cases) {
         engine::Engine fresh;
-        auto file = engine::SceneFile::Parse(std::string(R"({"scene": "t", "objects": [{"name": "Thing", "components": [)") +
-                                                 c.components + R"(, {"type": "Animator", "States": {"Play": {"length": 1,
-                                                 "tracks": [{"property": ")" + c.property + R"(", "keys": )" + c.keys +
-                                                 "}]}}}]}]}",
-                                             "anim.json");
+        auto file =
+            engine::SceneFile::Parse(std::string(R"({"scene": "t", "objects": [{"name": "Thing", "components": [)") +
+                                         c.components + R"(, {"type": "Animator", "States": {"Play": {"length": 1,
+                                                 "tracks": [{"property": ")" +
+                                         c.property + R"(", "keys": )" + c.keys + "}]}}}]}]}",
+                                     "anim.json");
         fresh.RegisterScene("t", [file](engine::Scene& s) { file->Build(s); });
         fresh.LoadSceneNow("t");
         fresh.Advance(0.5);

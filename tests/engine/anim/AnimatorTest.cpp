@@ -91,15 +91,12 @@ TEST(Animator, TriggersMoveOnlyFromTheirStateAndAreTakenOnce) {
         const char* state;
     };
     const Case cases[] = {
-        {"y", "A"},            // y leads on only from B
-        {"x", "B"},
-        {"x y", "C"},          // triggers of one frame are taken in order
-        {"x | y", "C"},
-        {"x x", "B"},          // the second x has no way on from B
-        {"x | z", "A"},        // from any state
-        {"z", "A"},
-        {"x | @A | |", "A"},   // x moved once and is gone
-        {"y | x | |", "B"},    // y, useless in A, is not kept for B
+        {"y", "A"},                               // y leads on only from B
+        {"x", "B"},         {"x y", "C"},         // triggers of one frame are taken in order
+        {"x | y", "C"},     {"x x", "B"},         // the second x has no way on from B
+        {"x | z", "A"},                           // from any state
+        {"z", "A"},         {"x | @A | |", "A"},  // x moved once and is gone
+        {"y | x | |", "B"},                       // y, useless in A, is not kept for B
     };
     for (const Case& c : cases) {
         AnimScene s(SceneText(states));
@@ -129,9 +126,9 @@ TEST(Animator, UpdateModeChoosesTheClock) {
     };
     const Case cases[] = {
         {AnimatorUpdateMode::Normal, 1.0f, 90.0f},
-        {AnimatorUpdateMode::Normal, 0.0f, 0.0f},      // frozen with the game
-        {AnimatorUpdateMode::Normal, 0.25f, 22.5f},    // slow motion
-        {AnimatorUpdateMode::RealTime, 0.0f, 90.0f},   // plays on while the game is frozen
+        {AnimatorUpdateMode::Normal, 0.0f, 0.0f},     // frozen with the game
+        {AnimatorUpdateMode::Normal, 0.25f, 22.5f},   // slow motion
+        {AnimatorUpdateMode::RealTime, 0.0f, 90.0f},  // plays on while the game is frozen
         {AnimatorUpdateMode::RealTime, 0.25f, 90.0f},
         {AnimatorUpdateMode::Normal, 1.0f, 22.5f, 1.0},    // one stalled frame: a quarter second of game time
         {AnimatorUpdateMode::RealTime, 1.0f, 90.0f, 1.0},  // the wall clock in full
@@ -298,8 +295,9 @@ TEST(AnimatorSceneFile, BadDescriptionIsRefusedNamingFileObjectAndField) {
             ADD_FAILURE() << "accepted: " << c.fields;
         } catch (const engine::SceneFileError& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find("anim.json: object 'Frog', component 'Animator', field '" + std::string(c.where) + "'"),
-                      std::string::npos)
+            EXPECT_NE(
+                message.find("anim.json: object 'Frog', component 'Animator', field '" + std::string(c.where) + "'"),
+                std::string::npos)
                 << message;
             EXPECT_NE(message.find(c.what), std::string::npos) << message;
         }

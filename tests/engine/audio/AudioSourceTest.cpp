@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/platform/Log.h"
 #include "LoopbackFixture.h"
+#include "engine/platform/Log.h"
 
 using namespace audiotest;
 
@@ -12,7 +12,8 @@ namespace {
 // How far the output is from the clip played from this frame on.
 float DistanceFrom(const std::vector<float>& out, const engine::AudioClip& clip, std::int64_t from) {
     float d = 0.0f;
-    for (std::size_t i = 0; i < out.size(); ++i) d = std::max(d, std::fabs(out[i] - At(clip, from + static_cast<std::int64_t>(i))));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        d = std::max(d, std::fabs(out[i] - At(clip, from + static_cast<std::int64_t>(i))));
     return d;
 }
 

@@ -22,7 +22,8 @@ constexpr int Rate = 22050;
 inline engine::AudioClip Sine(double hz, double seconds, double amplitude = 0.5) {
     const int n = static_cast<int>(seconds * Rate);
     std::vector<std::int16_t> s(n);
-    for (int i = 0; i < n; ++i) s[i] = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * i / Rate)));
+    for (int i = 0; i < n; ++i)
+        s[i] = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * i / Rate)));
     return engine::AudioClip::FromSamples(std::move(s), Rate, 1, "sine");
 }
 
@@ -58,7 +59,9 @@ inline double Frequency(const std::vector<float>& v) {
     return up * static_cast<double>(Rate) / static_cast<double>(v.size());
 }
 
-inline void Append(std::vector<float>& to, const std::vector<float>& more) { to.insert(to.end(), more.begin(), more.end()); }
+inline void Append(std::vector<float>& to, const std::vector<float>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
 
 class Loopback : public ::testing::Test {
 protected:

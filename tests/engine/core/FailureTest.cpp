@@ -59,9 +59,8 @@ TEST(FailureAtCreation, MissingReferenceIsOneErrorLineAndTheGameGoesOn) {
     log.Clear();
     w.Frame();
     w.Frame();
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-              (Lines{"Object reference not set to an instance of an object",
-                     "Object reference not set to an instance of an object"}))
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), (Lines{"Object reference not set to an instance of an object",
+                                                         "Object reference not set to an instance of an object"}))
         << "an empty reference used in a step: one line per failing step";
     EXPECT_EQ(JournalOf({"After.frame", "Aimed.at"}),
               (Lines{"After.frame", "Aimed.at Frog", "After.frame", "Aimed.at Frog"}))
@@ -94,7 +93,8 @@ TEST(FailureInAHandler, StopsTheRestOfItsRaiseAndTheRaisingStepOnly) {
     };
     engine::LogCapture log;
     w.Frame();
-    EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}), (Lines{"before", "L1:1", "L2:1", "Later.frame"}));
+    EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}),
+              (Lines{"before", "L1:1", "L2:1", "Later.frame"}));
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"L2 failed"});
     coretest::Journal().clear();
     w.Frame();

@@ -49,16 +49,20 @@ TEST(DeclaredHandlers, AreBoundExactlyWhileTheComponentLivesAndInBothOfItsSteps)
         std::function<void(World&)> apply;
         std::size_t bound;
         Lines journal;
-    } cases[] = {
-        {"disabled", [](World& w) { w.Get<Declared>("D").SetEnabled(false); }, 0, {"D:ping0"}},
-        {"disabled again", [](World& w) { w.Get<Declared>("D").SetEnabled(false); }, 0, {}},
-        {"enabled", [](World& w) { w.Get<Declared>("D").SetEnabled(true); }, 2, {"D:ping1"}},
-        {"object off", [](World& w) { w.Object("D").SetActive(false); }, 0, {"D:ping0"}},
-        {"object on", [](World& w) { w.Object("D").SetActive(true); }, 2, {"D:ping1"}},
-        {"destroyed", [](World& w) {
-             engine::Destroy(w.Object("D"));
-             w.Frame();
-         }, 0, {"D:ping0"}},
+    } cases[] =
+        {
+            {"disabled", [](World& w) { w.Get<Declared>("D").SetEnabled(false); }, 0, {"D:ping0"}},
+            {"disabled again", [](World& w) { w.Get<Declared>("D").SetEnabled(false); }, 0, {}},
+            {"enabled", [](World& w) { w.Get<Declared>("D").SetEnabled(true); }, 2, {"D:ping1"}},
+            {"object off", [](World& w) { w.Object("D").SetActive(false); }, 0, {"D:ping0"}},
+            {"object on", [](World& w) { w.Object("D").SetActive(true); }, 2, {"D:ping1"}},
+            {"destroyed",
+             [](World& w) {
+        engine::Destroy(w.Object("D"));
+        w.Frame();
+             },
+             0,
+             {"D:ping0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -35,7 +35,8 @@ TEST(LifecycleLoad, CreatesThenEnablesEverythingBeforeAnyFirstFrame) {
         Put<Probe>(s, "Disabled").SetEnabled(false);
         Put<Probe>(s, "C");
     });
-    EXPECT_EQ(JournalOf({"A.", "B.", "C."}), (Lines{"A.create", "B.create", "C.create", "A.enable", "B.enable", "C.enable"}));
+    EXPECT_EQ(JournalOf({"A.", "B.", "C."}),
+              (Lines{"A.create", "B.create", "C.create", "A.enable", "B.enable", "C.enable"}));
     EXPECT_TRUE(JournalOf({"Off.enable", "Disabled.enable"}).empty());
     Journal().clear();
     w.Frame();
@@ -152,8 +153,8 @@ public:
 struct OwnChangeCase {
     const char* name;
     std::function<void(TwoHandlers&)> act;
-    Lines sameFrame;   // raise 2 in the same frame
-    Lines nextFrame;   // raise 3 in the next frame
+    Lines sameFrame;  // raise 2 in the same frame
+    Lines nextFrame;  // raise 3 in the next frame
 };
 
 class LifecycleOwnChange : public ::testing::TestWithParam<OwnChangeCase> {};
@@ -195,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TwoHandlers& t) { PingEvents::OnPing.Unsubscribe<&TwoHandlers::First>(&t); },
                       {"b:2", "L:2"},
                       {"b:3", "L:3"}},
-        OwnChangeCase{"DestroysItsObject", [](TwoHandlers& t) { engine::Destroy(t.Owner()); }, {"a:2", "b:2", "L:2"},
-                      {"L:3"}},
+        OwnChangeCase{
+            "DestroysItsObject", [](TwoHandlers& t) { engine::Destroy(t.Owner()); }, {"a:2", "b:2", "L:2"}, {"L:3"}},
         OwnChangeCase{"DestroysItself", [](TwoHandlers& t) { engine::Destroy(t); }, {"a:2", "b:2", "L:2"}, {"L:3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -302,8 +303,9 @@ TEST(LifecycleDestroy, CopyThatDestroysItselfAtCreationGoesAfterItsSteps) {
         w.Frame();
         EXPECT_EQ(w.engine.FindObjectsOfType<Solo>().size(), 1u);
         EXPECT_EQ(Solo::Instance->Name(), "First");
-        EXPECT_EQ(JournalOf({"Again.create", "Again.enable", "Extra.create", "Extra.enable"}), (Lines{"Again.create", "Again.enable", "Again.enable",
-                                                           "Extra.enable", "Extra.create", "Extra.enable"}))
+        EXPECT_EQ(
+            JournalOf({"Again.create", "Again.enable", "Extra.create", "Extra.enable"}),
+            (Lines{"Again.create", "Again.enable", "Again.enable", "Extra.enable", "Extra.create", "Extra.enable"}))
             << "every step of the copies ran before they went";
     }
 }
@@ -440,7 +442,8 @@ TEST(LifecycleFrame, RunsItsPartsInOrder) {
     EXPECT_EQ(Lines(j.begin(), j.begin() + 4), (Lines{"fixed", "physics", "input", "frame"}));
     const Lines waits(j.begin() + 4, j.begin() + 7);
     for (const char* kind : {"gameWait", "realWait", "invoke"})
-        EXPECT_NE(std::find(waits.begin(), waits.end(), kind), waits.end()) << kind << " resumes after the every-frame steps";
+        EXPECT_NE(std::find(waits.begin(), waits.end(), kind), waits.end())
+            << kind << " resumes after the every-frame steps";
     EXPECT_EQ(Lines(j.begin() + 7, j.end()), (Lines{"render", "endOfFrame", "disable", "destroy"}));
 }
 

@@ -282,8 +282,11 @@ TEST(FrameClocks, AStallCountsInFullInRealTimeOnly) {
         double gameSeconds;
         int fixedSteps;
     };
-    const Case cases[] = {{1.0f, 2.0, 0.25, 15}, {0.25f, 2.0, 0.0625, 3}, {0.0f, 2.0, 0.0, 0},
-                          {1.0f, 0.2, 0.2, 12}, {1.0f, -1.0, 0.0, 0}};
+    const Case cases[] = {{1.0f, 2.0, 0.25, 15},
+                          {0.25f, 2.0, 0.0625, 3},
+                          {0.0f, 2.0, 0.0, 0},
+                          {1.0f, 0.2, 0.2, 12},
+                          {1.0f, -1.0, 0.0, 0}};
     for (const Case& c : cases) {
         World w([](engine::Scene& s) { Put<ClockProbe>(s, "C"); });
         engine::Time::SetTimeScale(c.scale);

@@ -19,23 +19,28 @@ using nlohmann::json;
 
 class Parts : public engine::Component {
 public:
-    float Speed = 0.0f;                        // world units per second
-    std::string Text;                          // shown text
-    engine::Ref<engine::SceneObject> Target;   // any object
-    engine::Template Copy;                     // what is copied
+    float Speed = 0.0f;                       // world units per second
+    std::string Text;                         // shown text
+    engine::Ref<engine::SceneObject> Target;  // any object
+    engine::Template Copy;                    // what is copied
 };
 const engine::Registration<Parts> g_parts("CoreParts", [](auto& t) {
-    t.Field("Speed", &Parts::Speed).Field("Text", &Parts::Text).Field("Target", &Parts::Target).Field("Copy", &Parts::Copy);
+    t.Field("Speed", &Parts::Speed)
+        .Field("Text", &Parts::Text)
+        .Field("Target", &Parts::Target)
+        .Field("Copy", &Parts::Copy);
 });
 
-const char* PieceTemplate = R"({"name": "Piece", "components": [{"type": "CoreParts", "Speed": 1, "Target": "$Piece/Look/Face",
+const char* PieceTemplate =
+    R"({"name": "Piece", "components": [{"type": "CoreParts", "Speed": 1, "Target": "$Piece/Look/Face",
       "Copy": "$Piece"}],
    "children": [{"name": "Look", "children": [{"name": "Face", "components": [{"type": "CoreProbe", "Label": "face"}]}]}]})";
 
 // A scene folder of its own, removed afterwards.
 struct Folder {
-    fs::path root = fs::temp_directory_path() / ("frog-expand-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("frog-expand-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Folder() {
         fs::remove_all(root);
         fs::create_directories(root / "pieces");
@@ -92,7 +97,8 @@ TEST(SceneFileInclude, ReadsPiecesFromTheScenesFolder) {
                     {"name": "Room", "children": [{"include": "pieces/bulb.json"}]}]})");
     auto file = engine::SceneFile::Load(scene);
     World w([file](engine::Scene& s) { file->Build(s); });
-    for (const char* path : {"Lamp", "Bulb", "Room/Bulb", "Ground/Look/Face"}) EXPECT_NE(w.Scene().Find(path), nullptr) << path;
+    for (const char* path : {"Lamp", "Bulb", "Room/Bulb", "Ground/Look/Face"})
+        EXPECT_NE(w.Scene().Find(path), nullptr) << path;
     EXPECT_EQ(w.Get<Parts>("Ground").Target.Get(), &w.Object("Ground/Look/Face"));
 }
 
@@ -132,15 +138,17 @@ TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
          {"object 'Holder/G'", "component 'CoreParts'", "field 'Sped'"}},
     };
     for (const Case& c : cases) {
-        const std::string scene = f.Write("scene.json", std::string(R"({"scene": "t", "templates": [)") + PieceTemplate +
-                                                            R"(], "objects": [{"name": "Holder", "children": [)" + c.object + "]}]}");
+        const std::string scene =
+            f.Write("scene.json", std::string(R"({"scene": "t", "templates": [)") + PieceTemplate +
+                                      R"(], "objects": [{"name": "Holder", "children": [)" + c.object + "]}]}");
         try {
             auto file = engine::SceneFile::Load(scene);
             engine::Scene s("check");
             file->Build(s);
             ADD_FAILURE() << c.object << " was accepted";
         } catch (const engine::SceneFileError& e) {
-            for (const std::string& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.object << "\n" << e.what();
+            for (const std::string& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.object << "\n" << e.what();
         }
     }
     fs::remove_all(f.root.parent_path() / "frog-expand-outside");

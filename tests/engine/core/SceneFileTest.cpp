@@ -112,9 +112,7 @@ std::string BadScene(const std::string& broken, const std::string& templates = "
         {"name": "Holder", "children": [)" +
            broken + R"(]}], "templates": )" + templates + "}";
 }
-std::string Broken(const std::string& component) {
-    return R"({"name": "Broken", "components": [)" + component + "]}";
-}
+std::string Broken(const std::string& component) { return R"({"name": "Broken", "components": [)" + component + "]}"; }
 
 class SceneFileRefused : public ::testing::TestWithParam<BadFileCase> {};
 
@@ -145,34 +143,45 @@ const std::string PieceTemplate(const std::string& component) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileRefused,
     ::testing::Values(
-        BadFileCase{"UnknownComponent", BadScene(Broken(R"({"type": "NoSuchThing"})")),
+        BadFileCase{"UnknownComponent",
+                    BadScene(Broken(R"({"type": "NoSuchThing"})")),
                     {"object 'Holder/Broken'", "field 'type'", "NoSuchThing"}},
-        BadFileCase{"UnknownField", BadScene(Broken(R"({"type": "CoreFields", "Sped": 1})")),
+        BadFileCase{"UnknownField",
+                    BadScene(Broken(R"({"type": "CoreFields", "Sped": 1})")),
                     {"object 'Holder/Broken'", "component 'CoreFields'", "field 'Sped'"}},
-        BadFileCase{"TextForAnInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": "many"})")),
+        BadFileCase{"TextForAnInteger",
+                    BadScene(Broken(R"({"type": "CoreFields", "Count": "many"})")),
                     {"object 'Holder/Broken'", "field 'Count'"}},
-        BadFileCase{"FractionForAnInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": 1.5})")),
+        BadFileCase{"FractionForAnInteger",
+                    BadScene(Broken(R"({"type": "CoreFields", "Count": 1.5})")),
                     {"object 'Holder/Broken'", "field 'Count'"}},
-        BadFileCase{"BoolForAFloat", BadScene(Broken(R"({"type": "CoreFields", "Speed": true})")),
+        BadFileCase{"BoolForAFloat",
+                    BadScene(Broken(R"({"type": "CoreFields", "Speed": true})")),
                     {"object 'Holder/Broken'", "field 'Speed'"}},
-        BadFileCase{"ShortVectorInAList", BadScene(Broken(R"({"type": "CoreFields", "Path": [[1, 0], [1]]})")),
+        BadFileCase{"ShortVectorInAList",
+                    BadScene(Broken(R"({"type": "CoreFields", "Path": [[1, 0], [1]]})")),
                     {"object 'Holder/Broken'", "field 'Path[1]'"}},
-        BadFileCase{"BadColour", BadScene(Broken(R"({"type": "CoreFields", "Tint": "#12345"})")),
+        BadFileCase{"BadColour",
+                    BadScene(Broken(R"({"type": "CoreFields", "Tint": "#12345"})")),
                     {"object 'Holder/Broken'", "field 'Tint'"}},
-        BadFileCase{"DanglingReference", BadScene(Broken(R"({"type": "CoreFields", "Target": "Holder/Nowhere"})")),
+        BadFileCase{"DanglingReference",
+                    BadScene(Broken(R"({"type": "CoreFields", "Target": "Holder/Nowhere"})")),
                     {"object 'Holder/Broken'", "field 'Target'", "Holder/Nowhere"}},
         BadFileCase{"DanglingReferenceInAList",
                     BadScene(Broken(R"({"type": "CoreFields", "Marks": ["Holder", "Early/Nope"]})")),
                     {"object 'Holder/Broken'", "field 'Marks[1]'", "Early/Nope"}},
-        BadFileCase{"ReferenceWithoutTheComponent", BadScene(Broken(R"({"type": "CoreFields", "Watcher": "Holder"})")),
+        BadFileCase{"ReferenceWithoutTheComponent",
+                    BadScene(Broken(R"({"type": "CoreFields", "Watcher": "Holder"})")),
                     {"object 'Holder/Broken'", "field 'Watcher'", "CoreProbe"}},
-        BadFileCase{"MissingTemplate", BadScene(Broken(R"({"type": "CoreFields", "Copy": "$Nothing"})")),
+        BadFileCase{"MissingTemplate",
+                    BadScene(Broken(R"({"type": "CoreFields", "Copy": "$Nothing"})")),
                     {"object 'Holder/Broken'", "field 'Copy'", "Nothing"}},
         BadFileCase{"TemplatePathOutsideATemplate",
                     BadScene(Broken(R"({"type": "CoreFields", "Target": "$Piece/Part"})"),
                              PieceTemplate(R"({"type": "CoreProbe"})")),
                     {"object 'Holder/Broken'", "field 'Target'"}},
-        BadFileCase{"UnknownObjectField", BadScene(R"({"name": "Broken", "colour": "red"})"),
+        BadFileCase{"UnknownObjectField",
+                    BadScene(R"({"name": "Broken", "colour": "red"})"),
                     {"object 'Holder/Broken'", "field 'colour'"}},
         BadFileCase{"BadFieldInATemplate",
                     BadScene(Broken(R"({"type": "CoreProbe"})"), PieceTemplate(R"({"type": "CoreFields", "On": 1})")),
@@ -184,35 +193,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MalformedJson", R"({"scene": "bad", "objects": [{"name": "Early",})", {"malformed"}},
         BadFileCase{"NotAnObject", R"(["scene"])", {}},
         // Numbers and sizes that would overflow, abort the physics library or eat memory later.
-        BadFileCase{"FloatBeyondFloat", BadScene(Broken(R"({"type": "CoreFields", "Speed": 1e39})")),
+        BadFileCase{"FloatBeyondFloat",
+                    BadScene(Broken(R"({"type": "CoreFields", "Speed": 1e39})")),
                     {"object 'Holder/Broken'", "field 'Speed'", "out of range"}},
-        BadFileCase{"HugePosition", BadScene(R"({"name": "Broken", "position": [0, 3.4e38]})"),
+        BadFileCase{"HugePosition",
+                    BadScene(R"({"name": "Broken", "position": [0, 3.4e38]})"),
                     {"object 'Holder/Broken'", "field 'position'", "out of range"}},
-        BadFileCase{"HugeColour", BadScene(Broken(R"({"type": "CoreFields", "Tint": [1, 1, 1e308]})")),
+        BadFileCase{"HugeColour",
+                    BadScene(Broken(R"({"type": "CoreFields", "Tint": [1, 1, 1e308]})")),
                     {"field 'Tint'", "out of range"}},
         BadFileCase{"NumberBeyondDouble", BadScene(Broken(R"({"type": "CoreFields", "Speed": 1e400})")), {"malformed"}},
-        BadFileCase{"HugeInteger", BadScene(Broken(R"({"type": "CoreFields", "Count": 2147483647})")),
+        BadFileCase{"HugeInteger",
+                    BadScene(Broken(R"({"type": "CoreFields", "Count": 2147483647})")),
                     {"field 'Count'", "out of range"}},
-        BadFileCase{"FieldRange", BadScene(Broken(R"({"type": "ParticleEffect", "Count": 5000})")),
+        BadFileCase{"FieldRange",
+                    BadScene(Broken(R"({"type": "ParticleEffect", "Count": 5000})")),
                     {"component 'ParticleEffect'", "field 'Count'", "0 to 1000"}},
-        BadFileCase{"NegativeBoxSize", BadScene(Broken(R"({"type": "BoxCollider2D", "Size": [-1, 1]})")),
+        BadFileCase{"NegativeBoxSize",
+                    BadScene(Broken(R"({"type": "BoxCollider2D", "Size": [-1, 1]})")),
                     {"field 'Size'", "out of range"}},
-        BadFileCase{"UnknownEnumNumber", BadScene(Broken(R"({"type": "Rigidbody2D", "Type": 7})")),
+        BadFileCase{"UnknownEnumNumber",
+                    BadScene(Broken(R"({"type": "Rigidbody2D", "Type": 7})")),
                     {"field 'Type'", "unknown value 7"}},
-        BadFileCase{"LongList", BadScene(Broken(R"({"type": "CoreFields", "Path": [)" + [] {
-                        std::string l = "[0, 0]";
-                        for (int i = 0; i < 10000; ++i) l += ", [0, 0]";
-                        return l;
+        BadFileCase{"LongList",
+                    BadScene(Broken(R"({"type": "CoreFields", "Path": [)" +
+                                    [] {
+    std::string l = "[0, 0]";
+    for (int i = 0; i < 10000; ++i) l += ", [0, 0]";
+    return l;
                     }() + "]}")),
                     {"field 'Path'", "more than 10000"}},
-        BadFileCase{"DeepChildren", BadScene([] {
+        BadFileCase{"DeepChildren",
+                    BadScene([] {
                         std::string o = R"({"name": "Leaf"})";
                         for (int i = 0; i < 70; ++i) o = R"({"name": "N", "children": [)" + o + "]}";
                         return o;
                     }()),
                     {"field 'children'", "deeper than 64"}},
-        BadFileCase{"DeepJson", BadScene(Broken(R"({"type": "CoreFields", "Text": )" + std::string(20000, '[') +
-                                                std::string(20000, ']') + "}")),
+        BadFileCase{"DeepJson",
+                    BadScene(Broken(R"({"type": "CoreFields", "Text": )" + std::string(20000, '[') +
+                                    std::string(20000, ']') + "}")),
                     {"nested deeper"}},
         BadFileCase{"SecondMoverOnOneBody",
                     BadScene(Broken(R"({"type": "Rigidbody2D"}, {"type": "CoreProbe"}, {"type": "Rigidbody2D"})")),
@@ -222,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A solid box and a trigger box on one object are the usual make-up of a platform with a stop area.
 TEST(SceneFileBuild, BoxCollidersMayRepeatOnOneObject) {
     auto file = engine::SceneFile::Parse(R"({"scene": "t", "objects": [{"name": "P", "components": [
-        {"type": "BoxCollider2D"}, {"type": "BoxCollider2D", "IsTrigger": true}]}]})", "boxes.json");
+        {"type": "BoxCollider2D"}, {"type": "BoxCollider2D", "IsTrigger": true}]}]})",
+                                         "boxes.json");
     World w([file](engine::Scene& s) { file->Build(s); });
     EXPECT_EQ(w.Object("P").Components().size(), 2u);
 }

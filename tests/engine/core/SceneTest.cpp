@@ -37,14 +37,14 @@ TEST_P(SceneFind, ByPathFromTheRoot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SceneFind,
-                         ::testing::Values(FindCase{"Canvas", "Canvas"}, FindCase{"Canvas/Panel/Button", "Canvas/Panel/Button"},
-                                           FindCase{"Canvas/Hidden", "Canvas/Hidden"},  // inactive ones too
-                                           FindCase{"Canvas/Hidden/Inner", "Canvas/Hidden/Inner"},
-                                           FindCase{"Other", "Other"}, FindCase{"Panel", nullptr},
-                                           FindCase{"Canvas/Button", nullptr}, FindCase{"Canvas/Panel/Button/X", nullptr},
-                                           FindCase{"", nullptr}, FindCase{"/Canvas", nullptr},
-                                           FindCase{"Canvas//Panel", nullptr}, FindCase{"Nothing/Panel", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFind,
+    ::testing::Values(FindCase{"Canvas", "Canvas"}, FindCase{"Canvas/Panel/Button", "Canvas/Panel/Button"},
+                      FindCase{"Canvas/Hidden", "Canvas/Hidden"},  // inactive ones too
+                      FindCase{"Canvas/Hidden/Inner", "Canvas/Hidden/Inner"}, FindCase{"Other", "Other"},
+                      FindCase{"Panel", nullptr}, FindCase{"Canvas/Button", nullptr},
+                      FindCase{"Canvas/Panel/Button/X", nullptr}, FindCase{"", nullptr}, FindCase{"/Canvas", nullptr},
+                      FindCase{"Canvas//Panel", nullptr}, FindCase{"Nothing/Panel", nullptr}));
 
 TEST(SceneFind, EveryObjectIsFoundByItsPathAndKeptOnesLeaveTheScene) {
     World w(Build);

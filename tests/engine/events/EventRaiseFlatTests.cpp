@@ -54,12 +54,11 @@ TEST_P(RaiseFlatOrder, AQueuedRaiseRunsWhenItsHandlerReturnsBeforeTheRestOfTheIn
     EXPECT_EQ(Join(seen), "A3 a3 B3") << "nothing of the chain is left over";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Asks, RaiseFlatOrder,
-    ::testing::Values(OrderCase{"OnePerHandler", false, "A1 a1 A2 a2 A3 a3 B3 B2 B1"},
-                      OrderCase{"TwoPerHandlerInTheOrderAsked", true,
-                                "A1 a1 A2 a2 A3 a3 B3 A12 a12 B12 B2 A11 a11 B11 B1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Asks, RaiseFlatOrder,
+                         ::testing::Values(OrderCase{"OnePerHandler", false, "A1 a1 A2 a2 A3 a3 B3 B2 B1"},
+                                           OrderCase{"TwoPerHandlerInTheOrderAsked", true,
+                                                     "A1 a1 A2 a2 A3 a3 B3 A12 a12 B12 B2 A11 a11 B11 B1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RaiseFlat, EachRaiseWalksTheListItFindsAtItsStart) {
     IntEvent ev;

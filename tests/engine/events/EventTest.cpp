@@ -73,16 +73,15 @@ TEST_P(EventSubscription, RaiseCallsTheListInSubscriptionOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EventSubscription,
                          ::testing::Values(SubscriptionCase{"+A +B", "A B"},
-                                           SubscriptionCase{"+A +A", "A A"},                // twice runs twice
-                                           SubscriptionCase{"+A +A -A", "A"},               // one removal leaves one
-                                           SubscriptionCase{"+A +B +A -A", "A B"},          // the last equal goes
+                                           SubscriptionCase{"+A +A", "A A"},        // twice runs twice
+                                           SubscriptionCase{"+A +A -A", "A"},       // one removal leaves one
+                                           SubscriptionCase{"+A +B +A -A", "A B"},  // the last equal goes
                                            SubscriptionCase{"+B +A +B -B", "B A"},
-                                           SubscriptionCase{"+A +B -C", "A B"},             // missing: no change
-                                           SubscriptionCase{"-A", ""},
-                                           SubscriptionCase{"+A -A", ""},
-                                           SubscriptionCase{"+A +A2 -A", "A2"},             // same receiver, other handler
+                                           SubscriptionCase{"+A +B -C", "A B"},  // missing: no change
+                                           SubscriptionCase{"-A", ""}, SubscriptionCase{"+A -A", ""},
+                                           SubscriptionCase{"+A +A2 -A", "A2"},  // same receiver, other handler
                                            SubscriptionCase{"+A2 +A -A2", "A"},
-                                           SubscriptionCase{"+F +A +F -F", "F A"},          // class-level handlers
+                                           SubscriptionCase{"+F +A +F -F", "F A"},  // class-level handlers
                                            SubscriptionCase{"+A -A +B +A", "B A"}));
 
 TEST(EventRaise, EmptyListComputesNoArgumentsAndEveryHandlerGetsTheSameOnes) {
@@ -137,17 +136,18 @@ TEST_P(EventChangesDuringRaise, ShowFromTheNextRaise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventChangesDuringRaise,
-    ::testing::Values(
-        DuringRaiseCase{"UnsubscribesItself", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-A"); }, "A B A", "A B"},
-        DuringRaiseCase{"UnsubscribesAllOfItself", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-A -A"); }, "A B A",
-                        "B"},
-        DuringRaiseCase{"UnsubscribesALaterOne", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-B"); }, "A B A", "A A"},
-        DuringRaiseCase{"SubscribesANewOne", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "+C"); }, "A B A",
-                        "A B A C"},
-        DuringRaiseCase{"ClearsTheList", [](IntEvent& ev, Receiver*) { ev.Clear(); }, "A B A", ""},
-        DuringRaiseCase{"ChangesManyTimes",
-                        [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "+C -A -B +B +C -C -A +A"); }, "A B A",
-                        "C B A"}),
+    ::testing::Values(DuringRaiseCase{"UnsubscribesItself", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-A"); },
+                                      "A B A", "A B"},
+                      DuringRaiseCase{"UnsubscribesAllOfItself",
+                                      [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-A -A"); }, "A B A", "B"},
+                      DuringRaiseCase{"UnsubscribesALaterOne", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "-B"); },
+                                      "A B A", "A A"},
+                      DuringRaiseCase{"SubscribesANewOne", [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "+C"); },
+                                      "A B A", "A B A C"},
+                      DuringRaiseCase{"ClearsTheList", [](IntEvent& ev, Receiver*) { ev.Clear(); }, "A B A", ""},
+                      DuringRaiseCase{"ChangesManyTimes",
+                                      [](IntEvent& ev, Receiver* rs) { Apply(ev, rs, "+C -A -B +B +C -C -A +A"); },
+                                      "A B A", "C B A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventRaise, NestedRaiseOfTheSameEventFinishesBeforeTheOuterGoesOn) {

@@ -36,12 +36,18 @@ struct Step {
     std::vector<GestureState> expect;
 };
 
-Step Down(int finger, Vector2 at, std::vector<GestureState> expect) { return {Op::Down, finger, at, 1, std::move(expect)}; }
-Step Move(int finger, Vector2 to, std::vector<GestureState> expect) { return {Op::Move, finger, to, 1, std::move(expect)}; }
+Step Down(int finger, Vector2 at, std::vector<GestureState> expect) {
+    return {Op::Down, finger, at, 1, std::move(expect)};
+}
+Step Move(int finger, Vector2 to, std::vector<GestureState> expect) {
+    return {Op::Move, finger, to, 1, std::move(expect)};
+}
 Step Up(int finger, std::vector<GestureState> expect) { return {Op::Up, finger, {}, 1, std::move(expect)}; }
 Step Frames(int n, std::vector<GestureState> expect) { return {Op::Frames, 0, {}, n, std::move(expect)}; }
 
-std::vector<GestureState> Repeat(GestureState s, int n) { return std::vector<GestureState>(static_cast<std::size_t>(n), s); }
+std::vector<GestureState> Repeat(GestureState s, int n) {
+    return std::vector<GestureState>(static_cast<std::size_t>(n), s);
+}
 
 constexpr auto P = GestureState::Possible;
 constexpr auto B = GestureState::Began;
@@ -78,7 +84,8 @@ void RunScript(std::shared_ptr<engine::GestureRecognizer> recognizer, const std:
     }
 }
 
-std::shared_ptr<engine::TapRecognizer> Tap(bool reportsBegin, float maxDuration, float maxDistance, int maxTouches = 1) {
+std::shared_ptr<engine::TapRecognizer> Tap(bool reportsBegin, float maxDuration, float maxDistance,
+                                           int maxTouches = 1) {
     auto t = std::make_shared<engine::TapRecognizer>();
     t->ReportsBegin = reportsBegin;
     t->MaxDuration = maxDuration;
@@ -109,31 +116,32 @@ const Vector2 At{100, 100};
 
 INSTANTIATE_TEST_SUITE_P(
     Tap, RecognizerScript,
-    ::testing::Values(
-        ScriptCase{"QuickTap", []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.5f, 3); },
-                   {Down(0, At, {}), Frames(5, {}), Up(0, {E, P})}},
-        ScriptCase{"ReportsBeginAtTouchDown",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, 0.5f, 3); },
-                   {Down(0, At, {B}), Frames(5, {}), Up(0, {E, P})}},
-        ScriptCase{"HeldTooLongFailsThenIdlesOnLift",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, 0.25f, 3); },
-                   {Down(0, At, {B}), Frames(14, {}), Frames(2, {F}), Frames(5, {}), Up(0, {P})}},
-        ScriptCase{"MovedTooFarFails",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.5f, 3); },
-                   {Down(0, At, {}), Move(0, At + Vector2{0, 2.9f * Unit}, {}),
-                    Move(0, At + Vector2{0, 3.1f * Unit}, {F}), Up(0, {P})}},
-        ScriptCase{"NoLimitsSurviveAHoldAndASlide",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000); },
-                   {Down(0, {0, 0}, {B}), Frames(600, {}), Move(0, {1080, 1920}, {}), Up(0, {E, P})}},
-        ScriptCase{"SecondTouchIsNotTracked",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000); },
-                   {Down(0, At, {B}), Down(1, At, {}), Up(0, {E, P}), Up(1, {}), Down(2, At, {B})}},
-        ScriptCase{"TwoTrackedTouchesEndWithTheLast",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000, 2); },
-                   {Down(0, At, {B}), Down(1, At, {}), Up(0, {}), Up(1, {E, P})}},
-        ScriptCase{"WorksWhileFrozen",
-                   []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.25f, 3); },
-                   {Down(0, At, {}), Frames(20, {F}), Up(0, {P})}, 0.0f}),
+    ::testing::Values(ScriptCase{"QuickTap",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.5f, 3); },
+                                 {Down(0, At, {}), Frames(5, {}), Up(0, {E, P})}},
+                      ScriptCase{"ReportsBeginAtTouchDown",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, 0.5f, 3); },
+                                 {Down(0, At, {B}), Frames(5, {}), Up(0, {E, P})}},
+                      ScriptCase{"HeldTooLongFailsThenIdlesOnLift",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, 0.25f, 3); },
+                                 {Down(0, At, {B}), Frames(14, {}), Frames(2, {F}), Frames(5, {}), Up(0, {P})}},
+                      ScriptCase{"MovedTooFarFails",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.5f, 3); },
+                                 {Down(0, At, {}), Move(0, At + Vector2{0, 2.9f * Unit}, {}),
+                                  Move(0, At + Vector2{0, 3.1f * Unit}, {F}), Up(0, {P})}},
+                      ScriptCase{"NoLimitsSurviveAHoldAndASlide",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000); },
+                                 {Down(0, {0, 0}, {B}), Frames(600, {}), Move(0, {1080, 1920}, {}), Up(0, {E, P})}},
+                      ScriptCase{"SecondTouchIsNotTracked",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000); },
+                                 {Down(0, At, {B}), Down(1, At, {}), Up(0, {E, P}), Up(1, {}), Down(2, At, {B})}},
+                      ScriptCase{"TwoTrackedTouchesEndWithTheLast",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(true, Inf, 1000, 2); },
+                                 {Down(0, At, {B}), Down(1, At, {}), Up(0, {}), Up(1, {E, P})}},
+                      ScriptCase{"WorksWhileFrozen",
+                                 []() -> std::shared_ptr<engine::GestureRecognizer> { return Tap(false, 0.25f, 3); },
+                                 {Down(0, At, {}), Frames(20, {F}), Up(0, {P})},
+                                 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {Down(0, At, {}), Down(1, At, {}), Up(0, {}), Frames(30, {})}},
         ScriptCase{"WorksWhileFrozen",
                    []() -> std::shared_ptr<engine::GestureRecognizer> { return Press(0.2f, 3); },
-                   {Down(0, At, {}), Frames(12, {B}), Frames(1, {X}), Up(0, {E, P})}, 0.0f}),
+                   {Down(0, At, {}), Frames(12, {B}), Frames(1, {X}), Up(0, {E, P})},
+                   0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two recognizers that may not run beside each other: the first one recognized fails the other.

@@ -26,7 +26,9 @@ using touchtest::WindowSize;
 
 constexpr double Frame = 1.0 / 60.0;
 
-std::string Point(Vector2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
+std::string Point(Vector2 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+}
 
 // Writes down every touch report it gets: "B 100,200" (went down), "M ..." (moved), "E ..." (lifted).
 class ProbeRecognizer : public engine::GestureRecognizer {
@@ -53,8 +55,12 @@ SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
     e.button.y = y;
     return e;
 }
-SDL_Event MouseDown(int x, int y, Uint32 which = 0) { return MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y, which); }
-SDL_Event MouseUp(int x, int y, Uint32 which = 0) { return MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y, which); }
+SDL_Event MouseDown(int x, int y, Uint32 which = 0) {
+    return MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y, which);
+}
+SDL_Event MouseUp(int x, int y, Uint32 which = 0) {
+    return MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y, which);
+}
 SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -185,12 +191,9 @@ TEST(TouchService, TheSecondTapOfADoubleTapOnTheUiIsTheUis) {
         bool reachesGame;
     };
     const Case cases[] = {
-        {"SameFrame", 0, {540, 1080}, false},
-        {"FiftyMilliseconds", 3, {540, 1080}, false},
-        {"AtTheTimeLimit", 18, {540, 1080}, false},
-        {"AtTheDistanceLimit", 3, {540 + 107, 1080}, false},
-        {"TooLate", 19, {540, 1080}, true},
-        {"TooFar", 3, {540 + 109, 1080}, true},
+        {"SameFrame", 0, {540, 1080}, false},       {"FiftyMilliseconds", 3, {540, 1080}, false},
+        {"AtTheTimeLimit", 18, {540, 1080}, false}, {"AtTheDistanceLimit", 3, {540 + 107, 1080}, false},
+        {"TooLate", 19, {540, 1080}, true},         {"TooFar", 3, {540 + 109, 1080}, true},
     };
     for (const Case& c : cases) {
         engine::Engine engine;
@@ -264,7 +267,8 @@ public:
 TEST(TouchService, BackKeyIsPressedForTheOneFrameItWentDownIn) {
     engine::Engine engine;
     engine::TouchService touches(engine);
-    engine.RegisterScene("t", [](engine::Scene& s) { s.CreateObject("o").Attach(std::make_unique<BackKeyProbe>(), false); });
+    engine.RegisterScene("t",
+                         [](engine::Scene& s) { s.CreateObject("o").Attach(std::make_unique<BackKeyProbe>(), false); });
     engine.LoadSceneNow("t");
     auto* probe = engine.FindObjectOfType<BackKeyProbe>();
 
@@ -332,8 +336,8 @@ TEST(TouchService, AFailingCallbackIsLoggedAndInputGoesOn) {
     EXPECT_EQ(failingCalls, 4) << "Ended and idle, for both taps";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "handler broke"));
-    EXPECT_EQ(nextReports, (std::vector<GestureState>{GestureState::Ended, GestureState::Possible,
-                                                      GestureState::Ended, GestureState::Possible}));
+    EXPECT_EQ(nextReports, (std::vector<GestureState>{GestureState::Ended, GestureState::Possible, GestureState::Ended,
+                                                      GestureState::Possible}));
 }
 
 TEST(TouchService, ShownTouchesAreHandedToTheDrawer) {

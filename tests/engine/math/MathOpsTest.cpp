@@ -158,7 +158,7 @@ TEST_P(VectorEquality, WhenTheSquaredDistanceIsBelow1e10) {
 INSTANTIATE_TEST_SUITE_P(Cases, VectorEquality,
                          ::testing::Values(EqualityCase{{1, 2}, {1, 2}, true}, EqualityCase{{0, 0}, {0.9e-5f, 0}, true},
                                            EqualityCase{{0, 0}, {1.1e-5f, 0}, false},
-                                           EqualityCase{{0, 0}, {7e-6f, 7e-6f}, true},  // 0.98e-10
+                                           EqualityCase{{0, 0}, {7e-6f, 7e-6f}, true},       // 0.98e-10
                                            EqualityCase{{0, 0}, {7.2e-6f, 7.2e-6f}, false},  // 1.04e-10
                                            EqualityCase{{5, 5}, {5, 5.001f}, false}));
 
@@ -211,7 +211,9 @@ TEST(MathSmallOps, PerpendicularLerpScaleAndDirections) {
     EXPECT_EQ(math::Perpendicular({2, 3}), Vector2(-3, 2));
     EXPECT_FLOAT_EQ(math::Length({3, 4}), 5.0f);
 
-    struct { float t, expected; } lerps[] = {{-1, 2}, {0, 2}, {0.25f, 3}, {1, 6}, {3, 6}};
+    struct {
+        float t, expected;
+    } lerps[] = {{-1, 2}, {0, 2}, {0.25f, 3}, {1, 6}, {3, 6}};
     for (auto l : lerps) {
         EXPECT_FLOAT_EQ(math::Lerp(2.0f, 6.0f, l.t), l.expected) << l.t;
         EXPECT_EQ(math::Lerp(Vector2(2, -2), Vector2(6, -6), l.t), Vector2(l.expected, -l.expected)) << l.t;

@@ -72,9 +72,7 @@ TEST_F(ColliderTest, GoneObjectsLeaveTheWorld) {
          BodyBox("platform", 0, 3, 2, 0.5f, "Kinematic") + "]");
     Steps(30);
     ASSERT_EQ(Box("ground").GetContacts().size(), 1u);
-    auto count = [] {
-        return Physics2D::RaycastAll({0, 10}, {0, -1}, 20, ~0u).size();
-    };
+    auto count = [] { return Physics2D::RaycastAll({0, 10}, {0, -1}, 20, ~0u).size(); };
     EXPECT_EQ(count(), 3u);
 
     Destroy(Obj("frog"));  // outside a frame: at once
@@ -163,8 +161,9 @@ TEST_F(ColliderTest, PhysicsSectionSetsTheProjectSettings) {
     EXPECT_EQ(Physics2D::Gravity().y, -9.81f);
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 0));
 
-    for (const char* bad : {R"({"gravity": 3})", R"({"fixedStep": 0})", R"({"ignoreLayerCollisions": [["nowhere", 0]]})",
-                            R"({"ignoreLayerCollisions": [[0]]})", R"({"sleep": false})"}) {
+    for (const char* bad :
+         {R"({"gravity": 3})", R"({"fixedStep": 0})", R"({"ignoreLayerCollisions": [["nowhere", 0]]})",
+          R"({"ignoreLayerCollisions": [[0]]})", R"({"sleep": false})"}) {
         SCOPED_TRACE(bad);
         auto file = SceneFile::Parse(std::string(R"({"scene": "bad", "physics": )") + bad + "}", "bad.json");
         Scene scratch("bad");
@@ -179,19 +178,46 @@ TEST_F(ColliderTest, EveryChangeToABoxReachesTheNextStep) {
         const char* what;
         void (*change)(SceneObject& platform, SceneObject& area);
         float edge;  // expected right edge of the area after the step
-    } cases[] = {
-        {"nothing", [](SceneObject&, SceneObject&) {}, 1.0f},
-        {"the size", [](SceneObject&, SceneObject& a) { a.GetComponent<BoxCollider2D>()->Size = {4, 1}; }, 2.0f},
-        {"the offset", [](SceneObject&, SceneObject& a) { a.GetComponent<BoxCollider2D>()->Offset = {1, 0}; }, 2.0f},
-        {"its place in the parent", [](SceneObject&, SceneObject& a) { a.GetTransform().SetLocalPosition({0.5f, 1, 0}); }, 1.5f},
-        {"its own scale", [](SceneObject&, SceneObject& a) { a.GetTransform().SetLocalScale({3, 1, 1}); }, 3.0f},
-        {"the parent's scale", [](SceneObject& p, SceneObject&) { p.GetTransform().SetLocalScale({2, 1, 1}); }, 2.0f},
-        {"a scale set and set back", [](SceneObject&, SceneObject& a) {
-             a.GetTransform().SetLocalScale({5, 1, 1});
-             a.GetTransform().SetLocalScale({1, 1, 1});
-         }, 1.0f},
-        {"the parent moved (the shape goes with it)", [](SceneObject& p, SceneObject&) { p.GetTransform().SetLocalPosition({1, 0, 0}); }, 2.0f},
-    };
+    } cases[] =
+        {
+            {"nothing", [](SceneObject&, SceneObject&) {}, 1.0f},
+            {"the size",
+             [](SceneObject&, SceneObject& a) {
+        a.GetComponent<BoxCollider2D>()->Size = {4, 1};
+             },
+             2.0f},
+            {"the offset",
+             [](SceneObject&, SceneObject& a) {
+        a.GetComponent<BoxCollider2D>()->Offset = {1, 0};
+             },
+             2.0f},
+      {"its place in the parent",
+       [](SceneObject&, SceneObject& a) {
+        a.GetTransform().SetLocalPosition({0.5f, 1, 0});
+       },
+       1.5f},
+        {"its own scale",
+         [](SceneObject&, SceneObject& a) {
+        a.GetTransform().SetLocalScale({3, 1, 1});
+         },
+         3.0f},
+        {"the parent's scale",
+         [](SceneObject& p, SceneObject&) {
+        p.GetTransform().SetLocalScale({2, 1, 1});
+         },
+         2.0f},
+        {"a scale set and set back",
+         [](SceneObject&, SceneObject& a) {
+        a.GetTransform().SetLocalScale({5, 1, 1});
+        a.GetTransform().SetLocalScale({1, 1, 1});
+         },
+         1.0f},
+        {"the parent moved (the shape goes with it)",
+         [](SceneObject& p, SceneObject&) {
+        p.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         2.0f},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load(R"([{"name": "platform", "components": [

@@ -12,14 +12,17 @@ const std::string NoGravity = R"(, "GravityScale": 0)";
 }  // namespace
 
 TEST_F(ContactTest, ContactBeginsOncePerTouchForBothObjects) {
-    Load("[" + BodyBox("ground", 0, 0, 4, 0.5f, "Kinematic") + ", " + BodyBox("frog", 0, 1, 0.5f, 0.5f, "Dynamic") + "]");
+    Load("[" + BodyBox("ground", 0, 0, 4, 0.5f, "Kinematic") + ", " + BodyBox("frog", 0, 1, 0.5f, 0.5f, "Dynamic") +
+         "]");
     Steps(90);
     ASSERT_EQ(Log("frog").Count("contact"), 1) << "resting on it is one touch";
     ASSERT_EQ(Log("ground").Count("contact"), 1);
-    const auto& mine = std::find_if(Log("frog").entries.begin(), Log("frog").entries.end(),
-                                    [](auto& e) { return e.kind == "contact"; })->contact;
-    const auto& theirs = std::find_if(Log("ground").entries.begin(), Log("ground").entries.end(),
-                                      [](auto& e) { return e.kind == "contact"; })->contact;
+    const auto& mine = std::find_if(Log("frog").entries.begin(), Log("frog").entries.end(), [](auto& e) {
+                           return e.kind == "contact";
+                       })->contact;
+    const auto& theirs = std::find_if(Log("ground").entries.begin(), Log("ground").entries.end(), [](auto& e) {
+                             return e.kind == "contact";
+                         })->contact;
     EXPECT_EQ(mine.collider, &Box("frog"));
     EXPECT_EQ(mine.otherCollider, &Box("ground"));
     EXPECT_NEAR(mine.normal.y, -1.0f, 1e-5f) << "from the frog toward the ground";
@@ -58,7 +61,10 @@ TEST_F(ContactTest, TriggerEnteredOnceThenStaysEveryStep) {
     struct Case {
         const char* frogType;
         const char* areaType;
-    } cases[] = {{"Dynamic", ""}, {"Kinematic", ""}, {"Kinematic", "Kinematic"}, {"Kinematic", "Static"},
+    } cases[] = {{"Dynamic", ""},
+                 {"Kinematic", ""},
+                 {"Kinematic", "Kinematic"},
+                 {"Kinematic", "Static"},
                  {"Dynamic", "Kinematic"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frogType) + " frog, area " + c.areaType);
@@ -154,8 +160,9 @@ TEST_F(ContactTest, HandlersThatRemoveCollidersLeaveNoStaleReports) {
     for (std::string mode : {"deactivate", "destroy", "throw"}) {
         SCOPED_TRACE(mode);
         LogCapture capture;
-        Load("[" + BodyBox("area", 0, 0, 4, 4, "", "", Trigger) + ", " + BodyBox("a", -0.5f, 0, 0.5f, 0.5f, "Kinematic") +
-             ", " + BodyBox("b", 0.5f, 0, 0.5f, 0.5f, "Kinematic") + "]");
+        Load("[" + BodyBox("area", 0, 0, 4, 4, "", "", Trigger) + ", " +
+             BodyBox("a", -0.5f, 0, 0.5f, 0.5f, "Kinematic") + ", " + BodyBox("b", 0.5f, 0, 0.5f, 0.5f, "Kinematic") +
+             "]");
         Remover& r = Obj("area").AddComponent<Remover>();
         r.mode = mode;
         Steps(1);
@@ -184,34 +191,43 @@ TEST_F(ContactTest, KinematicOverlapsFollowEveryKindOfMove) {
         const char* areaType;  // "" for an area without a body (static)
         int steps;
         void (*move)(Rigidbody2D& frog, SceneObject& area, int step);
-    } cases[] = {
-        {"frog glides in small steps from afar", "Kinematic", 240,
-         [](Rigidbody2D& f, SceneObject&, int i) { f.MovePosition({-8.0f + 0.07f * static_cast<float>(i), 0.3f}); }},
-        {"frog rushes through, further than the margin each step", "", 30,
-         [](Rigidbody2D& f, SceneObject&, int i) { f.MovePosition({-9.0f + 0.6f * static_cast<float>(i), 0.0f}); }},
-        {"frog jumps in and out", "Static", 40,
-         [](Rigidbody2D& f, SceneObject&, int i) { f.SetPosition({(i / 3) % 2 ? 0.4f : -7.0f, 0.0f}); }},
+    } cases[] =
+        {
+            {"frog glides in small steps from afar", "Kinematic", 240,
+             [](Rigidbody2D& f, SceneObject&, int i) {
+        f.MovePosition({-8.0f + 0.07f * static_cast<float>(i), 0.3f});
+             }},
+            {"frog rushes through, further than the margin each step", "", 30,
+             [](Rigidbody2D& f, SceneObject&, int i) {
+        f.MovePosition({-9.0f + 0.6f * static_cast<float>(i), 0.0f});
+             }},
+      {"frog jumps in and out", "Static", 40,
+       [](Rigidbody2D& f, SceneObject&, int i) {
+        f.SetPosition({(i / 3) % 2 ? 0.4f : -7.0f, 0.0f});
+       }},
         {"area comes to the frog and passes it", "Kinematic", 60,
          [](Rigidbody2D&, SceneObject& a, int i) {
-             a.GetComponent<Rigidbody2D>()->MovePosition({6.0f - 0.25f * static_cast<float>(i), 0.0f});
+        a.GetComponent<Rigidbody2D>()->MovePosition({6.0f - 0.25f * static_cast<float>(i), 0.0f});
          }},
         {"area moved by its transform", "", 40,
-         [](Rigidbody2D&, SceneObject& a, int i) { a.GetTransform().SetPosition({6.0f - 0.35f * static_cast<float>(i), 0, 0}); }},
+         [](Rigidbody2D&, SceneObject& a, int i) {
+        a.GetTransform().SetPosition({6.0f - 0.35f * static_cast<float>(i), 0, 0});
+         }},
         {"frog grows into the area", "Kinematic", 40,
          [](Rigidbody2D& f, SceneObject&, int i) {
-             const float s = 1.0f + 0.3f * static_cast<float>(i);
-             f.Owner().GetTransform().SetLocalScale({s, s, 1});
+        const float s = 1.0f + 0.3f * static_cast<float>(i);
+        f.Owner().GetTransform().SetLocalScale({s, s, 1});
          }},
         {"area switched off and on over the frog", "Kinematic", 30,
          [](Rigidbody2D& f, SceneObject& a, int i) {
-             f.SetPosition({0.2f, 0.0f});
-             a.SetActive(i % 10 < 5);
+        f.SetPosition({0.2f, 0.0f});
+        a.SetActive(i % 10 < 5);
          }},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load("[" + BodyBox("frog", -4, 0, 0.5f, 0.5f, "Kinematic") + ", " + BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) +
-             "]");
+        Load("[" + BodyBox("frog", -4, 0, 0.5f, 0.5f, "Kinematic") + ", " +
+             BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) + "]");
         Rigidbody2D& frog = Body("frog");
         SceneObject& area = Obj("area");
         for (int i = 0; i < c.steps; ++i) {
@@ -225,7 +241,7 @@ TEST_F(ContactTest, KinematicOverlapsFollowEveryKindOfMove) {
             const float gapX = std::fabs(fb.center.x - ab.center.x) - (fb.size.x + ab.size.x) * 0.5f;
             const float gapY = std::fabs(fb.center.y - ab.center.y) - (fb.size.y + ab.size.y) * 0.5f;
             const float apart = std::max(gapX, gapY);  // > 0: a gap between them; < 0: overlapping
-            if (std::fabs(apart) < 0.05f) continue;     // touching: Box2D's skin decides
+            if (std::fabs(apart) < 0.05f) continue;    // touching: Box2D's skin decides
             const bool inside = apart < 0.0f && area.ActiveInHierarchy();
             EXPECT_EQ(reported, inside) << "step " << i << ", frog at " << frog.Position().x << ", area at "
                                         << area.GetTransform().Position().x << ", gap " << apart;

@@ -50,7 +50,8 @@ TEST_F(Interpolation, DrawsBetweenStepsAndTheGameSeesTheStepPose) {
     for (float x : seen) EXPECT_FLOAT_EQ(x, std::round(x));
     // ...while the picture moves by half a unit every frame, one step behind (from the first step on).
     ASSERT_EQ(probe.drawnX.size(), 6u);
-    for (std::size_t i = 2; i < probe.drawnX.size(); ++i) EXPECT_NEAR(probe.drawnX[i] - probe.drawnX[i - 1], 0.5f, 1e-4f) << i;
+    for (std::size_t i = 2; i < probe.drawnX.size(); ++i)
+        EXPECT_NEAR(probe.drawnX[i] - probe.drawnX[i - 1], 0.5f, 1e-4f) << i;
 }
 
 TEST_F(Interpolation, OffByDefaultAndNeverAcrossATeleport) {

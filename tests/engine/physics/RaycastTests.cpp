@@ -19,8 +19,7 @@ TEST_F(RaycastTest, RayFromInsideAColliderSkipsIt) {
         EXPECT_NEAR(hit.point.y, 2.75f, 1e-5f);
         EXPECT_NEAR(hit.distance, 2.75f - start.y, 1e-5f);
         EXPECT_NEAR(hit.normal.y, -1.0f, 1e-5f);
-        for (const RaycastHit2D& h : Physics2D::RaycastAll(start, {0, 1}, 100))
-            EXPECT_NE(h.collider, &Box("frog"));
+        for (const RaycastHit2D& h : Physics2D::RaycastAll(start, {0, 1}, 100)) EXPECT_NE(h.collider, &Box("frog"));
     }
 }
 
@@ -52,9 +51,9 @@ TEST_F(RaycastTest, RayFromASurfaceSkipsThatCollider) {
 TEST_F(RaycastTest, RaycastAllSortsByDistanceAndHonoursTheMask) {
     // Made far to near, so that creation order is not distance order.
     Load("[" + BodyBox("far", 0, 9, 2, 0.5f, "", "", "", R"(, "layer": 9)") + ", " +
-             BodyBox("skipped", 0, 6, 2, 0.5f, "", "", "", R"(, "layer": "Ignore Raycast")") + ", " +
-             BodyBox("middle", 0, 4, 2, 0.5f, "", "", "", R"(, "layer": 8)") + ", " +
-             BodyBox("near", 0, 2, 2, 0.5f, "Kinematic") + "]");
+         BodyBox("skipped", 0, 6, 2, 0.5f, "", "", "", R"(, "layer": "Ignore Raycast")") + ", " +
+         BodyBox("middle", 0, 4, 2, 0.5f, "", "", "", R"(, "layer": 8)") + ", " +
+         BodyBox("near", 0, 2, 2, 0.5f, "Kinematic") + "]");
     auto names = [](const std::vector<RaycastHit2D>& hits) {
         std::vector<std::string> n;
         for (auto& h : hits) n.push_back(h.collider->Name());
@@ -84,14 +83,10 @@ TEST_F(RaycastTest, RaysWithoutLengthOrMissingEverythingReportNothing) {
         Vector2 dir;
         float distance;
     } cases[] = {
-        {"zero distance", {0, -3}, {0, 1}, 0.0f},
-        {"negative distance", {0, -3}, {0, 1}, -1.0f},
-        {"zero direction", {0, -3}, {0, 0}, 10.0f},
-        {"vanishing distance", {0, -3}, {0, 1}, 1e-30f},
-        {"NaN direction", {0, -3}, {nan, 1}, 10.0f},
-        {"NaN distance", {0, -3}, {0, 1}, nan},
-        {"NaN origin", {nan, -3}, {0, 1}, 10.0f},
-        {"meets nothing", {3, -3}, {0, 1}, 10.0f},
+        {"zero distance", {0, -3}, {0, 1}, 0.0f},    {"negative distance", {0, -3}, {0, 1}, -1.0f},
+        {"zero direction", {0, -3}, {0, 0}, 10.0f},  {"vanishing distance", {0, -3}, {0, 1}, 1e-30f},
+        {"NaN direction", {0, -3}, {nan, 1}, 10.0f}, {"NaN distance", {0, -3}, {0, 1}, nan},
+        {"NaN origin", {nan, -3}, {0, 1}, 10.0f},    {"meets nothing", {3, -3}, {0, 1}, 10.0f},
         {"too short", {0, -3}, {0, 1}, 2.0f},
     };
     for (const Case& c : cases) {
@@ -138,8 +133,8 @@ TEST_F(RaycastTest, OverlapPointFindsTheTargetOnTheLayer) {
 
 // What a ray from a point cannot see: the colliders the point is in or on.
 TEST_F(RaycastTest, OverlapCircleAllFindsWhatThePointIsOnOrInWithinTheRadius) {
-    Load("[" + BodyBox("border", 5.25f, 0, 0.5f, 40, "Kinematic") + ", " + BodyBox("platform", 0, 0, 2, 0.5f, "") + ", " +
-         BodyBox("area", 5.25f, 0, 4, 4, "", "", R"(, "IsTrigger": true)") + "]");
+    Load("[" + BodyBox("border", 5.25f, 0, 0.5f, 40, "Kinematic") + ", " + BodyBox("platform", 0, 0, 2, 0.5f, "") +
+         ", " + BodyBox("area", 5.25f, 0, 4, 4, "", "", R"(, "IsTrigger": true)") + "]");
     struct Case {
         const char* name;
         Vector2 point;

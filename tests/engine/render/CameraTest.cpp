@@ -43,7 +43,8 @@ TEST_F(CameraTest, WindowPointsAccountForTheLetterbox) {
 }
 
 TEST_F(CameraTest, MainIsTheLiveCameraThatDrawsFirst) {
-    Load(R"({"name":"A","components":[{"type":"Camera","Depth":2}]},{"name":"B","components":[{"type":"Camera","Depth":-1}]})");
+    Load(
+        R"({"name":"A","components":[{"type":"Camera","Depth":2}]},{"name":"B","components":[{"type":"Camera","Depth":-1}]})");
     EXPECT_EQ(engine::Camera::Main(), &Get<engine::Camera>("B"));
     Find("B").SetActive(false);
     EXPECT_EQ(engine::Camera::Main(), &Get<engine::Camera>("A"));

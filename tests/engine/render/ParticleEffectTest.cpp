@@ -56,8 +56,9 @@ TEST_F(ParticleEffectTest, ParticlesStandStillAtTimeScaleZero) {
 
 // A copy of an effect template removes its whole object once every effect in it is done.
 TEST_F(ParticleEffectTest, CopyOfATemplateRemovesItselfWhenDone) {
-    Load(R"({"name":"Root"})", 108, 192,
-         R"({"name":"Boom","components":[{"type":"ParticleEffect","Count":4,"Lifetime":0.5,"LifetimeSpread":0,"DestroyWhenDone":true}],
+    Load(
+        R"({"name":"Root"})", 108, 192,
+        R"({"name":"Boom","components":[{"type":"ParticleEffect","Count":4,"Lifetime":0.5,"LifetimeSpread":0,"DestroyWhenDone":true}],
              "children":[{"name":"Sparks","components":[{"type":"ParticleEffect","Count":4,"Lifetime":1.0,"LifetimeSpread":0}]}]})");
     const std::size_t before = engine.LiveObjectCount();
     engine::Ref<engine::SceneObject> copy = &file->GetTemplate("Boom").Instantiate({0, 0, 0});
@@ -77,8 +78,9 @@ TEST_F(ParticleEffectTest, EffectsWithoutTheFlagStay) {
 }
 
 TEST_F(ParticleEffectTest, ParticlesAreDrawnInTheirStartColour) {
-    Load(std::string(BlueCamera) + "," +
-         R"({"name":"Fx","components":[{"type":"ParticleEffect","Count":1,"MinSpeed":0,"MaxSpeed":0,"StartSize":2,"EndSize":2,"Fade":false,"StartColor":[1,0,0,1],"Lifetime":5}]})");
+    Load(
+        std::string(BlueCamera) + "," +
+        R"({"name":"Fx","components":[{"type":"ParticleEffect","Count":1,"MinSpeed":0,"MaxSpeed":0,"StartSize":2,"EndSize":2,"Fade":false,"StartColor":[1,0,0,1],"Lifetime":5}]})");
     EXPECT_TRUE(Near(Pixel(54, 96), Red));
     engine.Advance(6.0);
     EXPECT_TRUE(Near(Pixel(54, 96), Blue));

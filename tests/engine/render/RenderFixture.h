@@ -37,13 +37,16 @@ constexpr engine::Rgba8 Black{0, 0, 0, 255};
 constexpr engine::Rgba8 White{255, 255, 255, 255};
 
 // A camera with a blue background that shows 10 output pixels per world unit in a 108 x 192 picture.
-inline const char* BlueCamera = R"({"name":"Cam","components":[{"type":"Camera","OrthographicSize":9.6,"BackgroundColor":[0,0,1]}]})";
+inline const char* BlueCamera =
+    R"({"name":"Cam","components":[{"type":"Camera","OrthographicSize":9.6,"BackgroundColor":[0,0,1]}]})";
 
 // A coloured square sprite: white_pixel.svg stretched to size world units and tinted.
-inline std::string Square(const std::string& name, float x, float y, float size, const std::string& color, int order = 0) {
+inline std::string Square(const std::string& name, float x, float y, float size, const std::string& color,
+                          int order = 0) {
     return R"({"name":")" + name + R"(","position":[)" + std::to_string(x) + "," + std::to_string(y) +
-           R"(],"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[)" + std::to_string(size) + "," +
-           std::to_string(size) + R"(],"Color":)" + color + R"(,"SortingOrder":)" + std::to_string(order) + "}]}";
+           R"(],"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[)" +
+           std::to_string(size) + "," + std::to_string(size) + R"(],"Color":)" + color + R"(,"SortingOrder":)" +
+           std::to_string(order) + "}]}";
 }
 
 // An engine with a scene built from JSON objects and a headless renderer.

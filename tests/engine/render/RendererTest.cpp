@@ -41,8 +41,8 @@ TEST_F(RendererTest, ColourAlphaBlendsOverWhatIsBelow) {
          Square("Clear", 3, 0, 1, "[1,1,1,0]") + "," + Square("Off", -3, 0, 1, "[1,1,1,1]"));
     Get<engine::SpriteRenderer>("Off").SetEnabled(false);
     EXPECT_TRUE(Near(Pixel(54, 96), Rgba8{128, 0, 127, 255}));
-    EXPECT_TRUE(Near(Pixel(84, 96), Blue));  // alpha 0 draws nothing
-    EXPECT_TRUE(Near(Pixel(24, 96), Blue));  // a disabled renderer draws nothing
+    EXPECT_TRUE(Near(Pixel(84, 96), Blue));              // alpha 0 draws nothing
+    EXPECT_TRUE(Near(Pixel(24, 96), Blue));              // a disabled renderer draws nothing
     Get<engine::SpriteRenderer>("Half").Color.a = 1.0f;  // colour is read every frame
     EXPECT_TRUE(Near(Pixel(54, 96), Red));
 }
@@ -58,15 +58,17 @@ TEST_F(RendererTest, ChildSpritesFollowTheirParentsPlacementScaleAndTurn) {
 }
 
 TEST_F(RendererTest, PositiveRotationTurnsCounterClockwise) {
-    Load(std::string(BlueCamera) +
-         R"(,{"name":"Bar","rotation":45,"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[4,0.4],"Color":[1,0,0,1]}]})");
+    Load(
+        std::string(BlueCamera) +
+        R"(,{"name":"Bar","rotation":45,"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[4,0.4],"Color":[1,0,0,1]}]})");
     EXPECT_TRUE(Near(Pixel(54 + 10, 96 - 10), Red));  // world (1, 1): up and to the right
     EXPECT_TRUE(Near(Pixel(54 - 10, 96 + 10), Red));
     EXPECT_TRUE(Near(Pixel(54 + 10, 96 + 10), Blue));
 }
 
 TEST_F(RendererTest, CameraPlacementAndSizeDecideWhatIsWhere) {
-    Load(std::string(BlueCamera) + "," + Square("Origin", 0, 0, 2, "[1,0,0,1]") + "," + Square("Right", 3, 0, 2, "[0,1,0,1]"));
+    Load(std::string(BlueCamera) + "," + Square("Origin", 0, 0, 2, "[1,0,0,1]") + "," +
+         Square("Right", 3, 0, 2, "[0,1,0,1]"));
     auto& cam = Get<engine::Camera>("Cam");
     cam.GetTransform().SetPosition({3.0f, 0.0f, -10.0f});
     EXPECT_TRUE(Near(Pixel(54, 96), Green));
@@ -75,13 +77,16 @@ TEST_F(RendererTest, CameraPlacementAndSizeDecideWhatIsWhere) {
     EXPECT_TRUE(Near(Pixel(54 - 60, 96), Blue));
     EXPECT_TRUE(Near(Pixel(54 - 55, 96), Blue));
     EXPECT_TRUE(Near(Pixel(54 - 19, 96), Green));  // the green square's left edge moved out to 20 px
-    cam.SetEnabled(false);  // no camera: nothing of the world shows
+    cam.SetEnabled(false);                         // no camera: nothing of the world shows
     EXPECT_TRUE(Near(Pixel(54, 96), Black));
 }
 
 TEST_F(RendererTest, CamerasDrawByDepthAndOnlyTheLayersTheySee) {
-    Load(std::string(BlueCamera) + R"(,{"name":"Over","components":[{"type":"Camera","OrthographicSize":9.6,"Depth":1,"Clear":"Nothing","CullingMask":2}]},)" +
-         Square("Low", 0, 0, 4, "[1,0,0,1]", 5) + R"(,{"name":"High","layer":1,"position":[0,0],"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[2,2],"Color":[0,1,0,1],"SortingOrder":0}]})");
+    Load(
+        std::string(BlueCamera) +
+        R"(,{"name":"Over","components":[{"type":"Camera","OrthographicSize":9.6,"Depth":1,"Clear":"Nothing","CullingMask":2}]},)" +
+        Square("Low", 0, 0, 4, "[1,0,0,1]", 5) +
+        R"(,{"name":"High","layer":1,"position":[0,0],"components":[{"type":"SpriteRenderer","Sprite":"sprites/white_pixel.svg","Size":[2,2],"Color":[0,1,0,1],"SortingOrder":0}]})");
     // The green square has the lower sorting order but its layer is drawn again by the later camera.
     EXPECT_TRUE(Near(Pixel(54, 96), Green));
     Get<engine::Camera>("Over").SetEnabled(false);
@@ -121,13 +126,17 @@ TEST_P(Letterbox, GameViewIsCentredWithBlackBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox,
-                         ::testing::Values(LetterboxCase{108, 192, 0, 0, 108, 192}, LetterboxCase{300, 192, 96, 0, 108, 192},
+                         ::testing::Values(LetterboxCase{108, 192, 0, 0, 108, 192},
+                                           LetterboxCase{300, 192, 96, 0, 108, 192},
                                            LetterboxCase{216, 600, 0, 108, 216, 384}));
 
 TEST_F(RendererTest, LineRunsThroughItsPoints) {
-    Load(std::string(BlueCamera) +
-         R"(,{"name":"Line","components":[{"type":"LineRenderer","Positions":[[-3,-3],[0,2],[3,-3]],"Width":0.6,"Color":[1,1,0,1]}]})");
-    auto on = [&](float x, float y) { return Pixel(54 + static_cast<int>(std::lround(x * 10)), 96 - static_cast<int>(std::lround(y * 10))); };
+    Load(
+        std::string(BlueCamera) +
+        R"(,{"name":"Line","components":[{"type":"LineRenderer","Positions":[[-3,-3],[0,2],[3,-3]],"Width":0.6,"Color":[1,1,0,1]}]})");
+    auto on = [&](float x, float y) {
+        return Pixel(54 + static_cast<int>(std::lround(x * 10)), 96 - static_cast<int>(std::lround(y * 10)));
+    };
     const Rgba8 yellow{255, 255, 0, 255};
     EXPECT_TRUE(Near(on(-1.5f, -0.5f), yellow));  // middle of the first segment
     EXPECT_TRUE(Near(on(1.5f, -0.5f), yellow));   // middle of the second
@@ -151,8 +160,9 @@ TEST_F(RendererTest, LineRunsThroughItsPoints) {
 
 TEST_F(RendererTest, TiledSpriteCoversItsSizeWithWholeAndPartTiles) {
     // platform_middle is 1 x 0.5 world units: 2.5 tiles across.
-    Load(std::string(BlueCamera) +
-         R"(,{"name":"Tiles","components":[{"type":"SpriteRenderer","Sprite":"sprites/platform_middle.svg","Size":[2.5,0.5],"Mode":"Tiled"}]})");
+    Load(
+        std::string(BlueCamera) +
+        R"(,{"name":"Tiles","components":[{"type":"SpriteRenderer","Sprite":"sprites/platform_middle.svg","Size":[2.5,0.5],"Mode":"Tiled"}]})");
     auto drawn = [](Rgba8 p) { return !(p.r == 0 && p.g == 0 && p.b == 255); };
     EXPECT_TRUE(drawn(Pixel(54 - 12, 96)));
     EXPECT_TRUE(drawn(Pixel(54 + 11, 96)));
@@ -164,8 +174,9 @@ TEST_F(RendererTest, TiledSpriteCoversItsSizeWithWholeAndPartTiles) {
 // between two of them (the bamboo poles of the side borders are tiled).
 TEST_F(RendererTest, TiledSpriteHasNoSeamAtAnySize) {
     // The test card is 4 x 4 world units and opaque all over: a column of 10 cards.
-    Load(R"({"name":"Cam","components":[{"type":"Camera","OrthographicSize":21,"BackgroundColor":[0,0,1]}]},)"
-         R"({"name":"Pole","components":[{"type":"SpriteRenderer","Sprite":"sprites/test_card.svg","Size":[4,40],"Mode":"Tiled"}]})");
+    Load(
+        R"({"name":"Cam","components":[{"type":"Camera","OrthographicSize":21,"BackgroundColor":[0,0,1]}]},)"
+        R"({"name":"Pole","components":[{"type":"SpriteRenderer","Sprite":"sprites/test_card.svg","Size":[4,40],"Mode":"Tiled"}]})");
     for (int height = 180; height <= 400; height += 7) {
         MakeRenderer(height * 9 / 16, height);
         renderer->DrawFrame();
@@ -190,15 +201,16 @@ TEST_F(RendererTest, LetterboxLayersGoOnIntoTheBars) {
         engine::Rgba8 bar, view;
     };
     const Case cases[] = {
-        {1 << 8, 300, 192, Green, Red},   // bars beside the view
-        {1 << 8, 108, 300, Green, Red},   // bars above and below it
+        {1 << 8, 300, 192, Green, Red},  // bars beside the view
+        {1 << 8, 108, 300, Green, Red},  // bars above and below it
         {0, 300, 192, Black, Red},
-        {1 << 3, 300, 192, Blue, Red},    // another layer: the camera's background, no sprite
+        {1 << 3, 300, 192, Blue, Red},  // another layer: the camera's background, no sprite
     };
     for (const Case& c : cases) {
         Load(R"({"scene": "t", "layers": {"bg": 8}, "objects": [
                {"name": "Cam", "components": [{"type": "Camera", "OrthographicSize": 9.6, "BackgroundColor": [0, 0, 1],
-                                              "LetterboxMask": )" + std::to_string(c.mask) + R"(}]},
+                                              "LetterboxMask": )" +
+                 std::to_string(c.mask) + R"(}]},
                {"name": "Sky", "layer": "bg", "components": [{"type": "SpriteRenderer", "Sprite": "sprites/white_pixel.svg",
                                                "Size": [100, 100], "Color": [0, 1, 0], "SortingOrder": -1}]},
                {"name": "Ground", "components": [{"type": "SpriteRenderer", "Sprite": "sprites/white_pixel.svg",
@@ -207,7 +219,8 @@ TEST_F(RendererTest, LetterboxLayersGoOnIntoTheBars) {
         const engine::PixelRect view = engine::Screen::GameViewFor(c.width, c.height);
         const bool sides = view.x >= 1.0f;
         const int barX = sides ? 2 : c.width / 2, barY = sides ? c.height / 2 : 2;
-        SCOPED_TRACE("mask " + std::to_string(c.mask) + ", " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        SCOPED_TRACE("mask " + std::to_string(c.mask) + ", " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
         EXPECT_TRUE(Near(Pixel(barX, barY), c.bar));
         EXPECT_TRUE(Near(Pixel(static_cast<int>(view.x + view.w / 2), c.height / 2), c.view));
         if (sides) {

@@ -19,14 +19,16 @@ TEST(Sprite, LoadsSvgAndKeepsOneCopyPerFile) {
 
 TEST(Sprite, SceneFileRefusesAMissingSpriteNamingTheField) {
     auto file = engine::SceneFile::Parse(
-        R"({"scene":"t","objects":[{"name":"Frog","components":[{"type":"SpriteRenderer","Sprite":"sprites/nope.svg"}]}]})", "bad.json");
+        R"({"scene":"t","objects":[{"name":"Frog","components":[{"type":"SpriteRenderer","Sprite":"sprites/nope.svg"}]}]})",
+        "bad.json");
     engine::Scene scene("t");
     try {
         file->Build(scene);
         FAIL() << "built";
     } catch (const engine::SceneFileError& e) {
         const std::string m = e.what();
-        EXPECT_NE(m.find("bad.json: object 'Frog', component 'SpriteRenderer', field 'Sprite'"), std::string::npos) << m;
+        EXPECT_NE(m.find("bad.json: object 'Frog', component 'SpriteRenderer', field 'Sprite'"), std::string::npos)
+            << m;
         EXPECT_NE(m.find("nope.svg"), std::string::npos) << m;
     }
 }

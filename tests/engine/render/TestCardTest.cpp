@@ -8,8 +8,9 @@ class TestCard : public RenderTest {};
 // The test card through the whole picture pipeline: SVG file, raster at its drawn size, sprite, camera,
 // PNG-ready pixels. 10 output pixels per world unit: a 10-unit card covers x 4..104, y 46..146.
 TEST_F(TestCard, BarsArriveInOrderAndTheRightWayUp) {
-    Load(std::string(BlueCamera) +
-         R"(,{"name":"Card","components":[{"type":"SpriteRenderer","Sprite":"sprites/test_card.svg","Size":[10,10]}]})");
+    Load(
+        std::string(BlueCamera) +
+        R"(,{"name":"Card","components":[{"type":"SpriteRenderer","Sprite":"sprites/test_card.svg","Size":[10,10]}]})");
     const engine::Rgba8 bars[] = {{255, 255, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {0, 255, 0, 255},
                                   {255, 0, 255, 255},   {255, 0, 0, 255},   {0, 0, 255, 255},   {0, 0, 0, 255}};
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(Near(Pixel(4 + i * 25 / 2 + 6, 60), bars[i], 6)) << "bar " << i;

@@ -42,7 +42,8 @@ struct Difference {
     double mean = 0.0;  // mean channel difference, pixel for pixel
 };
 int Distance(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x, int y, int bx, int by) {
-    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4, j = (static_cast<std::size_t>(by) * b.width + bx) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4,
+                      j = (static_cast<std::size_t>(by) * b.width + bx) * 4;
     int most = 0;
     for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.rgba[i + c] - b.rgba[j + c]));
     return most;
@@ -56,7 +57,8 @@ Difference Compare(const engine::PixelBuffer& a, const engine::PixelBuffer& b, i
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int bx = x + dx, by = y + dy;
-                    if (bx >= 0 && by >= 0 && bx < b.width && by < b.height) best = std::min(best, Distance(a, b, x, y, bx, by));
+                    if (bx >= 0 && by >= 0 && bx < b.width && by < b.height)
+                        best = std::min(best, Distance(a, b, x, y, bx, by));
                 }
             d.off += best > tolerance;
             const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
@@ -109,10 +111,12 @@ TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
     e.Advance(1.0);  // the menu settled, the burst spread
     engine::Window window;
     window.Open({.width = 270, .height = 480, .pauseWhenInactive = false});
-    auto software = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Software, .vsync = false});
+    auto software =
+        engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Software, .vsync = false});
     const engine::PixelBuffer soft = software->ReadPixels();
     software.reset();
-    auto accelerated = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
+    auto accelerated =
+        engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
     if (!accelerated->IsAccelerated()) GTEST_SKIP() << "no accelerated renderer here";
     const engine::PixelBuffer gpu = accelerated->ReadPixels();
     ASSERT_EQ(gpu.width, soft.width);
@@ -122,13 +126,14 @@ TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
     EXPECT_LT(d.off, pixels / 100) << "more than 1% of the pixels are off by more than 24 levels";
     EXPECT_LT(d.mean, 4.0);
     // Not blank: the frame is the scene, not a cleared window.
-    EXPECT_GT(Compare(gpu, engine::PixelBuffer{soft.width, soft.height, std::vector<std::uint8_t>(soft.rgba.size(), 0)}, 24).off,
-              pixels / 2);
+    EXPECT_GT(
+        Compare(gpu, engine::PixelBuffer{soft.width, soft.height, std::vector<std::uint8_t>(soft.rgba.size(), 0)}, 24)
+            .off,
+        pixels / 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, WindowBackends,
-                         ::testing::Values(Case{"fixture", Fixture}, Case{"game", nullptr}),
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowBackends, ::testing::Values(Case{"fixture", Fixture}, Case{"game", nullptr}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -25,7 +25,11 @@ protected:
         engine::FrameRate::SetTarget(60);
         Load(std::string(BlueCamera) + "," + Square("Box", 0, 0, 4, "[1,0,0,0.5]"));
         window.Open({.width = 108, .height = 192});
-        window.SetClock([this] { return clock; }, [this](double s) { sleeps.push_back(s); clock += s; });
+        window.SetClock([this] { return clock; },
+                        [this](double s) {
+            sleeps.push_back(s);
+            clock += s;
+        });
     }
     void TearDown() override {
         RenderTest::TearDown();
@@ -158,7 +162,9 @@ TEST_F(WindowTest, PauseChangesComeAroundTheEventsThatCameWhileAway) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheLoopAndEventsReachTheCallback) {
     int seen = 0;
     Push(SDL_WINDOWEVENT_CLOSE);
-    window.Run(engine, [&](const SDL_Event& e) { seen += e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE; });
+    window.Run(engine, [&](const SDL_Event& e) {
+        seen += e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
+    });
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(window.IsClosing());
     window.Close();
@@ -167,8 +173,8 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheLoopAndEventsReachTheCallback) {
 
 // Ctrl+Q quits like the close button; a plain Q or Escape (the back key) does not.
 TEST_F(WindowTest, CtrlQClosesTheWindowOtherKeysDoNot) {
-    const std::vector<std::pair<SDL_Keycode, Uint16>> keys = {{SDLK_q, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE},
-                                                              {SDLK_ESCAPE, KMOD_LCTRL}, {SDLK_q, KMOD_LCTRL}};
+    const std::vector<std::pair<SDL_Keycode, Uint16>> keys = {
+        {SDLK_q, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE}, {SDLK_ESCAPE, KMOD_LCTRL}, {SDLK_q, KMOD_LCTRL}};
     std::vector<bool> closing;
     for (const auto& [sym, mod] : keys) {
         SDL_Event e{};

@@ -73,7 +73,9 @@ TEST(Store, ValuesSurviveAReopenOnlyAfterSave) {
         {"a/b\\c", INT32_MIN},
         {"quote \" and \\ backslash", INT32_MAX},
         {"line\nbreak\ttab", 0},
-        {"gr\xc3\xbc\xc3\x9f" "e", 42},
+        {"gr\xc3\xbc\xc3\x9f"
+         "e",
+         42},
     };
     {
         LogCapture log;
@@ -163,9 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // they stay in the file, and the integers beside them are read as usual.
 TEST(Store, KeepsEntriesItDoesNotUnderstand) {
     const std::vector<std::pair<std::string, std::string>> others = {
-        {"Name", "\"frog\""},           {"Fraction", "3.5"},           {"Flag", "true"},
-        {"Nested", "{\"v\": [1, 2]}"}, {"TooLarge", "2147483648"},    {"TooSmall", "-2147483649"},
-        {"Nothing", "null"},
+        {"Name", "\"frog\""},       {"Fraction", "3.5"},         {"Flag", "true"},    {"Nested", "{\"v\": [1, 2]}"},
+        {"TooLarge", "2147483648"}, {"TooSmall", "-2147483649"}, {"Nothing", "null"},
     };
     TempFolder dir;
     std::string text = "{\"LevelKey\": 3";
@@ -198,10 +199,12 @@ TEST(Store, DropsAnEntryNestedTooDeep) {
         int depth;
         bool kept;
     };
-    for (const Case c : {Case{Store::MaxEntryDepth, true}, Case{Store::MaxEntryDepth + 1, false}, Case{400000, false}}) {
+    for (const Case c :
+         {Case{Store::MaxEntryDepth, true}, Case{Store::MaxEntryDepth + 1, false}, Case{400000, false}}) {
         SCOPED_TRACE(c.depth);
         TempFolder dir;
-        const std::string deep = std::string(static_cast<std::size_t>(c.depth), '[') + std::string(static_cast<std::size_t>(c.depth), ']');
+        const std::string deep =
+            std::string(static_cast<std::size_t>(c.depth), '[') + std::string(static_cast<std::size_t>(c.depth), ']');
         WriteFile(dir.Path() / Store::FileName, "{\"LevelKey\": 3, \"Deep\": " + deep + ", \"Name\": \"frog\"}");
 
         LogCapture log;
@@ -336,29 +339,27 @@ TEST_P(StoreUnwritable, SaveReportsTheFailureAndKeepsTheValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoreUnwritable,
-    ::testing::Values(
-        UnwritableCase{"FolderUnderAFile",
-                       [](const fs::path& root) {
-                           WriteFile(root / "plain", "x");
-                           return root / "plain" / "store";
-                       }},
-        UnwritableCase{"NewFileBlocked",
-                       [](const fs::path& root) {
-                           Store old(root);
-                           old.SetInt("LevelKey", 4);
-                           old.Save();
-                           fs::create_directory(root / "settings.json.tmp");
-                           fs::create_directory(root / "settings.json.tmp" / "keep");
-                           return root;
-                       }},
-        UnwritableCase{"ReadOnlyFolder",
-                       [](const fs::path& root) {
-                           if (geteuid() == 0) return fs::path{};  // root writes anyway
-                           fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
-                           return root;
-                       }}),
+INSTANTIATE_TEST_SUITE_P(Cases, StoreUnwritable,
+                         ::testing::Values(UnwritableCase{"FolderUnderAFile",
+                                                          [](const fs::path& root) {
+    WriteFile(root / "plain", "x");
+    return root / "plain" / "store";
+                                                          }},
+                                           UnwritableCase{"NewFileBlocked",
+                                                          [](const fs::path& root) {
+    Store old(root);
+    old.SetInt("LevelKey", 4);
+    old.Save();
+    fs::create_directory(root / "settings.json.tmp");
+    fs::create_directory(root / "settings.json.tmp" / "keep");
+    return root;
+                                                          }},
+                         UnwritableCase{"ReadOnlyFolder",
+                                        [](const fs::path& root) {
+    if (geteuid() == 0) return fs::path{};  // root writes anyway
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    return root;
+                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Store, KeyThatIsNotTextCannotBeSaved) {

@@ -17,13 +17,13 @@ public:
     void Open(const std::string& text) { opened.push_back(text); }
     void Poke() { ++pokes; }
 };
-engine::Registration<Opener> reg("test.ns.Opener", [](auto& t) {
-    t.Operation("Open", &Opener::Open).Operation("Poke", &Opener::Poke);
-});
+engine::Registration<Opener> reg("test.ns.Opener",
+                                 [](auto& t) { t.Operation("Open", &Opener::Open).Operation("Poke", &Opener::Poke); });
 
 engine::Scene& Build(engine::Engine& engine, const std::string& listeners) {
     const std::string json = R"({"scene":"t","objects":[{"name":"Links.v2","components":[{"type":"test.ns.Opener"}]},
-        {"name":"Btn","components":[{"type":"Button","OnClick":[)" + listeners + "]}]}]}";
+        {"name":"Btn","components":[{"type":"Button","OnClick":[)" +
+                             listeners + "]}]}]}";
     auto file = engine::SceneFile::Parse(json, "t.json");
     engine.RegisterScene("t", [file](engine::Scene& s) { file->Build(s); });
     engine.LoadSceneNow("t");

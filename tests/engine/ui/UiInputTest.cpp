@@ -155,8 +155,10 @@ class ButtonSceneErrors : public ::testing::TestWithParam<BadListener> {};
 
 TEST_P(ButtonSceneErrors, BadListenerIsRefusedNamingTheField) {
     engine::Engine engine;
-    const std::string json = std::string(R"({"scene":"t","objects":[{"name":"Counter","components":[{"type":"TestClickCounter"}]},
-        {"name":"Btn","components":[{"type":"Button","OnClick":[")") + GetParam().entry + R"("]}]}]})";
+    const std::string json =
+        std::string(R"({"scene":"t","objects":[{"name":"Counter","components":[{"type":"TestClickCounter"}]},
+        {"name":"Btn","components":[{"type":"Button","OnClick":[")") +
+        GetParam().entry + R"("]}]}]})";
     auto file = engine::SceneFile::Parse(json, "bad.json");
     engine::Scene scene("t");
     try {

@@ -13,17 +13,20 @@ using engine::Rgba8;
 class UiRender : public RenderTest {
 protected:
     void LoadUi(const std::string& children) {
-        Load(R"({"name":"Cam","components":[{"type":"Camera","BackgroundColor":[0,0,0]}]},{"name":"UI","components":[{"type":"Canvas"}],"children":[)" +
-             children + "]}");
+        Load(
+            R"({"name":"Cam","components":[{"type":"Camera","BackgroundColor":[0,0,0]}]},{"name":"UI","components":[{"type":"Canvas"}],"children":[)" +
+            children + "]}");
     }
 };
 
 std::string WhiteBox(const char* name) {
-    return std::string(R"({"name":")") + name + R"(","components":[{"type":"RectTransform","Size":[400,400]},{"type":"Image"}]})";
+    return std::string(R"({"name":")") + name +
+           R"(","components":[{"type":"RectTransform","Size":[400,400]},{"type":"Image"}]})";
 }
 
 TEST_F(UiRender, GroupAlphaMultipliesDownTheTree) {
-    LoadUi(R"({"name":"Panel","components":[{"type":"CanvasGroup","Alpha":0.5}],"children":[)" + std::string(WhiteBox("Box")) +
+    LoadUi(R"({"name":"Panel","components":[{"type":"CanvasGroup","Alpha":0.5}],"children":[)" +
+           std::string(WhiteBox("Box")) +
            R"(,{"name":"Inner","position":[0,-600],"components":[{"type":"CanvasGroup","Alpha":0.5}],"children":[)" +
            WhiteBox("Box2") + "]}]}");
     EXPECT_TRUE(Near(Pixel(54, 96), Rgba8{128, 128, 128, 255}));
@@ -37,7 +40,8 @@ TEST_F(UiRender, GroupAlphaMultipliesDownTheTree) {
 }
 
 TEST_F(UiRender, DisabledImageIsNotDrawnButItsChildrenAre) {
-    LoadUi(R"({"name":"Box","components":[{"type":"RectTransform","Size":[400,400]},{"type":"Image","enabled":false,"Color":[1,0,0,1]}],
+    LoadUi(
+        R"({"name":"Box","components":[{"type":"RectTransform","Size":[400,400]},{"type":"Image","enabled":false,"Color":[1,0,0,1]}],
                "children":[{"name":"Dot","components":[{"type":"RectTransform","Size":[40,40]},{"type":"Image","Color":[0,1,0,1]}]}]})");
     EXPECT_TRUE(Near(Pixel(54, 96), Green));
     EXPECT_TRUE(Near(Pixel(54 + 10, 96), Black));
@@ -46,36 +50,37 @@ TEST_F(UiRender, DisabledImageIsNotDrawnButItsChildrenAre) {
 }
 
 struct PlaceCase {
-    const char* rect;     // RectTransform fields
+    const char* rect;  // RectTransform fields
     const char* position;
-    int insideX, insideY;   // output pixels that must be covered
-    int outsideX, outsideY; // and one just beside the box
+    int insideX, insideY;    // output pixels that must be covered
+    int outsideX, outsideY;  // and one just beside the box
 };
 
 class UiPlacement : public UiRender, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(UiPlacement, BoxFollowsAnchorPivotPositionAndStretch) {
     const PlaceCase c = GetParam();
-    LoadUi(std::string(R"({"name":"Box","position":)") + c.position + R"(,"components":[{"type":"RectTransform",)" + c.rect +
-           R"(},{"type":"Image","Color":[1,0,0,1]}]})");
+    LoadUi(std::string(R"({"name":"Box","position":)") + c.position + R"(,"components":[{"type":"RectTransform",)" +
+           c.rect + R"(},{"type":"Image","Color":[1,0,0,1]}]})");
     EXPECT_TRUE(Near(Pixel(c.insideX, c.insideY), Red));
     EXPECT_TRUE(Near(Pixel(c.outsideX, c.outsideY), Black));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UiPlacement,
-    ::testing::Values(
-        // centred 200 x 100 box moved 100 right: pixels 59..78 across
-        PlaceCase{R"("Size":[200,100])", "[100,0]", 60, 96, 80, 96},
-        // anchored top left with its top left pivot: pixels 0..9 x 0..9
-        PlaceCase{R"("Size":[100,100],"Anchor":[0,1],"Pivot":[0,1])", "[0,0]", 1, 1, 12, 1},
-        // anchored bottom right, pivot bottom right, moved up 50
-        PlaceCase{R"("Size":[100,100],"Anchor":[1,0],"Pivot":[1,0])", "[0,50]", 106, 185, 106, 190},
-        // stretched over the canvas less 100 units each side
-        PlaceCase{R"("Size":[-200,-200],"Stretch":true)", "[0,0]", 11, 11, 9, 96}));
+INSTANTIATE_TEST_SUITE_P(Cases, UiPlacement,
+                         ::testing::Values(
+                             // centred 200 x 100 box moved 100 right: pixels 59..78 across
+                             PlaceCase{R"("Size":[200,100])", "[100,0]", 60, 96, 80, 96},
+                             // anchored top left with its top left pivot: pixels 0..9 x 0..9
+                             PlaceCase{R"("Size":[100,100],"Anchor":[0,1],"Pivot":[0,1])", "[0,0]", 1, 1, 12, 1},
+                             // anchored bottom right, pivot bottom right, moved up 50
+                             PlaceCase{R"("Size":[100,100],"Anchor":[1,0],"Pivot":[1,0])", "[0,50]", 106, 185, 106,
+                                       190},
+                             // stretched over the canvas less 100 units each side
+                             PlaceCase{R"("Size":[-200,-200],"Stretch":true)", "[0,0]", 11, 11, 9, 96}));
 
 TEST_F(UiRender, ScaleGrowsTheBoxAndItsChildrenAroundThePivot) {
-    LoadUi(R"({"name":"Box","scale":[2,2,2],"components":[{"type":"RectTransform","Size":[100,100]},{"type":"Image","Color":[1,0,0,1]}],
+    LoadUi(
+        R"({"name":"Box","scale":[2,2,2],"components":[{"type":"RectTransform","Size":[100,100]},{"type":"Image","Color":[1,0,0,1]}],
                "children":[{"name":"Kid","position":[150,0],"components":[{"type":"RectTransform","Size":[50,50]},{"type":"Image","Color":[0,1,0,1]}]}]})");
     EXPECT_TRUE(Near(Pixel(54 + 8, 96), Red));     // 200 units wide now
     EXPECT_TRUE(Near(Pixel(54 + 30, 96), Green));  // child at 300 units, 100 wide
@@ -84,7 +89,8 @@ TEST_F(UiRender, ScaleGrowsTheBoxAndItsChildrenAroundThePivot) {
 
 TEST_F(UiRender, PreserveAspectFitsThePictureInsideItsBox) {
     // play_button.svg is square; in a wide box it keeps its shape, centred.
-    LoadUi(R"({"name":"Btn","components":[{"type":"RectTransform","Size":[1000,360]},{"type":"Image","Sprite":"sprites/play_button.svg","PreserveAspect":true}]})");
+    LoadUi(
+        R"({"name":"Btn","components":[{"type":"RectTransform","Size":[1000,360]},{"type":"Image","Sprite":"sprites/play_button.svg","PreserveAspect":true}]})");
     auto drawn = [](Rgba8 p) { return p.r + p.g + p.b > 30; };
     EXPECT_TRUE(drawn(Pixel(54, 96)));
     EXPECT_FALSE(drawn(Pixel(54 + 25, 96)));  // 250 units out: past the 180 of a square fit
@@ -96,7 +102,10 @@ TEST_F(UiRender, TextIsDrawnInItsColourWhereItsAlignmentPutsIt) {
     LoadUi(R"({"name":"Label","components":[{"type":"RectTransform","Size":[1080,300]},
                {"type":"Text","Text":"WWW","FontSize":200,"Bold":true,"Color":[1,1,0,1],"Alignment":"MiddleLeft"}]})");
     auto inkIn = [&](int x0, int x1) {
-        const engine::PixelBuffer px = [&] { renderer->DrawFrame(); return renderer->ReadPixels(); }();
+        const engine::PixelBuffer px = [&] {
+            renderer->DrawFrame();
+            return renderer->ReadPixels();
+        }();
         int ink = 0;
         for (int y = 81; y < 111; ++y)
             for (int x = x0; x < x1; ++x) {

@@ -11,9 +11,10 @@ namespace {
 // the gesture recognizers never see it; a tap beside it is theirs.
 TEST(UiTouchFilter, ButtonTapsNeverReachTheRecognizers) {
     engine::Engine engine;
-    auto file = engine::SceneFile::Parse(R"({"scene":"t","objects":[{"name":"UI","components":[{"type":"Canvas"}],"children":[
+    auto file =
+        engine::SceneFile::Parse(R"({"scene":"t","objects":[{"name":"UI","components":[{"type":"Canvas"}],"children":[
         {"name":"Btn","components":[{"type":"RectTransform","Size":[400,400]},{"type":"Image"},{"type":"Button"}]}]}]})",
-                                         "filter.json");
+                                 "filter.json");
     engine.RegisterScene("t", [file](engine::Scene& s) { file->Build(s); });
     engine.LoadSceneNow("t");
     engine::Screen::SetSize(108, 192);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayedGame.h"
-#include "SoundFixture.h"
 
 using soundtest::FrameSamples;
 using soundtest::Rate;
@@ -63,7 +63,8 @@ TEST(GameSceneSound, ALevelPlaysItsMusicAndItsClimbingLandingsAndHoldsTheMusicAt
     std::vector<std::string> landings;
     bool complete = false;
     engine::Listener<engine::Vector2, engine::SceneObject*, bool> land{
-        FrogLandDetectorEvents::OnLand, [&](auto&, auto&, auto&) { landings.push_back(g.Source("Sounds/Landing").Clip.Path()); }};
+        FrogLandDetectorEvents::OnLand,
+        [&](auto&, auto&, auto&) { landings.push_back(g.Source("Sounds/Landing").Clip.Path()); }};
     engine::Listener<> done{LevelTrackerEvents::OnLevelComplete, [&] { complete = true; }};
     bool heardPlay = false, heardSound = false;
     for (int i = 0; i < 60 * 60 && !complete; ++i) {
@@ -107,7 +108,8 @@ TEST(GameSceneSound, ASidewaysPlatformStagesTheDramaticJumpInSlowMotion) {
     engine::AudioSource& music = g.Source("Music");
     engine::Image& alert = *g.game.Scene().Find("Canvas/RedAlert")->GetComponent<engine::Image>();
     // The Vevevod and its crosshair go when the level is complete.
-    engine::Ref<engine::SpriteRenderer> crosshair = g.game.Scene().Find("Vevevod/Crosshair")->GetComponent<engine::SpriteRenderer>();
+    engine::Ref<engine::SpriteRenderer> crosshair =
+        g.game.Scene().Find("Vevevod/Crosshair")->GetComponent<engine::SpriteRenderer>();
     bool complete = false;
     engine::Listener<> done{LevelTrackerEvents::OnLevelComplete, [&] { complete = true; }};
     int slowFrames = 0, periods = 0;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "SoundFixture.h"
 #include "engine/platform/Log.h"
 #include "game/audio/MusicSelector.h"
 #include "game/audio/MusicTrigger.h"
 #include "game/core/GameEvents.h"
-#include "SoundFixture.h"
 
 using namespace soundtest;
 using io::tavlo::startmenu::StartMenuEvents;
@@ -19,7 +19,6 @@ struct MusicClips {
 
 // The clips and pointers come first: the scene is built inside the SoundScene constructor.
 struct MusicScene : MusicClips, SoundScene {
-
     explicit MusicScene(bool withMenuClip = true, bool withNormal = true)
         : SoundScene([this, withMenuClip, withNormal](engine::Scene& s) {
               auto& o = s.CreateObject("Music");
@@ -33,9 +32,7 @@ struct MusicScene : MusicClips, SoundScene {
           }) {}
 
     // The clip that the last frame sounded, played from this place.
-    bool Playing(const engine::AudioClip& clip, std::int64_t from) {
-        return Sounds(Frame(), clip, from);
-    }
+    bool Playing(const engine::AudioClip& clip, std::int64_t from) { return Sounds(Frame(), clip, from); }
 };
 
 }  // namespace

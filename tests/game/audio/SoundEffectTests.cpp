@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "SoundFixture.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "game/audio/BoomSound.h"
@@ -12,7 +13,6 @@
 #include "game/audio/LandingSounds.h"
 #include "game/audio/LevelCompleteSound.h"
 #include "game/core/GameEvents.h"
-#include "SoundFixture.h"
 
 using namespace soundtest;
 
@@ -29,13 +29,23 @@ void AttachTo(engine::SceneObject& o) {
     Attach<T>(o);
 }
 
-const Effect Effects[] = {
-    {"JumpSound", AttachTo<JumpSound>, [] { FrogMoverEvents::OnJump.Raise({0.0f, 0.0f}); }},
-    {"ChompSound", AttachTo<ChompSound>, [] { FrogMoverEvents::OnFall.Raise({0.0f, 0.0f}); }},
-    {"ContactSound", AttachTo<ContactSound>, [] { FrogLandDetectorEvents::OnContact.Raise({0.0f, 0.0f}, nullptr, false); }},
+const Effect Effects[] =
+    {
+        {"JumpSound", AttachTo<JumpSound>,
+         [] {
+    FrogMoverEvents::OnJump.Raise({0.0f, 0.0f});
+         }},
+        {"ChompSound", AttachTo<ChompSound>,
+         [] {
+    FrogMoverEvents::OnFall.Raise({0.0f, 0.0f});
+         }},
+             {"ContactSound", AttachTo<ContactSound>,
+              [] {
+    FrogLandDetectorEvents::OnContact.Raise({0.0f, 0.0f}, nullptr, false);
+              }},
     {"BoomSound", AttachTo<BoomSound>, [] { RunOverTriggerEvents::OnRunOver.Raise(); }},
     {"LevelCompleteSound", AttachTo<LevelCompleteSound>, [] { LevelTrackerEvents::OnLevelComplete.Raise(); }},
-};
+    };
 
 }  // namespace
 
@@ -68,11 +78,9 @@ TEST(SoundEffects, TheLandingClipOfEachLandingClimbsToTheLastOne) {
         std::vector<int> played;
     };
     const Case cases[] = {
-        {3, 5, {0, 0, 0, 1, 2}},
-        {4, 3, {1, 2, 3}},        // the lowest clip is never heard
-        {2, 5, {0, 0, 0, 0, 1}},
-        {3, 3, {0, 1, 2}},
-        {2, 2, {0, 1, 1, 1}},     // landings past the level's size keep the last clip
+        {3, 5, {0, 0, 0, 1, 2}}, {4, 3, {1, 2, 3}},  // the lowest clip is never heard
+        {2, 5, {0, 0, 0, 0, 1}}, {3, 3, {0, 1, 2}},
+        {2, 2, {0, 1, 1, 1}},  // landings past the level's size keep the last clip
         {1, 4, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

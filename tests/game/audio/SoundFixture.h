@@ -25,7 +25,8 @@ constexpr int FrameSamples = Rate / 60;  // 367 (a little under a frame of 1/60 
 inline engine::AudioClip Tone(double hz, double seconds = 2.0, const char* name = "tone") {
     const int n = static_cast<int>(seconds * Rate);
     std::vector<std::int16_t> s(n);
-    for (int i = 0; i < n; ++i) s[i] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * i / Rate)));
+    for (int i = 0; i < n; ++i)
+        s[i] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * i / Rate)));
     return engine::AudioClip::FromSamples(std::move(s), Rate, 1, name);
 }
 

@@ -174,7 +174,8 @@ TEST(GameSceneLoad, StartsWithoutAnErrorLine) {
     engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
     engine.LoadSceneNow("game");
     engine.Frame(Dt);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << (log.Count(engine::LogLevel::Error) ? log.Texts(engine::LogLevel::Error)[0] : "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u)
+        << (log.Count(engine::LogLevel::Error) ? log.Texts(engine::LogLevel::Error)[0] : "");
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ TEST(LevelCompleteEffectsInGameScene, CelebrationAtTheLastPlatformsHeight) {
     GameSceneRun game;
     game.Play();
     engine::SceneObject& platforms = game.Obj("Platforms");
-    engine::SceneObject& last =
-        game.Get<PlatformCreator>("Platforms").PlatformTemplate.Instantiate({0.4f, 23.5f, 0.0f}, 0.0f, &platforms.GetTransform());
+    engine::SceneObject& last = game.Get<PlatformCreator>("Platforms")
+                                    .PlatformTemplate.Instantiate({0.4f, 23.5f, 0.0f}, 0.0f, &platforms.GetTransform());
     LastPlatform(last);
     Complete();
     game.engine.Advance(2.05);

@@ -72,25 +72,28 @@ protected:
     engine::Engine engine;
     std::vector<engine::SceneObject*> platforms;
     std::vector<std::string> events;
-    engine::Listener<std::int32_t, std::int32_t> newLevel{
-        LevelTrackerEvents::OnNewLevel,
-        [this](std::int32_t level, std::int32_t size) { events.push_back("NewLevel " + std::to_string(level) + " " + std::to_string(size)); }};
+    engine::Listener<std::int32_t, std::int32_t> newLevel{LevelTrackerEvents::OnNewLevel,
+                                                          [this](std::int32_t level, std::int32_t size) {
+        events.push_back("NewLevel " + std::to_string(level) + " " + std::to_string(size));
+                                                          }};
     engine::Listener<> afterInit{LevelTrackerEvents::OnAfterInit, [this] { events.push_back("AfterInit"); }};
     engine::Listener<engine::SceneObject*> lastPlatform{
-        LevelTrackerEvents::OnLastPlatform, [this](engine::SceneObject* p) { events.push_back("LastPlatform " + p->Name()); }};
-    engine::Listener<> levelComplete{LevelTrackerEvents::OnLevelComplete, [this] {
+        LevelTrackerEvents::OnLastPlatform,
+        [this](engine::SceneObject* p) { events.push_back("LastPlatform " + p->Name()); }};
+    engine::Listener<> levelComplete{LevelTrackerEvents::OnLevelComplete,
+                                     [this] {
         // The next level is stored and saved before anyone hears of the win.
         events.push_back("LevelComplete, stored " + std::to_string(StoredOnDisk().value_or(-999)));
-    }};
+                                     }};
 };
 
 struct ReadCase {
     const char* name;
     std::optional<int> stored;  // "LevelKey" before the scene loads
     int testLevel;
-    int level;                  // level played
-    const char* errorLine;      // expected error line, or none
-    bool warns;                 // a stored value that cannot be played is reported
+    int level;              // level played
+    const char* errorLine;  // expected error line, or none
+    bool warns;             // a stored value that cannot be played is reported
 };
 
 class LevelFromStore : public LevelTracking, public ::testing::WithParamInterface<ReadCase> {};
@@ -103,7 +106,8 @@ TEST_P(LevelFromStore, PlaysTheReadLevelAtItsSizeAndStoresTheNextOnCompletion) {
     LoadAndPlay();
 
     const int size = c.level + 2;
-    ASSERT_EQ(events, (std::vector<std::string>{"NewLevel " + std::to_string(c.level) + " " + std::to_string(size), "AfterInit"}));
+    ASSERT_EQ(events, (std::vector<std::string>{"NewLevel " + std::to_string(c.level) + " " + std::to_string(size),
+                                                "AfterInit"}));
     if (c.errorLine) {
         EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{c.errorLine});
     } else {
@@ -119,19 +123,18 @@ TEST_P(LevelFromStore, PlaysTheReadLevelAtItsSizeAndStoresTheNextOnCompletion) {
     EXPECT_EQ(StoredOnDisk(), c.level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelFromStore,
-    ::testing::Values(ReadCase{"FirstRun", std::nullopt, 0, 1, nullptr, false},
-                      ReadCase{"StoredSeven", 7, 0, 7, nullptr, false},
-                      ReadCase{"StoredZeroIsLevelOne", 0, 0, 1, nullptr, false},
-                      ReadCase{"StoredMinusOneIsPlayable", -1, 0, -1, nullptr, false},
-                      ReadCase{"StoredMinusTwoHasNoPlatforms", -2, 0, 1, nullptr, true},
-                      ReadCase{"StoredMinusFiveHasNoPlatforms", -5, 0, 1, nullptr, true},
-                      ReadCase{"TestLevelWinsOverTheStore", 2, 5, 5,
-                               "Forcing level: 5. Set TestLevel == 0 before building!", false},
-                      ReadCase{"NegativeTestLevel", std::nullopt, -1, -1,
-                               "Forcing level: -1. Set TestLevel == 0 before building!", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelFromStore,
+                         ::testing::Values(ReadCase{"FirstRun", std::nullopt, 0, 1, nullptr, false},
+                                           ReadCase{"StoredSeven", 7, 0, 7, nullptr, false},
+                                           ReadCase{"StoredZeroIsLevelOne", 0, 0, 1, nullptr, false},
+                                           ReadCase{"StoredMinusOneIsPlayable", -1, 0, -1, nullptr, false},
+                                           ReadCase{"StoredMinusTwoHasNoPlatforms", -2, 0, 1, nullptr, true},
+                                           ReadCase{"StoredMinusFiveHasNoPlatforms", -5, 0, 1, nullptr, true},
+                                           ReadCase{"TestLevelWinsOverTheStore", 2, 5, 5,
+                                                    "Forcing level: 5. Set TestLevel == 0 before building!", false},
+                                           ReadCase{"NegativeTestLevel", std::nullopt, -1, -1,
+                                                    "Forcing level: -1. Set TestLevel == 0 before building!", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A stored level no player reaches was tampered with: it plays the highest level with one warning
 // line, at the size of that level, and winning it stores the level after it.
@@ -151,8 +154,8 @@ TEST_P(TamperedLevel, PlaysABoundedLevel) {
     testLevel = c.testLevel;
     engine::LogCapture log;
     LoadAndPlay();
-    ASSERT_EQ(events, (std::vector<std::string>{"NewLevel " + std::to_string(c.level) + " " + std::to_string(c.level + 2),
-                                                "AfterInit"}));
+    ASSERT_EQ(events, (std::vector<std::string>{
+                          "NewLevel " + std::to_string(c.level) + " " + std::to_string(c.level + 2), "AfterInit"}));
     EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
     CreatePlatforms(1);
     Land(true);
@@ -164,15 +167,16 @@ const std::string PastMax = " is past the highest level 1000000; playing level 1
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TamperedLevel,
-    ::testing::Values(TamperedCase{"AtTheBound", Max, 0, Max, {}},
-                      TamperedCase{"JustPast", Max + 1, 0, Max, {"Level 1000001" + PastMax}},
-                      TamperedCase{"HundredMillion", 100000000, 0, Max, {"Level 100000000" + PastMax}},
-                      TamperedCase{"Billion", 1000000000, 0, Max, {"Level 1000000000" + PastMax}},
-                      TamperedCase{"SizeWouldOverflow", 2147483646, 0, Max, {"Level 2147483646" + PastMax}},
-                      TamperedCase{"LargestInt", 2147483647, 0, Max, {"Level 2147483647" + PastMax}},
-                      TamperedCase{"SmallestInt", -2147483647 - 1, 0, 1,
-                                   {"Stored level -2147483648 has no platforms; playing level 1"}},
-                      TamperedCase{"HugeTestLevel", std::nullopt, 2147483647, Max, {"Level 2147483647" + PastMax}}),
+    ::testing::Values(
+        TamperedCase{"AtTheBound", Max, 0, Max, {}},
+        TamperedCase{"JustPast", Max + 1, 0, Max, {"Level 1000001" + PastMax}},
+        TamperedCase{"HundredMillion", 100000000, 0, Max, {"Level 100000000" + PastMax}},
+        TamperedCase{"Billion", 1000000000, 0, Max, {"Level 1000000000" + PastMax}},
+        TamperedCase{"SizeWouldOverflow", 2147483646, 0, Max, {"Level 2147483646" + PastMax}},
+        TamperedCase{"LargestInt", 2147483647, 0, Max, {"Level 2147483647" + PastMax}},
+        TamperedCase{
+            "SmallestInt", -2147483647 - 1, 0, 1, {"Stored level -2147483648 has no platforms; playing level 1"}},
+        TamperedCase{"HugeTestLevel", std::nullopt, 2147483647, Max, {"Level 2147483647" + PastMax}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTracking, MenuShownThenHiddenAnnouncesTheLevelOnceAtShow) {

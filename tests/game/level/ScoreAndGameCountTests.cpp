@@ -22,8 +22,9 @@ constexpr const char* Key = "GamesPlayed";
 class Counters : public ::testing::Test {
 protected:
     Counters() {
-        _dir = std::filesystem::temp_directory_path() / ("frog-count-" + std::to_string(::getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("frog-count-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
         engine::Store::Open(_dir);
     }
@@ -47,8 +48,8 @@ TEST_F(Counters, ScoreCountsEachLandingBeforeItsLandEvent) {
     std::vector<std::string> seen;
     engine::Listener<std::int32_t> inc(ScoreTrackerEvents::OnIncrement,
                                        [&](const std::int32_t& s) { seen.push_back("score " + std::to_string(s)); });
-    engine::Listener<engine::Vector2, engine::SceneObject*, bool> land(FrogLandDetectorEvents::OnLand,
-                                                                         [&](auto&, auto&, auto&) { seen.push_back("land"); });
+    engine::Listener<engine::Vector2, engine::SceneObject*, bool> land(
+        FrogLandDetectorEvents::OnLand, [&](auto&, auto&, auto&) { seen.push_back("land"); });
     for (int i = 0; i < 3; ++i) {
         // The landing detector's order: before-land, then land.
         FrogLandDetectorEvents::OnBeforeLand.Raise({0, 0});
@@ -74,7 +75,8 @@ TEST_F(Counters, GameCountIsSavedBeforeItsEventOncePerLoad) {
         engine::Store onDisk(_dir);
         storedAtEvent.push_back(onDisk.GetInt(Key));
     });
-    Load(R"([{"name": "Counter", "components": [{"type": "io.tavlo.GameCounter", "GameCounterKey": "GamesPlayed", "IsDebug": true}]}])");
+    Load(
+        R"([{"name": "Counter", "components": [{"type": "io.tavlo.GameCounter", "GameCounterKey": "GamesPlayed", "IsDebug": true}]}])");
     _engine.Advance(0.1);
     EXPECT_EQ(counts, (std::vector<std::int32_t>{42}));
     EXPECT_EQ(storedAtEvent, (std::vector<std::int32_t>{42}));
@@ -89,7 +91,8 @@ TEST_F(Counters, GameCountIsSavedBeforeItsEventOncePerLoad) {
 
 // A count at the top of the range stays there; two games sharing the folder both count.
 TEST_F(Counters, GameCountSaturatesAndAddsUpAcrossGames) {
-    const std::string counter = R"([{"name": "Counter", "components": [{"type": "io.tavlo.GameCounter", "GameCounterKey": "GamesPlayed"}]}])";
+    const std::string counter =
+        R"([{"name": "Counter", "components": [{"type": "io.tavlo.GameCounter", "GameCounterKey": "GamesPlayed"}]}])";
     engine::Store::Shared().SetInt(Key, std::numeric_limits<std::int32_t>::max());
     Load(counter);
     _engine.Advance(0.1);

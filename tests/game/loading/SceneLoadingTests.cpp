@@ -91,14 +91,16 @@ TEST(SceneLoading, ADepartureFadesTheViewInOverOneSecondThenLoadsTheMainScene) {
 
     // The level follows a smooth damp of 0.4 s towards 1; each object scales it by its own full alpha.
     float level = 0.0f, velocity = 0.0f;
-    for (int frame = 1; frame < 55; ++frame) level = engine::math::SmoothDamp(level, 1.0f, velocity, 0.4f, static_cast<float>(Dt));
+    for (int frame = 1; frame < 55; ++frame)
+        level = engine::math::SmoothDamp(level, 1.0f, velocity, 0.4f, static_cast<float>(Dt));
     s.Play(54 * Dt);
     ASSERT_TRUE(s.InPrivacy());
     EXPECT_NEAR(s.Level(), engine::math::SmoothDamp(level, 1.0f, velocity, 0.4f, static_cast<float>(Dt)), 0.02f);
     EXPECT_GT(s.Level(), 0.85f);
     EXPECT_NEAR(s.Group("Curtain"), s.Level() * 0.5f, 1e-4f) << "a group made at 0.5 ends near 0.5";
     EXPECT_NEAR(s.SpriteAlpha("Frog"), s.Level(), 1e-4f);
-    EXPECT_NEAR(s.SpriteAlpha("Frog/Shadow"), s.Level() * 0.5f, 1e-4f) << "inactive sprites fade too, to their own alpha";
+    EXPECT_NEAR(s.SpriteAlpha("Frog/Shadow"), s.Level() * 0.5f, 1e-4f)
+        << "inactive sprites fade too, to their own alpha";
     EXPECT_FLOAT_EQ(s.Obj("Frog/Shadow").GetComponent<engine::SpriteRenderer>()->Color.r, 0.2f) << "colour kept";
     EXPECT_EQ(s.gameLoads, 0);
 
@@ -171,8 +173,10 @@ TEST_P(LeavingFailures, AMissingPartStopsTheDepartureWithAnErrorOrSilently) {
     json scene = LeavingScene();
     json& parts = scene["objects"][0]["components"];
     for (std::size_t i = parts.size(); i-- > 0;) {
-        if (parts[i]["type"] == c.drop) parts.erase(i);
-        else parts[i].erase(c.drop);
+        if (parts[i]["type"] == c.drop)
+            parts.erase(i);
+        else
+            parts[i].erase(c.drop);
     }
     Leaving s(scene);
     engine::LogCapture log;

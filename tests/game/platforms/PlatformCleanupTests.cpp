@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/LastPlatform.h"
-#include "game/platforms/LastPlatformAssigner.h"
 #include "game/core/PlatformDestroyer.h"
+#include "game/platforms/LastPlatformAssigner.h"
 
 using engine::Vector2;
 using engine::Vector3;

@@ -61,8 +61,8 @@ struct WidthCase {
     float dropRate;
     float frogWidth;
     bool testWide;
-    std::vector<float> ratios;         // of the platforms created, in order
-    std::vector<int> resetDuring;      // creations (from 0) during which OnRatioReset comes
+    std::vector<float> ratios;     // of the platforms created, in order
+    std::vector<int> resetDuring;  // creations (from 0) during which OnRatioReset comes
 };
 
 class WidthSequence : public ::testing::TestWithParam<WidthCase> {};
@@ -91,14 +91,18 @@ TEST_P(WidthSequence, EachPlatformIsOneStepNarrowerUntilTheFrogWouldNotFit) {
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, "TestWide is on, disable before building!"), c.testWide);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, WidthSequence,
-    ::testing::Values(WidthCase{"TenthStepsWithAFrogOneWide", 0.1f, 1.0f, false,
-                                {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 1.0f, 0.9f}, {6}},
-                      WidthCase{"NoDropNeverResets", 0.0f, 1.0f, false, {1, 1, 1, 1}, {}},
-                      WidthCase{"OneStepIsAlreadyTooNarrow", 0.9f, 1.0f, false, {1, 1, 1}, {0, 1, 2}},
-                      WidthCase{"TestWideKeepsFullWidth", 0.1f, 1.0f, true, {1, 1, 1, 1}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, WidthSequence,
+                         ::testing::Values(WidthCase{"TenthStepsWithAFrogOneWide",
+                                                     0.1f,
+                                                     1.0f,
+                                                     false,
+                                                     {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 1.0f, 0.9f},
+                                                     {6}},
+                                           WidthCase{"NoDropNeverResets", 0.0f, 1.0f, false, {1, 1, 1, 1}, {}},
+                                           WidthCase{
+                                               "OneStepIsAlreadyTooNarrow", 0.9f, 1.0f, false, {1, 1, 1}, {0, 1, 2}},
+                                           WidthCase{"TestWideKeepsFullWidth", 0.1f, 1.0f, true, {1, 1, 1, 1}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WidthBoundary, ANextWidthOfExactlyTheFrogPlusClearanceIsUsed) {
     const float next = 0.5f * PlatformCreator::BaseWidth;

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/core/GameEvents.h"
-#include "game/platforms/ContactSmokeEffect.h"
 #include "game/core/LastPlatform.h"
+#include "game/platforms/ContactSmokeEffect.h"
 #include "game/platforms/PlatformCapScaleFixer.h"
 
 using engine::Vector2;

@@ -92,7 +92,8 @@ TEST(CheckpointLook, FixSpritesShowsTheCheckpointAndBlackensThePoof) {
     EXPECT_FALSE(sprite("Platform/RightCap"));
     EXPECT_FALSE(sprite("Platform/Middle"));
     EXPECT_TRUE(sprite("Platform/Checkpoint"));
-    EXPECT_EQ(scene.Find("Platform/Poof")->GetComponent<engine::ParticleEffect>()->StartColor, engine::Color(0, 0, 0, 1));
+    EXPECT_EQ(scene.Find("Platform/Poof")->GetComponent<engine::ParticleEffect>()->StartColor,
+              engine::Color(0, 0, 0, 1));
 }
 
 TEST(CheckpointLook, EachMissingPartIsReportedAtCreation) {
@@ -105,7 +106,8 @@ TEST(CheckpointLook, EachMissingPartIsReportedAtCreation) {
         engine::LogCapture log;
         engine::Engine engine;
         LoadText(engine, text);
-        EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{std::string(field) + " not set!"}) << field;
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{std::string(field) + " not set!"})
+            << field;
     }
 }
 

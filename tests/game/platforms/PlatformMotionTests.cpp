@@ -35,8 +35,7 @@ std::string Pair(Vector2 v) { return "[" + Num(v.x) + ", " + Num(v.y) + "]"; }
 std::string Frog(Vector2 at, const char* type = "Kinematic", Vector2 box = {0.5f, 0.5f}, Vector2 scale = {1, 1}) {
     return R"({"name": "Frog", "position": )" + Pair(at) + R"(, "scale": )" + Pair(scale) +
            R"(, "components": [{"type": "Rigidbody2D", "Type": ")" + type +
-           R"(", "GravityScale": 0}, {"type": "BoxCollider2D", "Size": )" + Pair(box) +
-           R"(}, {"type": "FrogMover"}]})";
+           R"(", "GravityScale": 0}, {"type": "BoxCollider2D", "Size": )" + Pair(box) + R"(}, {"type": "FrogMover"}]})";
 }
 
 // A wall the platforms turn at, or (wall = false) any other solid box.
@@ -52,11 +51,12 @@ constexpr Vector2 StopAreaAbove{0.0f, 1.2f};
 std::string Platform(const std::string& name, Vector2 at, int stopDepth = 1) {
     const std::string area = R"({"type": "BoxCollider2D", "IsTrigger": true, "Size": [3, 2])";
     const std::string stop = R"({"type": "PlatformStopTrigger"})";
-    const std::string body = R"({"type": "Rigidbody2D", "Type": "Kinematic"}, {"type": "BoxCollider2D", "Size": [1, 0.25]})";
+    const std::string body =
+        R"({"type": "Rigidbody2D", "Type": "Kinematic"}, {"type": "BoxCollider2D", "Size": [1, 0.25]})";
     const std::string head = R"({"name": ")" + name + R"(", "position": )" + Pair(at) + R"(, "components": [)" + body;
     if (stopDepth == 0) return head + ", " + area + R"(, "Offset": )" + Pair(StopAreaAbove) + "}, " + stop + "]}";
-    std::string child = R"({"name": "Stop", "position": )" + Pair(StopAreaAbove) + R"(, "components": [)" + area +
-                        "}, " + stop + "]}";
+    std::string child =
+        R"({"name": "Stop", "position": )" + Pair(StopAreaAbove) + R"(, "components": [)" + area + "}, " + stop + "]}";
     if (stopDepth == 2) child = R"({"name": "Dressing", "children": [)" + child + "]}";
     return head + R"(], "children": [)" + child + "]}";
 }
@@ -114,7 +114,7 @@ protected:
     engine::Engine engine_;
     std::map<engine::SceneObject*, int> moves_;  // OnMove reports per platform
     engine::Listener<engine::SceneObject*> onMove_{PlatformMoverEvents::OnMove,
-                                                  [this](engine::SceneObject* const& p) { ++moves_[p]; }};
+                                                   [this](engine::SceneObject* const& p) { ++moves_[p]; }};
 };
 
 class PlatformGlide : public Motion, public ::testing::WithParamInterface<Kind> {};
@@ -220,23 +220,56 @@ constexpr Vector2 One{1, 1};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Turning,
-    ::testing::Values(
-        TurnCase{"VerticalTurnsBelowACeilingAndAboveTheFrog", Kind::Vertical, {0, 2}, SmallFrog, One, {Ceiling}, false,
-                 {{Vector2::Up(), 5}, {Vector2::Down(), 0}, {Vector2::Up(), 5}}},
-        TurnCase{"VerticalBuiltCloseAboveTheFrogStartsUpward", Kind::Vertical, {0, 0.6f}, SmallFrog, One, {Ceiling},
-                 false, {{Vector2::Up(), 5}, {Vector2::Down(), 0}}},
-        TurnCase{"TheFrogIsMeasuredInTheWorldByItsLargerSide", Kind::Vertical, {0, 3}, {0.3f, 0.5f}, {2, 2},
-                 {Solid("Ceiling", {0, 8.25f}, {6, 0.5f})}, false,
-                 {{Vector2::Up(), 8}, {Vector2::Down(), 0}, {Vector2::Up(), 8}}},
-        TurnCase{"TheFrogsPlaceIsTakenWhenTheMoverIsAdded", Kind::Vertical, {0, 2}, SmallFrog, One, {Ceiling}, true,
-                 {{Vector2::Up(), 5}, {Vector2::Down(), 0}, {Vector2::Up(), 5}}},
-        TurnCase{"SidewaysShuttlesBetweenWallsAtAnyHeight", Kind::Sideways, {0, 0.5f}, SmallFrog, One,
-                 {Solid("Left", {-4, 0}, {0.5f, 6}), Solid("Right", {4, 0}, {0.5f, 6})}, false,
-                 {{Vector2::Right(), 3.75f}, {Vector2::Left(), -3.75f}, {Vector2::Right(), 3.75f}}},
-        TurnCase{"OnlyCollidersWithAWallMoverTurnIt", Kind::Sideways, {0, 0.5f}, SmallFrog, One,
-                 {Solid("Left", {-5.25f, 0}, {0.5f, 6}), Solid("Right", {5.25f, 0}, {0.5f, 6}),
-                  Solid("CrateBeforeTheWall", {4.5f, 0}, {0.2f, 6}, false), Solid("Post", {-2, 0}, {0.2f, 6}, false)},
-                 false, {{Vector2::Right(), 5}, {Vector2::Left(), -5}, {Vector2::Right(), 5}}}),
+    ::testing::Values(TurnCase{"VerticalTurnsBelowACeilingAndAboveTheFrog",
+                               Kind::Vertical,
+                               {0, 2},
+                               SmallFrog,
+                               One,
+                               {Ceiling},
+                               false,
+                               {{Vector2::Up(), 5}, {Vector2::Down(), 0}, {Vector2::Up(), 5}}},
+                      TurnCase{"VerticalBuiltCloseAboveTheFrogStartsUpward",
+                               Kind::Vertical,
+                               {0, 0.6f},
+                               SmallFrog,
+                               One,
+                               {Ceiling},
+                               false,
+                               {{Vector2::Up(), 5}, {Vector2::Down(), 0}}},
+                      TurnCase{"TheFrogIsMeasuredInTheWorldByItsLargerSide",
+                               Kind::Vertical,
+                               {0, 3},
+                               {0.3f, 0.5f},
+                               {2, 2},
+                               {Solid("Ceiling", {0, 8.25f}, {6, 0.5f})},
+                               false,
+                               {{Vector2::Up(), 8}, {Vector2::Down(), 0}, {Vector2::Up(), 8}}},
+                      TurnCase{"TheFrogsPlaceIsTakenWhenTheMoverIsAdded",
+                               Kind::Vertical,
+                               {0, 2},
+                               SmallFrog,
+                               One,
+                               {Ceiling},
+                               true,
+                               {{Vector2::Up(), 5}, {Vector2::Down(), 0}, {Vector2::Up(), 5}}},
+                      TurnCase{"SidewaysShuttlesBetweenWallsAtAnyHeight",
+                               Kind::Sideways,
+                               {0, 0.5f},
+                               SmallFrog,
+                               One,
+                               {Solid("Left", {-4, 0}, {0.5f, 6}), Solid("Right", {4, 0}, {0.5f, 6})},
+                               false,
+                               {{Vector2::Right(), 3.75f}, {Vector2::Left(), -3.75f}, {Vector2::Right(), 3.75f}}},
+                      TurnCase{"OnlyCollidersWithAWallMoverTurnIt",
+                               Kind::Sideways,
+                               {0, 0.5f},
+                               SmallFrog,
+                               One,
+                               {Solid("Left", {-5.25f, 0}, {0.5f, 6}), Solid("Right", {5.25f, 0}, {0.5f, 6}),
+                                Solid("CrateBeforeTheWall", {4.5f, 0}, {0.2f, 6}, false),
+                                Solid("Post", {-2, 0}, {0.2f, 6}, false)},
+                               false,
+                               {{Vector2::Right(), 5}, {Vector2::Left(), -5}, {Vector2::Right(), 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A script, one letter a frame: '.' a frame, 'I' the frog into the stop area, 'S' a stone into it,
@@ -276,16 +309,16 @@ TEST_P(StopArea, OnlyADroppingFrogInTheAreaOfAMovingPlatformStopsIt) {
     EXPECT_EQ(Pos("P") == at, !HasMover("P"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StopArea,
-    ::testing::Values(StopCase{"ADroppingFrogEntering", "Dynamic", true, 1, "..I...", 2},
-                      StopCase{"AGlidingFrogInside", "Kinematic", true, 1, "..I......", -1},
-                      StopCase{"TheGlidingFrogOnceItDropsInside", "Kinematic", true, 1, "..I...D..", 6},
-                      StopCase{"AStillPlatform", "Kinematic", false, 1, "..I..D...", -1},
-                      StopCase{"AStoneIsNoFrog", "Dynamic", true, 1, "..S...", -1},
-                      StopCase{"TheAreaOnThePlatformItself", "Dynamic", true, 0, "..I...", 2},
-                      StopCase{"TheAreaOnAGrandchild", "Dynamic", true, 2, "..I...", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StopArea,
+                         ::testing::Values(StopCase{"ADroppingFrogEntering", "Dynamic", true, 1, "..I...", 2},
+                                           StopCase{"AGlidingFrogInside", "Kinematic", true, 1, "..I......", -1},
+                                           StopCase{"TheGlidingFrogOnceItDropsInside", "Kinematic", true, 1,
+                                                    "..I...D..", 6},
+                                           StopCase{"AStillPlatform", "Kinematic", false, 1, "..I..D...", -1},
+                                           StopCase{"AStoneIsNoFrog", "Dynamic", true, 1, "..S...", -1},
+                                           StopCase{"TheAreaOnThePlatformItself", "Dynamic", true, 0, "..I...", 2},
+                                           StopCase{"TheAreaOnAGrandchild", "Dynamic", true, 2, "..I...", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Frames of one fixed step, and of three (a slow frame).
 class Freeze : public Motion, public ::testing::WithParamInterface<int> {};
@@ -300,7 +333,8 @@ TEST_P(Freeze, OneStopFreezesEveryMovingPlatformWhereItIs) {
     const std::vector<std::string> moving{"Va", "H", "Vb"};
     for (int f = 1; f <= 10; ++f) {
         Frames(1, steps);
-        for (const std::string& name : moving) ASSERT_EQ(moves_[&Obj(name)], f * steps) << name << ": OnMove every step";
+        for (const std::string& name : moving)
+            ASSERT_EQ(moves_[&Obj(name)], f * steps) << name << ": OnMove every step";
         ASSERT_EQ(moves_[&Obj("Still")], 0);
     }
     int stops = 0;
@@ -378,7 +412,8 @@ TEST_P(JumpFreeze, AVerticalPlatformFreezesAtTheJumpWhereverItIsASidewaysOneGoes
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, JumpFreeze,
-                         ::testing::Values(JumpCase{"Rising", Moment::Rising, 1}, JumpCase{"Braking", Moment::Braking, 1},
+                         ::testing::Values(JumpCase{"Rising", Moment::Rising, 1},
+                                           JumpCase{"Braking", Moment::Braking, 1},
                                            JumpCase{"Sinking", Moment::Sinking, 1},
                                            JumpCase{"RisingInASlowFrame", Moment::Rising, 3},
                                            JumpCase{"SinkingInASlowFrame", Moment::Sinking, 3}),

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,7 +46,7 @@ struct Assigning {
     std::shared_ptr<engine::SceneFile> file;
     engine::Engine engine;
     std::vector<MoveType> assigned;
-    std::vector<Vector3> scaleAtEvent;      // the created platform's scale while OnAssign runs
+    std::vector<Vector3> scaleAtEvent;       // the created platform's scale while OnAssign runs
     std::vector<std::string> motionAtEvent;  // its motion components, in order, while OnAssign runs
     engine::SceneObject* current = nullptr;
     engine::Listener<MoveType> onAssign{PlatformMoveAssignerEvents::OnAssign, [this](const MoveType& m) {
@@ -148,8 +148,8 @@ TEST_P(MovementPlan, DrawnSlotsTakeOneDrawEachInOrderAndTheOneBeforeLastMovesSid
 INSTANTIATE_TEST_SUITE_P(Levels, MovementPlan,
                          ::testing::Values(PlanCase{1, {}, 0}, PlanCase{2, {}, 0}, PlanCase{3, {}, 4},
                                            PlanCase{4, {3}, 5}, PlanCase{5, {3}, 6}, PlanCase{6, {3}, 7},
-                                           PlanCase{7, {3, 6}, 8}, PlanCase{8, {3, 6}, 9},
-                                           PlanCase{9, {3, 6}, 10}, PlanCase{10, {3, 6, 9}, 11}),
+                                           PlanCase{7, {3, 6}, 8}, PlanCase{8, {3, 6}, 9}, PlanCase{9, {3, 6}, 10},
+                                           PlanCase{10, {3, 6, 9}, 11}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(PlanDraw, OnlyADrawOfFourMovesTheFourthLevelsThirdPlatformSideways) {
@@ -228,7 +228,8 @@ TEST_P(AssignedScale, ASidewaysPlatformIsWidenedAfterTheEventOthersKeepTheirScal
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssignedScale,
     ::testing::Values(
-        ScaleCase{"NarrowSidewaysWidenedToTheMinimum", 3, 4, {0.4f, 0.5f, 1}, 0.8f, MoveType::Horizontal, {0.8f, 0.5f, 0}},
+        ScaleCase{
+            "NarrowSidewaysWidenedToTheMinimum", 3, 4, {0.4f, 0.5f, 1}, 0.8f, MoveType::Horizontal, {0.8f, 0.5f, 0}},
         ScaleCase{"WideSidewaysKeepsItsWidth", 3, 4, {1.2f, 0.5f, 1}, 0.8f, MoveType::Horizontal, {1.2f, 0.5f, 0}},
         ScaleCase{"SidewaysAtTheMinimumKeepsIt", 3, 4, {0.8f, 0.3f, 2}, 0.8f, MoveType::Horizontal, {0.8f, 0.3f, 0}},
         ScaleCase{"VerticalKeepsItsScale", 4, 3, {0.4f, 0.5f, 1}, 0.8f, MoveType::Vertical, {0.4f, 0.5f, 1}},

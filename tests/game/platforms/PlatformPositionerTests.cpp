@@ -12,13 +12,13 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "game/core/GameEvents.h"
-#include "game/core/PlayedGame.h"
-#include "game/platforms/PlatformCreator.h"
 #include "game/core/PlatformDestroyer.h"
+#include "game/core/PlayedGame.h"
+#include "game/core/SideBorder.h"
+#include "game/platforms/PlatformCreator.h"
 #include "game/platforms/PlatformPositioner.h"
 #include "game/player/PathMover.h"
 #include "game/player/PlayScene.h"
-#include "game/core/SideBorder.h"
 #include "game/player/VevevodMover.h"
 
 using engine::Vector2;
@@ -136,9 +136,9 @@ TEST(HeightRule, ExactlyOnePointTwoFrogHeightsAboveTheFrogIsHighEnough) {
 
 struct SideCase {
     const char* name;
-    float side;    // +1 a border to the right of the candidate, -1 to the left
-    float gap;     // distance from the candidate to the border's face, beyond the full reach
-    bool marked;   // the border carries SideBorder
+    float side;   // +1 a border to the right of the candidate, -1 to the left
+    float gap;    // distance from the candidate to the border's face, beyond the full reach
+    bool marked;  // the border carries SideBorder
     bool tooClose;
 };
 
@@ -157,13 +157,14 @@ TEST_P(SideRule, OnlyASideBorderWithinTheReachRejects) {
     EXPECT_FALSE(p.positioner->IsCloseToSide(Candidate, {-c.side, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reach, SideRule,
-    ::testing::Values(SideCase{"RightInside", 1, -0.005f, true, true}, SideCase{"RightOutside", 1, 0.005f, true, false},
-                      SideCase{"LeftInside", -1, -0.005f, true, true}, SideCase{"LeftOutside", -1, 0.005f, true, false},
-                      SideCase{"PlainWallInsideRight", 1, -0.5f, false, false},
-                      SideCase{"PlainWallInsideLeft", -1, -0.5f, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reach, SideRule,
+                         ::testing::Values(SideCase{"RightInside", 1, -0.005f, true, true},
+                                           SideCase{"RightOutside", 1, 0.005f, true, false},
+                                           SideCase{"LeftInside", -1, -0.005f, true, true},
+                                           SideCase{"LeftOutside", -1, 0.005f, true, false},
+                                           SideCase{"PlainWallInsideRight", 1, -0.5f, false, false},
+                                           SideCase{"PlainWallInsideLeft", -1, -0.5f, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct GapCase {
     const char* name;
@@ -193,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, BorderGap,
                                            GapCase{"JustClear", FullReach + 0.005f, false},
                                            GapCase{"JustWithinReach", FullReach - 0.005f, true},
                                            GapCase{"FiveHundredThousandthsOff", 5e-5f, true},
-                                           GapCase{"OnTheFace", 0.0f, true},
-                                           GapCase{"Inside", -0.3f, true}),
+                                           GapCase{"OnTheFace", 0.0f, true}, GapCase{"Inside", -0.3f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SideRule, NarrowerPlatformsMayComeCloserToTheBorders) {
@@ -262,18 +262,21 @@ TEST(SideRuleInTheGame, EveryAcceptedCentreClearsBothBorders) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         played::PlayedGame game(app::BotKind::Perfect, seed);
         auto faces = [&] {
-            const float left = game.Scene().Find("LeftBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Max().x;
-            const float right = game.Scene().Find("RightBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().x;
+            const float left =
+                game.Scene().Find("LeftBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Max().x;
+            const float right =
+                game.Scene().Find("RightBorder")->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().x;
             return std::pair{left, right};
         };
         const float frogWidth = game.Scene().Find("Frog")->GetComponent<engine::BoxCollider2D>()->GetBounds().size.x;
         int accepted = 0;
         float closest = 1e9f;
-        engine::Listener<Vector2, float> onSelect{PlatformPositionerEvents::OnSelectPos, [&](Vector2 pos, float) {
-                                                      const float reach = frogWidth + PlatformCreator::Instance->CurrWidth() * 0.5f + 0.05f;
-                                                      const auto [left, right] = faces();
-                                                      closest = std::fmin(closest, std::fmin(pos.x - left, right - pos.x) - reach);
-                                                      ++accepted;
+        engine::Listener<Vector2, float> onSelect{PlatformPositionerEvents::OnSelectPos,
+                                                  [&](Vector2 pos, float) {
+            const float reach = frogWidth + PlatformCreator::Instance->CurrWidth() * 0.5f + 0.05f;
+            const auto [left, right] = faces();
+            closest = std::fmin(closest, std::fmin(pos.x - left, right - pos.x) - reach);
+            ++accepted;
                                                   }};
         for (int frame = 0; frame < 60 * 240 && accepted < 60; ++frame) game.Step();
         EXPECT_GE(accepted, 20);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/events/Event.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayedGame.h"
 #include "game/player/VevevodMover.h"
-#include "engine/physics/Collider2D.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct SweptAim {
     Vector2 start{};
     bool sweeping = false;
     bool swept = false;  // the Vevevod has stood on this aim
-    int resets = 0;  // OnReset raises since the last accepted aim, the accepted one included
+    int resets = 0;      // OnReset raises since the last accepted aim, the accepted one included
     int aims = 0;
     int aimsAfterRejection = 0;
 };
@@ -54,15 +54,16 @@ class AimLine : public ::testing::TestWithParam<std::uint64_t> {};
 TEST_P(AimLine, DrawnCornersAreTheSweptAimsAtEveryStep) {
     SweptAim aim;
     // Subscribed before the scene: in the nested retries it hears every aim, the accepted one last.
-    engine::Listener<AimedPath, Vector2> reset{VevevodMoverEvents::OnReset, [&](const AimedPath& p, const Vector2& from) {
-                                                   aim.segments = *p;
-                                                   aim.start = from;
-                                                   aim.corners.clear();
-                                                   Vector2 at = from;
-                                                   for (Vector2 s : *p) aim.corners.push_back(at += s);
-                                                   aim.sweeping = true;
-                                                   aim.swept = false;
-                                                   ++aim.resets;
+    engine::Listener<AimedPath, Vector2> reset{VevevodMoverEvents::OnReset,
+                                               [&](const AimedPath& p, const Vector2& from) {
+        aim.segments = *p;
+        aim.start = from;
+        aim.corners.clear();
+        Vector2 at = from;
+        for (Vector2 s : *p) aim.corners.push_back(at += s);
+        aim.sweeping = true;
+        aim.swept = false;
+        ++aim.resets;
                                                }};
     engine::Listener<Vector2, float> placed{PlatformPositionerEvents::OnSelectPos, [&](const Vector2&, const float&) {
                                                 ++aim.aims;
@@ -70,7 +71,8 @@ TEST_P(AimLine, DrawnCornersAreTheSweptAimsAtEveryStep) {
                                                 aim.resets = 0;
                                             }};
     engine::Listener<float> move{VevevodMoverEvents::OnMove, [&](const float&) { aim.swept = true; }};
-    engine::Listener<AimedPath, float> target{VevevodMoverEvents::OnTarget, [&](auto&, auto&) { aim.sweeping = false; }};
+    engine::Listener<AimedPath, float> target{VevevodMoverEvents::OnTarget,
+                                              [&](auto&, auto&) { aim.sweeping = false; }};
 
     played::PlayedGame game(app::BotKind::Perfect, GetParam());
     int checkedSteps = 0;
@@ -90,7 +92,8 @@ TEST_P(AimLine, DrawnCornersAreTheSweptAimsAtEveryStep) {
         where << "seed " << GetParam() << ", frame " << frame << ", aim " << aim.aims + 1 << ":";
         for (const auto& p : drawn) where << " (" << p.x << ", " << p.y << ")";
         ASSERT_LE(DistanceToPath(fly, aim.start, aim.segments), Near)
-            << "the Vevevod sweeps the aim this test follows; " << where.str() << " Vevevod (" << fly.x << ", " << fly.y << ")";
+            << "the Vevevod sweeps the aim this test follows; " << where.str() << " Vevevod (" << fly.x << ", " << fly.y
+            << ")";
         ASSERT_GE(drawn.size(), 2u);
         for (std::size_t i = 1; i + 1 < drawn.size(); ++i) {
             bool isCorner = false;

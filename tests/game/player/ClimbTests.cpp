@@ -9,14 +9,14 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"
-#include "game/platforms/PlatformCreator.h"
 #include "game/core/PlatformDestroyer.h"
+#include "game/core/SideBorder.h"
+#include "game/platforms/PlatformCreator.h"
 #include "game/platforms/PlatformPositioner.h"
 #include "game/player/FrogLandDetector.h"
 #include "game/player/FrogMover.h"
 #include "game/player/PathMover.h"
 #include "game/player/PlayScene.h"
-#include "game/core/SideBorder.h"
 #include "game/player/VevevodMover.h"
 
 using engine::Vector2;
@@ -65,7 +65,8 @@ struct Climb {
                                          jumpY = p.y;
                                      }};
     engine::Listener<> onFail{FrogMoverEvents::OnFail, [this] { ++misses; }};
-    engine::Listener<engine::SceneObject*> onCreate{PlatformCreatorEvents::OnCreate, [this](engine::SceneObject*) { ++created; }};
+    engine::Listener<engine::SceneObject*> onCreate{PlatformCreatorEvents::OnCreate,
+                                                    [this](engine::SceneObject*) { ++created; }};
     engine::Listener<Vector2> onBefore{FrogLandDetectorEvents::OnBeforeLand, [this](Vector2 p) {
                                            ++landings;
                                            lower = lower || p.y <= jumpY;

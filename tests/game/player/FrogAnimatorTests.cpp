@@ -54,25 +54,56 @@ TEST_P(FrogTriggers, EachFrogEventFiresItsTrigger) {
     EXPECT_EQ(t.animator->CurrentState(), GetParam().state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, FrogTriggers,
-    ::testing::Values(TriggerCase{"Jump", [] { FrogMoverEvents::OnJump.Raise({0.0f, 1.0f}); }, "Jump"},
-                      TriggerCase{"Fall", [] { FrogMoverEvents::OnFall.Raise({0.0f, 2.0f}); }, "Fall"},
-                      TriggerCase{"Land", [] { FrogLandDetectorEvents::OnLand.Raise({0.0f, 3.0f}, nullptr, false); }, "Land"},
-                      TriggerCase{"LandOnLast", [] { FrogLandDetectorEvents::OnLand.Raise({0.0f, 3.0f}, nullptr, true); }, "Land"},
-                      TriggerCase{"Fail", [] { FrogMoverEvents::OnFail.Raise(); }, "Fail"}),
+INSTANTIATE_TEST_SUITE_P(Events, FrogTriggers,
+                         ::testing::Values(TriggerCase{"Jump",
+                                                       [] {
+    FrogMoverEvents::OnJump.Raise({0.0f, 1.0f});
+                                                       },
+                                                       "Jump"},
+                                           TriggerCase{"Fall",
+                                                       [] {
+    FrogMoverEvents::OnFall.Raise({0.0f, 2.0f});
+                                                       },
+                                                       "Fall"},
+                         TriggerCase{"Land",
+                                     [] {
+    FrogLandDetectorEvents::OnLand.Raise({0.0f, 3.0f}, nullptr, false);
+                                     },
+                                     "Land"},
+                         TriggerCase{"LandOnLast",
+                                     [] {
+    FrogLandDetectorEvents::OnLand.Raise({0.0f, 3.0f}, nullptr, true);
+                                     },
+                                     "Land"},
+    TriggerCase{"Fail", [] { FrogMoverEvents::OnFail.Raise(); }, "Fail"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrogAnimator, AJumpCycleWalksThroughItsStates) {
     FrogScene t;
-    const std::pair<std::function<void()>, const char*> cycle[] = {
-        {[] { FrogMoverEvents::OnJump.Raise({0, 0}); }, "Jump"},
-        {[] { FrogMoverEvents::OnFall.Raise({0, 1}); }, "Fall"},
-        {[] { FrogLandDetectorEvents::OnLand.Raise({0, 2}, nullptr, false); }, "Land"},
-        {[] { FrogMoverEvents::OnJump.Raise({0, 2}); }, "Jump"},
-        {[] { FrogMoverEvents::OnFall.Raise({0, 3}); }, "Fall"},
+    const std::pair<std::function<void()>, const char*> cycle[] =
+        {
+            {[] {
+        FrogMoverEvents::OnJump.Raise({0, 0});
+             },
+             "Jump"},
+            {[] {
+        FrogMoverEvents::OnFall.Raise({0, 1});
+             },
+             "Fall"},
+                                                        {[] {
+        FrogLandDetectorEvents::OnLand.Raise({0, 2}, nullptr, false);
+                                                         },
+                                                         "Land"},
+        {[] {
+        FrogMoverEvents::OnJump.Raise({0, 2});
+         },
+         "Jump"},
+        {[] {
+        FrogMoverEvents::OnFall.Raise({0, 3});
+         },
+         "Fall"},
         {[] { FrogMoverEvents::OnFail.Raise(); }, "Fail"},
-    };
+        };
     for (const auto& [raise, state] : cycle) {
         raise();
         t.engine.Frame(Dt);

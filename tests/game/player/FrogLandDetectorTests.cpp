@@ -107,13 +107,13 @@ TEST_P(RestTest, LandsOnlyAtRest) {
     EXPECT_EQ(l.Count("land"), c.lands ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, RestTest,
-    ::testing::Values(RestCase{"Still", {0, 0}, true}, RestCase{"ExactlyTheLimit", {1e-6f, 0}, true},
-                      RestCase{"ExactlyTheLimitDownward", {0, -1e-6f}, true},
-                      RestCase{"JustAbove", {std::nextafter(1e-6f, 1.0f), 0}, false},
-                      RestCase{"Sliding", {0.01f, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Speeds, RestTest,
+                         ::testing::Values(RestCase{"Still", {0, 0}, true},
+                                           RestCase{"ExactlyTheLimit", {1e-6f, 0}, true},
+                                           RestCase{"ExactlyTheLimitDownward", {0, -1e-6f}, true},
+                                           RestCase{"JustAbove", {std::nextafter(1e-6f, 1.0f), 0}, false},
+                                           RestCase{"Sliding", {0.01f, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Landing, NeverOnTheSamePlatformTwiceInARow) {
     Landing l;
@@ -230,8 +230,7 @@ TEST_P(StandOn, LandsOnlyOnAPlatformsTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, StandOn,
-    ::testing::Values(StandCase{"OnTop", {0.0f, 0.45f}, true},
-                      StandCase{"OnTopAtTheEnd", {1.6f, 0.45f}, true},
+    ::testing::Values(StandCase{"OnTop", {0.0f, 0.45f}, true}, StandCase{"OnTopAtTheEnd", {1.6f, 0.45f}, true},
                       StandCase{"BesideTheEndAboveItsCentre", {1.745f, 0.1f}, false},
                       StandCase{"BesideTheEndItsBottomBelowTheTopByAFifth", {1.745f, 0.35f}, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -116,7 +116,8 @@ TEST_P(GlideBounce, OneBounceWhenTheGlidePassesIntoTheSecondSegment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlideBounce,
-                         ::testing::Values(BounceCase{"PastTheBend", 0.9f, 1}, BounceCase{"EndsBeforeTheBend", 0.45f, 0}),
+                         ::testing::Values(BounceCase{"PastTheBend", 0.9f, 1},
+                                           BounceCase{"EndsBeforeTheBend", 0.45f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct MissCase {

@@ -12,9 +12,9 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"
+#include "game/core/SideBorder.h"
 #include "game/player/PathMover.h"
 #include "game/player/PlayScene.h"
-#include "game/core/SideBorder.h"
 #include "game/player/VevevodMover.h"
 
 using engine::Vector2;
@@ -38,7 +38,8 @@ struct Aim {
             frog = &Body(f, engine::BodyType::Kinematic);
             Box(f, {0.5f, 0.5f});
             for (float side : {-1.0f, 1.0f}) {
-                auto& border = StaticBox(s, side < 0 ? "LeftBorder" : "RightBorder", {side * (BorderX + 0.5f), 10}, {1, 60});
+                auto& border =
+                    StaticBox(s, side < 0 ? "LeftBorder" : "RightBorder", {side * (BorderX + 0.5f), 10}, {1, 60});
                 if (bordersMarked) Add<SideBorder>(border);
             }
             StaticBox(s, "Ceiling", {0, CeilingY + 0.5f}, {20, 1});
@@ -75,7 +76,7 @@ TEST(AimSide, AimLeansTowardTheVerticalAxis) {
 }
 
 struct BounceCase {
-    float angle;     // lean of the first ray from straight up, positive toward +x
+    float angle;  // lean of the first ray from straight up, positive toward +x
     bool bounces;
     float bounceLean;  // lean of the bounce from straight up, positive toward -x
 };
@@ -102,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(ClosedForm, BounceDirection,
                                            BounceCase{50.01f, false, 0}, BounceCase{55, false, 0},
                                            BounceCase{-55, false, 0}, BounceCase{80, false, 0}),
                          [](const auto& info) {
-                             const float a = info.param.angle;
-                             std::string n = (a < 0 ? "Minus" : "Plus") + std::to_string(static_cast<int>(std::abs(a) * 100));
-                             return n;
-                         });
+    const float a = info.param.angle;
+    std::string n = (a < 0 ? "Minus" : "Plus") + std::to_string(static_cast<int>(std::abs(a) * 100));
+    return n;
+});
 
 struct PathCase {
     const char* name;
@@ -289,8 +290,8 @@ TEST(PlacementRetry, EveryRejectionRunsANewAimToItsEndBeforeTheFailedAimsLaterHa
     engine::Listener<AimedPath, Vector2> after(VevevodMoverEvents::OnReset,
                                                [&](const AimedPath& p, Vector2) { record("after", p); });
     LevelTrackerEvents::OnAfterInit.Raise();
-    const std::vector<std::string> nested = {"before:0", "positioner:0", "before:1", "positioner:1", "before:2",
-                                             "positioner:2", "after:2", "after:1", "after:0"};
+    const std::vector<std::string> nested = {"before:0",     "positioner:0", "before:1", "positioner:1", "before:2",
+                                             "positioner:2", "after:2",      "after:1",  "after:0"};
     EXPECT_EQ(order, nested);
 }
 

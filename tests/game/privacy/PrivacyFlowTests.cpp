@@ -42,7 +42,8 @@ struct PopUp {
     engine::Engine engine;
     explicit PopUp(float startAlpha) {
         const std::string json = R"({"scene": "privacy", "objects": [{"name": "Popup", "components": [
-            {"type": "CanvasGroup", "Alpha": )" + std::to_string(startAlpha) + R"(, "Interactable": true},
+            {"type": "CanvasGroup", "Alpha": )" +
+                                 std::to_string(startAlpha) + R"(, "Interactable": true},
             {"type": "PrivacyPopUp"}]}]})";
         auto file = engine::SceneFile::Parse(json, "privacy.json");
         engine.RegisterScene("privacy", [file](engine::Scene& s) { file->Build(s); });
@@ -88,8 +89,10 @@ TEST(PrivacyPopUp, HideBeforeTheFadeInEndsTurnsBackAtOnceForInputAndGraduallyFor
 TEST(PrivacyPopUp, WithoutAUiGroupEveryFrameFails) {
     engine::Engine engine;
     engine.RegisterScene("privacy", [](engine::Scene& s) {
-        engine::SceneFile::Parse(R"({"scene": "privacy", "objects": [{"name": "Popup", "components": [{"type": "PrivacyPopUp"}]}]})",
-                                 "privacy.json")->Build(s);
+        engine::SceneFile::Parse(
+            R"({"scene": "privacy", "objects": [{"name": "Popup", "components": [{"type": "PrivacyPopUp"}]}]})",
+            "privacy.json")
+            ->Build(s);
     });
     engine.LoadSceneNow("privacy");
     engine::LogCapture log;
@@ -165,7 +168,8 @@ TEST(PrivacyScene, RealRoundTripFromTheGameAndBackWithTheBackKey) {
     engine.Advance(0.5);
     EXPECT_EQ(engine.ActiveScene().Find("Canvas/Settings")->GetComponent<engine::Animator>()->CurrentState(), "Out")
         << "the menu was shown in this run: play starts at once and the entry slides away";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << (log.Texts(engine::LogLevel::Error).empty() ? "" : log.Texts(engine::LogLevel::Error)[0]);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u)
+        << (log.Texts(engine::LogLevel::Error).empty() ? "" : log.Texts(engine::LogLevel::Error)[0]);
 }
 
 }  // namespace

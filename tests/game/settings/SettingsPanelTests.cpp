@@ -165,7 +165,8 @@ TEST_P(StoredSwitches, HapticsApplyOnTheFirstFrameAndEachTapIsPassedOnAndSavedAt
     game.Load();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(game.HapticsReachTheDevice(), c.on);
-    EXPECT_EQ(game.Picture("Canvas/Settings/Vibrations"), c.on ? "sprites/vibration_on.svg" : "sprites/vibration_off.svg");
+    EXPECT_EQ(game.Picture("Canvas/Settings/Vibrations"),
+              c.on ? "sprites/vibration_on.svg" : "sprites/vibration_off.svg");
 
     game.Click("Canvas/Settings/Vibrations");
     EXPECT_EQ(game.HapticsReachTheDevice(), !c.on) << "the switch counts from the next event";
@@ -244,8 +245,8 @@ TEST(SettingsPanel, ButtonsWithoutTheirPicturesFailAndLeaveTheStoredChoiceUnappl
     json scene = PanelScene();
     auto& buttons = scene["objects"][1]["children"][0]["children"];
     buttons[1]["components"][1].erase("Off");  // the sound button
-    buttons[2]["components"].erase(0);          // the haptics button loses its image
-    buttons[0]["components"].erase(0);          // the panel loses its animator
+    buttons[2]["components"].erase(0);         // the haptics button loses its image
+    buttons[0]["components"].erase(0);         // the panel loses its animator
     SettingsGame game(scene);
     engine::Store::Shared().SetInt(SoundKey, 1);
     engine::Store::Shared().SetInt(VibrationsKey, 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../audio/SoundFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -14,7 +15,6 @@
 #include "game/slowmo/RedAlert.h"
 #include "game/slowmo/SlowMoToggler.h"
 #include "game/ui/ExtraHardJumpShower.h"
-#include "../audio/SoundFixture.h"
 
 using namespace soundtest;
 using MoveType = PlatformMoveAssignerEvents::MoveType;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../audio/SoundFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "game/slowmo/SlowMoToggler.h"
-#include "../audio/SoundFixture.h"
 
 using namespace soundtest;
 using tavlo::slowmo::SlowMoToggler;
@@ -24,18 +24,18 @@ struct SlowMoScene : SlowScene, SoundScene {
     explicit SlowMoScene(bool ignoreAudio = false, bool isLog = false, bool withOutput = false)
         : SoundScene(
               [this, ignoreAudio, isLog](engine::Scene& s) {
-                  engine::Time::SetFixedDeltaTime(NormalStep);
-                  music = &Attach<engine::AudioSource>(s.CreateObject("Music"));
-                  music->Pitch = 1.0f;
-                  music->Loop = true;
-                  effect = &Attach<engine::AudioSource>(s.CreateObject("Effect"));
-                  effect->Pitch = 1.5f;
-                  auto& off = s.CreateObject("Off");
-                  off.SetActive(false);
-                  hidden = &Attach<engine::AudioSource>(off);
-                  toggler = &Attach<SlowMoToggler>(s.CreateObject("SlowMo"));
-                  toggler->IgnoreAudio = ignoreAudio;
-                  toggler->IsLog = isLog;
+        engine::Time::SetFixedDeltaTime(NormalStep);
+        music = &Attach<engine::AudioSource>(s.CreateObject("Music"));
+        music->Pitch = 1.0f;
+        music->Loop = true;
+        effect = &Attach<engine::AudioSource>(s.CreateObject("Effect"));
+        effect->Pitch = 1.5f;
+        auto& off = s.CreateObject("Off");
+        off.SetActive(false);
+        hidden = &Attach<engine::AudioSource>(off);
+        toggler = &Attach<SlowMoToggler>(s.CreateObject("SlowMo"));
+        toggler->IgnoreAudio = ignoreAudio;
+        toggler->IsLog = isLog;
               },
               withOutput) {}
 

@@ -152,7 +152,8 @@ TEST(FreezeTutorial, FreezeAndReleaseRunTheirStepsInOrder) {
     l.Real(4.0);
     l.Sweep(0.52f);
     ASSERT_EQ(l.order.size(), 1u);
-    EXPECT_EQ(l.order[0], "before: no hand, scale 1.000000, game time") << "OnBeforeFreeze comes before anything changes";
+    EXPECT_EQ(l.order[0], "before: no hand, scale 1.000000, game time")
+        << "OnBeforeFreeze comes before anything changes";
     EXPECT_EQ(l.State(), "hand, scale 0.000000, real time");
     EXPECT_TRUE(l.Tutorial()->IsOn()) << "still armed while frozen";
     l.engine.Frame(Dt);

@@ -61,18 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, HintCourse,
     ::testing::Values(
         // Allowed first (the menu showed, then play): the delay, in game time.
-        HintCase{"AllowedThenHiddenWaitsItsDelay", "WH4", false}, HintCase{"AllowedThenHiddenShowsAfterIt", "WH5", true},
+        HintCase{"AllowedThenHiddenWaitsItsDelay", "WH4", false},
+        HintCase{"AllowedThenHiddenShowsAfterIt", "WH5", true},
         // The menu skipped and the level announced from its hide: at once.
         HintCase{"HiddenThenAllowedShowsAtOnce", "HW", true},
         // Gone at the jump, in both orders, for good.
         HintCase{"JumpHidesIt", "WH5J", false}, HintCase{"JumpHidesItAfterTheOtherOrder", "HWJ", false},
         HintCase{"NothingNewAfterTheJump", "WH5JHW9", false},
         // A jump during the delay does not cancel the pending show; the next jump hides it.
-        HintCase{"JumpDuringTheDelayStillShows", "WH2J3", true},
-        HintCase{"TheNextJumpHidesIt", "WH2J3J", false},
+        HintCase{"JumpDuringTheDelayStillShows", "WH2J3", true}, HintCase{"TheNextJumpHidesIt", "WH2J3J", false},
         // Not level 1: no permission, nothing ever.
-        HintCase{"OtherLevelsNever", "H99J9", false},
-        HintCase{"PermissionAloneShowsNothing", "W99", false}),
+        HintCase{"OtherLevelsNever", "H99J9", false}, HintCase{"PermissionAloneShowsNothing", "W99", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTutorialToggler, TheDelayedShowWaitsOutAFreeze) {

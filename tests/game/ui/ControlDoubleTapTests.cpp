@@ -13,8 +13,8 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
-#include "support/TouchScript.h"
 #include "support/ControlPoint.h"
+#include "support/TouchScript.h"
 
 using engine::Vector2;
 

@@ -152,14 +152,13 @@ TEST_P(PraiseTiming, OnePictureAtMostPerLanding) {
     EXPECT_EQ(p.Shown(), (c.fromLanding ? 1 : 0) + (c.fromReset ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Landings, PraiseTiming,
-    ::testing::Values(TimingCase{"Horizontal", MoveType::Horizontal, false, true, false},
-                      TimingCase{"Vertical", MoveType::Vertical, false, true, false},
-                      TimingCase{"Still", MoveType::None, false, false, false},
-                      TimingCase{"StillThenWidthReset", MoveType::None, true, false, true},
-                      TimingCase{"MovingThenWidthReset", MoveType::Horizontal, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Landings, PraiseTiming,
+                         ::testing::Values(TimingCase{"Horizontal", MoveType::Horizontal, false, true, false},
+                                           TimingCase{"Vertical", MoveType::Vertical, false, true, false},
+                                           TimingCase{"Still", MoveType::None, false, false, false},
+                                           TimingCase{"StillThenWidthReset", MoveType::None, true, false, true},
+                                           TimingCase{"MovingThenWidthReset", MoveType::Horizontal, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SuperlativeShower, LastPlatformShowsLevelCompleteAtFiveTimesItsSizeAndDrawsNothing) {
     Praise p(PraiseScene({A, B, C}));

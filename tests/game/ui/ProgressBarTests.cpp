@@ -82,13 +82,14 @@ TEST_P(BarOverALevel, EachLandingShowsOneMorePlatformCappedShortOfFull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BarOverALevel,
-    ::testing::Values(LevelCase{"Level1", 1, 3, {2.0f / 3.0f, 0.99f, 0.99f}},
-                      LevelCase{"Level10", 10, 12,
-                                {2.0f / 12, 3.0f / 12, 4.0f / 12, 5.0f / 12, 6.0f / 12, 7.0f / 12, 8.0f / 12, 9.0f / 12,
-                                 10.0f / 12, 11.0f / 12, 0.99f, 0.99f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, BarOverALevel,
+                         ::testing::Values(LevelCase{"Level1", 1, 3, {2.0f / 3.0f, 0.99f, 0.99f}},
+                                           LevelCase{"Level10",
+                                                     10,
+                                                     12,
+                                                     {2.0f / 12, 3.0f / 12, 4.0f / 12, 5.0f / 12, 6.0f / 12, 7.0f / 12,
+                                                      8.0f / 12, 9.0f / 12, 10.0f / 12, 11.0f / 12, 0.99f, 0.99f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressBar, FillGlidesToTheTargetOfTKeepingItsHeight) {
     Bar bar;
@@ -185,7 +186,10 @@ TEST(StartLevelText, CaptionGroupsTheLevelInThePlayersLocale) {
         NewLevel(level, level + 2);
         EXPECT_EQ(bar.Caption(), text);
     }
-    if (saved) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 // The game scene: the bar waits hidden under the menu, the caption names the stored level, and

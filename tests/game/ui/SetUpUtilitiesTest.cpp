@@ -23,8 +23,9 @@ class RemovedCanvas : public SetUpUtilities, public ::testing::WithParamInterfac
 
 // Neither the canvas nor what is below it is ever seen, whether the scene is loaded or copied in mid-frame.
 TEST_P(RemovedCanvas, RemovesItselfAndItsChildrenBeforeTheFirstPicture) {
-    const std::string canvas = std::string(R"({"name":"Layout","components":[{"type":"Canvas"},{"type":")") + GetParam() +
-                               R"("}],"children":[{"name":"Banner","components":[{"type":"RectTransform","Stretch":true,"Size":[0,0]},{"type":"Image","Color":[1,0,0,1]}]}]})";
+    const std::string canvas =
+        std::string(R"({"name":"Layout","components":[{"type":"Canvas"},{"type":")") + GetParam() +
+        R"("}],"children":[{"name":"Banner","components":[{"type":"RectTransform","Stretch":true,"Size":[0,0]},{"type":"Image","Color":[1,0,0,1]}]}]})";
     Load(std::string(BlueCamera) + "," + canvas, 108, 192, canvas);
     EXPECT_EQ(engine.ActiveScene().Find("Layout"), nullptr);
     EXPECT_EQ(engine.ActiveScene().Find("Layout/Banner"), nullptr);

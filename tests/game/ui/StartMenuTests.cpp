@@ -60,9 +60,8 @@ struct MenuGame {
     engine::Listener<> onHide{StartMenuEvents::OnHide, [this] { ++hides; }};
 
     MenuGame() {
-        engine.RegisterScene("game", [this](engine::Scene& s) {
-            engine::SceneFile::Parse(GameScene(flags), "game.json")->Build(s);
-        });
+        engine.RegisterScene(
+            "game", [this](engine::Scene& s) { engine::SceneFile::Parse(GameScene(flags), "game.json")->Build(s); });
     }
     // Loads the game scene and runs its first frame.
     void Load() {

@@ -26,8 +26,10 @@ namespace {
 constexpr double Dt = 1.0 / 60.0;
 
 nlohmann::json StackTemplate(const std::string& name) {
-    return {{"name", name}, {"layer", "bg"},
-            {"components", {{{"type", "BoxCollider2D"}, {"Size", {7.6, 35}}, {"Offset", {0, 17.5}}, {"IsTrigger", true}}}}};
+    return {
+        {"name", name},
+        {"layer", "bg"},
+        {"components", {{{"type", "BoxCollider2D"}, {"Size", {7.6, 35}}, {"Offset", {0, 17.5}}, {"IsTrigger", true}}}}};
 }
 
 // A camera with the finder far below the column (so that it finds nothing until a test moves it),
@@ -55,8 +57,8 @@ nlohmann::json ColumnScene(int countA = 4, int minScoreA = 0) {
 struct Column {
     engine::Engine engine;
     std::vector<std::string> found;
-    engine::Listener<engine::SceneObject*> onNewBg{CurrBgFinderEvents::OnNewBg,
-                                                   [this](engine::SceneObject* const& bg) { found.push_back(bg->Name()); }};
+    engine::Listener<engine::SceneObject*> onNewBg{
+        CurrBgFinderEvents::OnNewBg, [this](engine::SceneObject* const& bg) { found.push_back(bg->Name()); }};
 
     explicit Column(const nlohmann::json& scene = ColumnScene()) {
         auto file = engine::SceneFile::Parse(scene.dump(), "game.json");
@@ -231,8 +233,10 @@ TEST(BackdropInGameScene, LevelsOfFourSeamlessStacks) {
             ASSERT_NE(box, nullptr) << t.Name();
             EXPECT_TRUE(box->IsTrigger);
             EXPECT_EQ(box->Size.y, 35.0f);
-            const engine::Sprite& sky = stack.GetTransform().Find("Sky")->Owner().GetComponent<engine::SpriteRenderer>()->Sprite;
-            SDL_Surface* s = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(sky.Source()->surface), SDL_PIXELFORMAT_RGBA32, 0);
+            const engine::Sprite& sky =
+                stack.GetTransform().Find("Sky")->Owner().GetComponent<engine::SpriteRenderer>()->Sprite;
+            SDL_Surface* s =
+                SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(sky.Source()->surface), SDL_PIXELFORMAT_RGBA32, 0);
             ASSERT_NE(s, nullptr);
             auto pixel = [s](int y) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4]; };
             ends.emplace_back(pixel(s->h - 1), pixel(0));

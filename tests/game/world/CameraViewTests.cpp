@@ -13,8 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameEvents.h"
-#include "game/platforms/PlatformMover.h"
 #include "game/core/PlayedGame.h"
+#include "game/platforms/PlatformMover.h"
 
 namespace {
 
@@ -54,12 +54,15 @@ TEST_P(CameraView, KeepsTheFrogTheVevevodAndTheNextPlatformInView) {
     bool missed = false;   // this jump fell past its platform: the frog may leave the view
     engine::SceneObject* next = nullptr;
     int landings = 0;
-    engine::Listener<AimedPath, Vector2> aim{VevevodMoverEvents::OnReset, [&](auto&, auto&) { playing = true, missed = false; }};
-    engine::Listener<engine::SceneObject*> created{PlatformCreatorEvents::OnCreate, [&](engine::SceneObject* const& p) { next = p; }};
+    engine::Listener<AimedPath, Vector2> aim{VevevodMoverEvents::OnReset,
+                                             [&](auto&, auto&) { playing = true, missed = false; }};
+    engine::Listener<engine::SceneObject*> created{PlatformCreatorEvents::OnCreate,
+                                                   [&](engine::SceneObject* const& p) { next = p; }};
     engine::Listener<> fail{FrogMoverEvents::OnFail, [&] { missed = true; }};
     engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [&] { playing = false; }};
     engine::Listener<> won{LevelTrackerEvents::OnLevelComplete, [&] { playing = false; }};
-    engine::Listener<Vector2, engine::SceneObject*, bool> land{FrogLandDetectorEvents::OnLand, [&](auto&, auto&, auto&) { ++landings; }};
+    engine::Listener<Vector2, engine::SceneObject*, bool> land{FrogLandDetectorEvents::OnLand,
+                                                               [&](auto&, auto&, auto&) { ++landings; }};
 
     played::PlayedGame game(app::BotKind::Perfect, GetParam());
     Margins m;
@@ -83,11 +86,15 @@ TEST_P(CameraView, KeepsTheFrogTheVevevodAndTheNextPlatformInView) {
             m.Note(m.vevevod, inside(SpriteBox(*figure)), "Vevevod, " + at.str());
         if (next) {
             const Box b = ColliderBox(*next);
-            m.Note(m.platform, inside(b), "next platform " + std::to_string(b.bottom) + ".." + std::to_string(b.top) + (next->GetComponent<PlatformMover>() ? " moving" : "") + " frog " + std::to_string(s.Find("Frog")->GetTransform().Position().y) + ", " + at.str());
+            m.Note(m.platform, inside(b),
+                   "next platform " + std::to_string(b.bottom) + ".." + std::to_string(b.top) +
+                       (next->GetComponent<PlatformMover>() ? " moving" : "") + " frog " +
+                       std::to_string(s.Find("Frog")->GetTransform().Position().y) + ", " + at.str());
         }
         for (const char* side : {"LeftBorder", "RightBorder"}) {
             const Box border = SpriteBox(*s.Find(side));
-            m.Note(m.borders, std::min(view.bottom - border.bottom, border.top - view.top), std::string(side) + ", " + at.str());
+            m.Note(m.borders, std::min(view.bottom - border.bottom, border.top - view.top),
+                   std::string(side) + ", " + at.str());
         }
     }
     EXPECT_GE(landings, 20) << "the bot climbs";

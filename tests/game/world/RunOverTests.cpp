@@ -74,15 +74,13 @@ TEST_P(RunOver, OnlyTheFrogEnteringTheAreaInTheAirIsRunOver) {
     EXPECT_EQ(runOvers, GetParam().runOvers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, RunOver,
-                         ::testing::Values(RunOverCase{"OnTheGroundBeforeTheFirstJump", "IW", 0},
-                                           RunOverCase{"InTheAir", "JI", 1},
-                                           RunOverCase{"StayingInsideCountsOnce", "JIWW", 1},
-                                           RunOverCase{"JustLanded", "JLI", 0},
-                                           RunOverCase{"InsideAtTheJumpUntilItLeavesAndComesBack", "IJWOI", 1},
-                                           RunOverCase{"EachEntryInTheAirCounts", "JIOIO", 2},
-                                           RunOverCase{"ANewJumpArmsItAgain", "JLIOJI", 1},
-                                           RunOverCase{"OnlyTheFrogCounts", "JSW", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RunOver,
+    ::testing::Values(RunOverCase{"OnTheGroundBeforeTheFirstJump", "IW", 0}, RunOverCase{"InTheAir", "JI", 1},
+                      RunOverCase{"StayingInsideCountsOnce", "JIWW", 1}, RunOverCase{"JustLanded", "JLI", 0},
+                      RunOverCase{"InsideAtTheJumpUntilItLeavesAndComesBack", "IJWOI", 1},
+                      RunOverCase{"EachEntryInTheAirCounts", "JIOIO", 2},
+                      RunOverCase{"ANewJumpArmsItAgain", "JLIOJI", 1}, RunOverCase{"OnlyTheFrogCounts", "JSW", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST_P(WallClimb, WallsMoveByTheHeightGainedOnEachLanding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Climbs, WallClimb,
-    ::testing::Values(WallCase{"NoJump", {}, 1.0f},
-                      WallCase{"OneLanding", {{0.0f, true, 2.5f}}, 3.5f},
+    ::testing::Values(WallCase{"NoJump", {}, 1.0f}, WallCase{"OneLanding", {{0.0f, true, 2.5f}}, 3.5f},
                       WallCase{"LandingsAddUp", {{0.0f, true, 2.5f}, {2.5f, true, 4.0f}}, 5.0f},
                       WallCase{"LowerLandingMovesDown", {{2.0f, true, 1.25f}}, 0.25f},
                       WallCase{"AMissMovesNothing", {{0.0f, false, 0.0f}}, 1.0f},
