@@ -1,0 +1,219 @@
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld2DShared.h"
+
+// Contacts and trigger pairs: solid contacts as Box2D begins and ends them, the trigger pairs
+// overlapping after each step, and the own overlap test where Box2D makes no contact.
+
+namespace engine {
+
+using namespace physics_detail;
+
+// ---- Box2D callbacks ----
+
+void PhysicsWorld2D::Listener::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;  // trigger overlaps are gathered after the step
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    a->_contacts.push_back(b);
+    b->_contacts.push_back(a);
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    const int n = contact->GetManifold()->pointCount;
+    b2Vec2 p = n > 0 ? m.points[0] : b2Vec2_zero;
+    if (n > 1) p = 0.5f * (m.points[0] + m.points[1]);
+    world._begins.push_back({a, b, FromB2(p), FromB2(m.normal)});
+}
+
+void PhysicsWorld2D::Listener::EndContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    if (auto it = std::find(a->_contacts.begin(), a->_contacts.end(), b); it != a->_contacts.end())
+        a->_contacts.erase(it);
+    if (auto it = std::find(b->_contacts.begin(), b->_contacts.end(), a); it != b->_contacts.end())
+        b->_contacts.erase(it);
+}
+
+bool PhysicsWorld2D::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return Collides(a->_builtLayer, b->_builtLayer);
+}
+
+// ---- trigger pairs ----
+
+bool PhysicsWorld2D::TriggerPair::operator<(const TriggerPair& o) const {
+    if (a->_serial != o.a->_serial) return a->_serial < o.a->_serial;
+    return b->_serial < o.b->_serial;
+}
+
+PhysicsWorld2D::TriggerPair PhysicsWorld2D::MakePair(Collider2D* x, Collider2D* y) {
+    return x->_serial < y->_serial ? TriggerPair{x, y} : TriggerPair{y, x};
+}
+
+void PhysicsWorld2D::CollectTriggerPairs() {
+    _triggerScratch.clear();
+    for (b2Contact* k = _world->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching()) continue;
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (a && b) _triggerScratch.push_back(MakePair(a, b));
+    }
+    KinematicOverlaps();
+    // A body that changed its type lost its Box2D contacts, and gets new ones only a step later:
+    // its overlaps that go on are no leaving and entering again.
+    if (!_retyped.empty()) {
+        for (const TriggerPair& p : _triggerNow) {
+            b2Fixture* fa = p.a->_fixture;
+            b2Fixture* fb = p.b->_fixture;
+            if (!fa || !fb) continue;
+            b2Body* ba = fa->GetBody();
+            b2Body* bb = fb->GetBody();
+            const bool retyped = std::find(_retyped.begin(), _retyped.end(), ba) != _retyped.end() ||
+                                 std::find(_retyped.begin(), _retyped.end(), bb) != _retyped.end();
+            if (retyped && ba->IsEnabled() && bb->IsEnabled() &&
+                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, ba->GetTransform(), bb->GetTransform()))
+                _triggerScratch.push_back(p);
+        }
+        _retyped.clear();
+    }
+    std::sort(_triggerScratch.begin(), _triggerScratch.end());
+    _triggerScratch.erase(std::unique(_triggerScratch.begin(), _triggerScratch.end()), _triggerScratch.end());
+    std::set_difference(_triggerScratch.begin(), _triggerScratch.end(), _triggerNow.begin(), _triggerNow.end(),
+                        std::back_inserter(_enters));
+    std::set_intersection(_triggerScratch.begin(), _triggerScratch.end(), _triggerNow.begin(), _triggerNow.end(),
+                          std::back_inserter(_stays));
+    _triggerNow.swap(_triggerScratch);
+}
+
+namespace {
+// How far an own-test box reaches beyond its fixture's box, so that a body moving a little keeps
+// its neighbours without asking the broad phase again (world units).
+constexpr float NearMargin = 0.5f;
+
+bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
+           b.lowerBound.y <= a.upperBound.y;
+}
+b2AABB Grown(const b2AABB& a, float by) { return {a.lowerBound - b2Vec2(by, by), a.upperBound + b2Vec2(by, by)}; }
+bool Inside(const b2AABB& inner, const b2AABB& outer) {
+    return inner.lowerBound.x >= outer.lowerBound.x && inner.lowerBound.y >= outer.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+}  // namespace
+
+b2AABB PhysicsWorld2D::NearBox(const Collider2D& c) {
+    return {{c._nearMin.x, c._nearMin.y}, {c._nearMax.x, c._nearMax.y}};
+}
+
+// Box2D makes no contact between two bodies of which none is dynamic, trigger areas included;
+// a gliding (kinematic) frog must still be seen entering and staying in trigger areas. The own
+// test pairs trigger areas on kinematic and static bodies with colliders on kinematic bodies:
+// each of them keeps a box a margin larger than its fixture's and the list of the others whose
+// boxes meet it, found through Box2D's broad phase (QueryAABB) when its box is made again, which
+// happens only once the fixture leaves it. Each step only the pairs with a side that moved (or
+// changed) are tested again, and only against those neighbours.
+void PhysicsWorld2D::KinematicOverlaps() {
+    if (_listsDirty) {
+        _listsDirty = false;
+        _entries.clear();
+        bool triggers = false, kinematic = false;
+        for (Collider2D* c : _colliders) {
+            c->_near.clear();
+            c->_trigRole = c->_kinRole = false;
+            if (!c->_fixture) continue;
+            b2Body* body = c->_fixture->GetBody();
+            c->_trigRole = c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody;
+            c->_kinRole = body->GetType() == b2_kinematicBody;
+            if (!c->_trigRole && !c->_kinRole) continue;
+            triggers = triggers || c->_trigRole;
+            kinematic = kinematic || c->_kinRole;
+            _entries.push_back({c, c->_fixture, body, c->_body ? &c->_body->_movedStep : &c->_ownMovedStep});
+            c->_overlapDirty = true;
+        }
+        _ownTestNeeded = triggers && kinematic;
+    }
+    if (!_ownTestNeeded) {
+        _ownPairs.clear();
+        return;
+    }
+    bool anyMoved = false;
+    for (const OverlapEntry& e : _entries) {
+        Collider2D* c = e.collider;
+        c->_moved = c->_overlapDirty || *e.movedStep == _steps;
+        anyMoved = anyMoved || c->_moved;
+    }
+    if (!anyMoved) {
+        _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
+        return;
+    }
+
+    // New boxes for those that left theirs (or changed), then their neighbours from the broad phase.
+    _remade.clear();
+    for (const OverlapEntry& e : _entries) {
+        Collider2D* c = e.collider;
+        if (!c->_moved || !e.body->IsEnabled()) continue;
+        const b2AABB& tight = e.fixture->GetAABB(0);
+        // Also remade when it shrank well inside: a neighbour search reaches twice the margin.
+        if (c->_overlapDirty || !Inside(tight, NearBox(*c)) || !Inside(NearBox(*c), Grown(tight, 2.0f * NearMargin))) {
+            const b2AABB box = Grown(tight, NearMargin);
+            c->_nearMin = {box.lowerBound.x, box.lowerBound.y};
+            c->_nearMax = {box.upperBound.x, box.upperBound.y};
+            _remade.push_back(c);
+        }
+    }
+    struct Query : b2QueryCallback {
+        Collider2D* self = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* other = ColliderOf(f);
+            if (!other || other == self || f->GetBody() == self->_fixture->GetBody()) return true;
+            const bool pairs = (self->_trigRole && other->_kinRole) || (self->_kinRole && other->_trigRole);
+            if (!pairs || !BoxesMeet(NearBox(*self), NearBox(*other))) return true;
+            self->_near.push_back(other);
+            if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end())
+                other->_near.push_back(self);
+            return true;
+        }
+    } query;
+    for (Collider2D* c : _remade) {
+        c->_near.clear();
+        query.self = c;
+        // A neighbour's fixture lies within two margins of its own box.
+        _world->QueryAABB(&query, Grown(NearBox(*c), 2.0f * NearMargin));
+    }
+    for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = false;
+
+    _ownScratch.clear();
+    for (const TriggerPair& p : _ownPairs)
+        if (!p.a->_moved && !p.b->_moved) _ownScratch.push_back(p);
+    for (const OverlapEntry& e : _entries) {
+        Collider2D* c = e.collider;
+        if (!c->_moved || !e.body->IsEnabled()) continue;
+        const b2AABB& box = e.fixture->GetAABB(0);
+        for (Collider2D* other : c->_near) {
+            b2Fixture* f = other->_fixture;
+            if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
+            if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
+            if (b2TestOverlap(e.fixture->GetShape(), 0, f->GetShape(), 0, e.body->GetTransform(),
+                              f->GetBody()->GetTransform()))
+                _ownScratch.push_back(MakePair(c, other));
+        }
+    }
+    std::sort(_ownScratch.begin(), _ownScratch.end());
+    _ownScratch.erase(std::unique(_ownScratch.begin(), _ownScratch.end()), _ownScratch.end());
+    _ownPairs.swap(_ownScratch);
+    _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
+}
+
+}  // namespace engine
