@@ -69,7 +69,9 @@ void Frame(void* arg) {
 }  // namespace
 
 bool InBrowser() {
-    return EM_ASM_INT({ return typeof window != = 'undefined' && typeof document != = 'undefined'; }) != 0;
+    // clang-format off
+    return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined'; }) != 0;
+    // clang-format on
 }
 
 int RunInPage(const Options& options, std::uint64_t seed) {

@@ -19,9 +19,9 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     else
         engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
-    // Opened before the scene loads, so its clips are decoded before their first play. The page
-    // stays silent for now: the browser's OpenAL fails on the way our sources queue their clips.
-    if (!options.mute && !inPage) _audio.OpenDevice();
+    // Opened before the scene loads, so its clips are decoded before their first play. In a page the
+    // browser holds the sound back until the first tap.
+    if (!options.mute) _audio.OpenDevice();
     _audio.SetMuted(options.mute);
     _engine.AddService(&_audio);
     // A page's frames come from the browser, which waits for the display itself.

@@ -101,6 +101,66 @@ function timeFrames() {
   window.frogFrames = {starts, works, seen};
 }
 
+// What the page sends to the speaker: every node that feeds an AudioContext's output feeds an analyser
+// too, so the test hears whether samples that are not silence come out.
+function listenToSound() {
+  const analysers = new Map();
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const out = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      if (!analysers.has(this.context)) {
+        const a = this.context.createAnalyser();
+        a.fftSize = 2048;
+        analysers.set(this.context, a);
+      }
+      connect.call(this, analysers.get(this.context));
+    }
+    return out;
+  };
+  window.frogLoudness = () => {
+    let peak = 0;
+    for (const a of analysers.values()) {
+      const buf = new Float32Array(a.fftSize);
+      a.getFloatTimeDomainData(buf);
+      for (const v of buf) peak = Math.max(peak, Math.abs(v));
+    }
+    return peak;
+  };
+}
+
+// A phone's rule for sound: a page's audio starts only from the player's own tap or key. Headless Chromium
+// lets every page play, so the test holds the page to that rule: a context starts suspended, and
+// resume() starts it only while the page has the transient activation that such an input gives.
+function holdSoundUntilTap() {
+  const Real = window.AudioContext;
+  const resume = Real.prototype.resume;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      if (!navigator.userActivation.hasBeenActive) this.suspend();
+    }
+  };
+  Real.prototype.resume = function () {
+    if (navigator.userActivation.hasBeenActive) return resume.call(this);
+    console.warn('The AudioContext was not allowed to start. It must be resumed (or created) after a user gesture on the page.');
+    return new Promise(() => {});
+  };
+}
+
+// A phone's vibrator that notes each call; and a page that can be hidden as when another tab comes to the
+// front (the state the page reads and the event it gets).
+function stubPhone() {
+  window.frogVibrations = [];
+  Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, value: (p) => { window.frogVibrations.push(p); return true; }});
+  let hidden = null;
+  const real = (name) => Object.getOwnPropertyDescriptor(Document.prototype, name).get;
+  const hiddenGet = real('hidden'), stateGet = real('visibilityState');
+  Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get() { return hidden ?? hiddenGet.call(this); }});
+  Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true, get() { return hidden === null ? stateGet.call(this) : hidden ? 'hidden' : 'visible'; }});
+  window.frogSetHidden = (h) => { hidden = h; document.dispatchEvent(new Event('visibilitychange')); };
+}
+
 async function openPage(query = '', screen = phone) {
   const page = await browser.newPage();
   await page.emulate({viewport: screen, userAgent});
@@ -108,9 +168,22 @@ async function openPage(query = '', screen = phone) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
   await page.evaluateOnNewDocument(timeFrames);
+  await page.evaluateOnNewDocument(holdSoundUntilTap);
+  await page.evaluateOnNewDocument(listenToSound);
+  await page.evaluateOnNewDocument(stubPhone);
   const t0 = performance.now();
   await page.goto(base + query, {waitUntil: 'load'});
   return {page, errors, t0};
+}
+
+// Reads from the page without the user activation that page.evaluate gives (which would let sound
+// start without a tap).
+const sessions = new WeakMap();
+async function peek(page, fn) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const r = await sessions.get(page).send('Runtime.evaluate', {expression: `(${fn})()`, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
+  return r.result.value;
 }
 
 async function pixels(page, name) {
@@ -164,8 +237,23 @@ function frogBox(png) {
   return x1 < 0 ? null : [x0 - 10, y0 - 10, x1 + 10, y1 + 10];
 }
 async function frames(page) { return page.evaluate(() => ({starts: [...window.frogFrames.starts], works: [...window.frogFrames.works]})); }
-async function audioState(page) {
-  return page.evaluate(() => (typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state) : []));
+// The page's sound: the state of each WebAudio context its OpenAL made, how many AL sources are playing,
+// and the loudest sample that reached the speaker lately.
+async function sound(page) {
+  return peek(page, () => {
+    const contexts = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts).filter(Boolean) : [];
+    const playing = contexts.reduce((n, c) => n + Object.values(c.sources).filter((s) => s.state === 0x1012).length, 0);
+    return {states: contexts.map((c) => c.audioCtx.state), playing, peak: window.frogLoudness()};
+  });
+}
+const running = (s) => s.states.length > 0 && s.states.every((x) => x === 'running');
+const heard = (s) => running(s) && s.playing > 0 && s.peak > 1e-3;
+const describe = (s) => `${s.states.join(',') || 'no context'}, ${s.playing} playing, peak ${s.peak.toFixed(3)}`;
+// Polls until the test holds or the time is up; gives the last value.
+async function until(test, get, ms) {
+  let v = await get();
+  for (const end = performance.now() + ms; !test(v) && performance.now() < end;) { await sleep(50); v = await get(); }
+  return v;
 }
 async function storedLevel(page) {
   return page.evaluate(() => {
@@ -181,25 +269,32 @@ async function storedLevel(page) {
     png = await pixels(page, 'start');
     if (showsStartMenu(png)) menuMs = performance.now() - t0; else await sleep(50);
   }
-  const runtime = await page.evaluate(() => performance.getEntriesByType('navigation')[0].toJSON());
-  const firstFrame = await page.evaluate(() => window.frogFrames.seen.firstFrameEnd);
+  const runtime = await peek(page, () => performance.getEntriesByType('navigation')[0].toJSON());
+  const firstFrame = await peek(page, () => window.frogFrames.seen.firstFrameEnd);
   check(menuMs !== null, 'the first frames show the start menu', menuMs !== null ? `after ${menuMs.toFixed(0)} ms` : 'not within 5 s');
-  const soundBefore = await audioState(page);
+  // The browser holds the sound back until the player's first tap.
+  await sleep(300);
+  const soundBefore = await sound(page);
+  check(soundBefore.states.length > 0 && !soundBefore.states.includes('running') && soundBefore.peak === 0, 'no sound before the first tap', describe(soundBefore));
   await page.touchscreen.tap(play[0] / phone.deviceScaleFactor, play[1] / phone.deviceScaleFactor);
-  await sleep(800);
-  const soundAfter = await audioState(page);
-  if (soundBefore.length === 0) console.log('note no sound device in the page');
-  else check(soundBefore.every((s) => s !== 'running') && soundAfter.every((s) => s === 'running'), 'sound starts at the first tap, not before', `${soundBefore} -> ${soundAfter}`);
+  const soundAfter = await until(heard, () => sound(page), 2000);
+  check(heard(soundAfter), 'sound plays after the first tap', describe(soundAfter));
+  await sleep(500);
   png = await pixels(page, 'sweep');
   check(!showsStartMenu(png), 'the play control took the tap');
   const box = frogBox(png);
   const before = box ? bellyPixels(png, box) : 0;
   check(box !== null && before > 20, 'the frog sits on its platform', `${before} belly pixels`);
+  const buzzesBefore = await page.evaluate(() => window.frogVibrations.length);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.35);
   await sleep(450);
   png = await pixels(page, 'jump');
   const after = box ? bellyPixels(png, box) : before;
   check(after < before * 0.3, 'a tap in the sweep makes the frog leave its platform', `${before} -> ${after} belly pixels where it sat`);
+  // The jump and the landing are haptic moments, and vibrations are on unless the player turns them off.
+  // The jump's light tap lasts 40 ms.
+  const buzzes = await until((v) => v.slice(buzzesBefore).includes(40), () => page.evaluate(() => window.frogVibrations), 3000);
+  check(buzzes.slice(buzzesBefore).includes(40), 'the jump vibrates the phone through navigator.vibrate', `calls ${JSON.stringify(buzzes)}`);
 
   // Frame pacing while playing: the browser's frame interval and the game's work in each.
   await sleep(short ? 1500 : 4000);
@@ -209,6 +304,22 @@ async function storedLevel(page) {
   const fps = 1000 / median(intervals);
   console.log(`figure frame interval median ${fixed(median(intervals))} ms (p95 ${fixed(quantile(intervals, 0.95))} ms, ${fixed(fps)} fps), game work median ${fixed(median(works))} ms (p95 ${fixed(quantile(works, 0.95))} ms) over ${intervals.length} frames`);
   console.log(`figure start-up: browser launch ${launchMs.toFixed(0)} ms, page load ${runtime.loadEventEnd.toFixed(0)} ms, first game frame drawn ${firstFrame?.toFixed(0)} ms, start menu seen in a screenshot ${menuMs?.toFixed(0)} ms after navigation`);
+
+  // Another tab in front: the game stands still and falls silent, and goes on when it is back.
+  const changed = (a, b) => { let n = 0; for (let i = 0; i < a.data.length; i += 4) if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) n++; return n; };
+  await page.evaluate(() => window.frogSetHidden(true));
+  await sleep(300);
+  const hiddenA = await pixels(page, 'hidden'), quiet = await sound(page);
+  await sleep(600);
+  const hiddenB = await pixels(page, 'hidden-later');
+  const still = changed(hiddenA, hiddenB);
+  check(still === 0 && quiet.states.length > 0 && !quiet.states.includes('running'), 'a hidden page stands still and is silent', `${still} pixels changed in 0.6 s; ${describe(quiet)}`);
+  await page.evaluate(() => window.frogSetHidden(false));
+  const back = await until(heard, () => sound(page), 2000);
+  const shownA = await pixels(page, 'shown');
+  await sleep(300);
+  const moved = changed(shownA, await pixels(page, 'shown-later'));
+  check(moved > 0 && heard(back), 'shown again, the game goes on with its sound', `${moved} pixels changed in 0.3 s; ${describe(back)}`);
   check(errors.length === 0, 'no error in the console', errors.join(' | '));
   await page.close();
 }

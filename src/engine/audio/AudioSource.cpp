@@ -165,7 +165,10 @@ void AudioSource::Sync() {
                     break;
                 }
                 alSourcef(_id, AL_GAIN, Gain());
-                alSourcei(_id, AL_SAMPLE_OFFSET, static_cast<ALint>(_offset));
+                // Seeking only from a rewound source: the browser's OpenAL fails on a seek in a
+                // stopped one, and a stopped source plays from the start anyway.
+                alSourceRewind(_id);
+                if (_offset > 0) alSourcei(_id, AL_SAMPLE_OFFSET, static_cast<ALint>(_offset));
                 alSourcePlay(_id);
                 _voice = Voice::Playing;
             }

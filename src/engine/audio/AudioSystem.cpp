@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/BrowserAudio.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
 #endif
     } else {
         device = alcOpenDevice(nullptr);
+        if (device) BrowserAudio::FollowPageRules();
     }
     if (!device) return false;
     ALCcontext* context = alcCreateContext(device, attrs.empty() ? nullptr : attrs.data());
