@@ -27,8 +27,8 @@
 #include <SDL.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace {
 

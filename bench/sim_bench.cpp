@@ -23,7 +23,7 @@
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
 #include "game/core/GameEvents.h"

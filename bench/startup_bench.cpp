@@ -28,8 +28,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 extern char** environ;
 

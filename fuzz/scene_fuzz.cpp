@@ -15,8 +15,8 @@
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
 

@@ -37,10 +37,10 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Urls.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
 

@@ -7,7 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"

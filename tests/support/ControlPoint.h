@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/input/TouchService.h"
 #include "engine/math/Vector.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace touchtest {
 

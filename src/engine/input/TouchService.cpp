@@ -5,7 +5,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

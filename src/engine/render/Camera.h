@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Range.h"
 #include "engine/math/Vector.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/LiveList.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/PixelBuffer.h"
-#include "engine/render/Screen.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

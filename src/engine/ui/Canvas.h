@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/LiveList.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

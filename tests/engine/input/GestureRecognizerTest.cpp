@@ -10,7 +10,7 @@
 #include "engine/input/LongPressRecognizer.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/input/TouchService.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "support/TouchScript.h"
 
 using engine::GestureState;

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "support/TouchScript.h"
 
 using engine::GestureState;

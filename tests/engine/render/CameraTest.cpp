@@ -1,6 +1,6 @@
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFixture.h"
-#include "engine/render/Screen.h"
 
 namespace frogtest {
 namespace {

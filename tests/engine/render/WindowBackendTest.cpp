@@ -8,9 +8,9 @@
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/PictureDifference.h"
 #include "engine/render/RenderFixture.h"
-#include "engine/render/Window.h"
 
 namespace frogtest {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneData.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"

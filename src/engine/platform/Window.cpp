@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,8 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/FrameRate.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderFixture.h"
-#include "engine/render/Window.h"
 
 namespace frogtest {
 namespace {
