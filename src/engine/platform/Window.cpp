@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/FrameRate.h"
 
 namespace engine {
@@ -84,7 +83,7 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
 }
 
-bool Window::Step(Engine& engine, const EventHandler& onEvent) {
+bool Window::Step(const FrameStep& frame, const EventHandler& onEvent) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);
@@ -131,12 +130,12 @@ bool Window::Step(Engine& engine, const EventHandler& onEvent) {
     _last = now;
     // Pacing from the due time keeps the average rate exact; after a stall it starts afresh.
     _nextDue = (period > 0.0 && now - _nextDue < period) ? _nextDue + period : now + period;
-    engine.Frame(dt);
+    if (frame) frame(dt);
     return !_closing;
 }
 
-void Window::Run(Engine& engine, const EventHandler& onEvent) {
-    while (Step(engine, onEvent)) {
+void Window::Run(const FrameStep& frame, const EventHandler& onEvent) {
+    while (Step(frame, onEvent)) {
     }
 }
 

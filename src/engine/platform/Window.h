@@ -8,8 +8,6 @@ struct SDL_Window;
 
 namespace engine {
 
-class Engine;
-
 struct WindowOptions {
     int width = 540;                // window points
     int height = 960;               // window points
@@ -44,11 +42,24 @@ public:
     SDL_Window* Handle() const { return _window; }
 
     using EventHandler = std::function<void(const SDL_Event&)>;
+    // One frame of the given real seconds: the engine's Frame.
+    using FrameStep = std::function<void(double realSeconds)>;
 
     // Frames until the window closes (or RequestClose).
-    void Run(Engine& engine, const EventHandler& onEvent = {});
+    void Run(const FrameStep& frame, const EventHandler& onEvent = {});
     // One turn of the loop: events, then a paced frame unless paused. False once closing.
-    bool Step(Engine& engine, const EventHandler& onEvent = {});
+    bool Step(const FrameStep& frame, const EventHandler& onEvent = {});
+    // The same for anything with Frame(double), such as the engine; the window knows no engine.
+    template <class Frames>
+    requires requires(Frames& f) { f.Frame(0.0); }
+    void Run(Frames& frames, const EventHandler& onEvent = {}) {
+        Run(FrameStep([&frames](double dt) { frames.Frame(dt); }), onEvent);
+    }
+    template <class Frames>
+    requires requires(Frames& f) { f.Frame(0.0); }
+    bool Step(Frames& frames, const EventHandler& onEvent = {}) {
+        return Step(FrameStep([&frames](double dt) { frames.Frame(dt); }), onEvent);
+    }
     void RequestClose() { _closing = true; }
     bool IsClosing() const { return _closing; }
 
