@@ -17,11 +17,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderPasses.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -29,14 +27,6 @@ namespace {
 Renderer* g_current = nullptr;
 // Software drawing target: SDL's fastest blending paths are for this layout (and X11 windows use it).
 constexpr Uint32 TargetFormat = SDL_PIXELFORMAT_ARGB8888;
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(const Color& c, float alpha = 1.0f) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
-
-void Modulate(SDL_Texture* t, const Color& c, float alpha = 1.0f) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a * alpha));
-}
 
 // Destruction waits for the end of the frame, but what is being destroyed is no longer drawn.
 bool Pending(const SceneObject& o) {
@@ -69,7 +59,6 @@ Vector2 Rotate(Vector2 v, float degrees) {
 struct Renderer::Scratch {
     std::vector<Camera*> cameras;
     std::vector<WorldItem> items;
-    std::vector<UiElement> ui;
     std::vector<Vector2> points;
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
@@ -368,7 +357,9 @@ void Renderer::DrawPass() {
                         static_cast<int>(view.h)};
     SDL_RenderSetClipRect(_sdl, &clip);
     DrawWorld(view);
-    DrawUi(view);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    PassContext passes{_sdl, *_textures, view};
+    RenderPasses::DrawAll(passes);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderFlush(_sdl);
 }
@@ -427,58 +418,6 @@ void Renderer::DrawWorld(const PixelRect& view) {
             }
         }
         if (wide) SDL_RenderSetClipRect(_sdl, &viewClip);
-    }
-}
-
-void Renderer::DrawUi(const PixelRect& view) {
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-    const float k = UiLayout::PixelsPerCanvasUnit(view);
-    UiLayout::Build(_scratch->ui);
-    for (const UiElement& e : _scratch->ui) {
-        const float alpha = e.alpha * e.graphic->Color.a;
-        if (alpha <= 0.0f) continue;
-        const Vector2 topLeft = UiLayout::CanvasToPixel({e.min.x, e.min.y + e.size.y}, view);
-        SDL_FRect box{topLeft.x, topLeft.y, e.size.x * k, e.size.y * k};
-        if (auto* img = detail::CastComponent<const Image>(e.graphic)) {
-            const SpriteSource* src = img->Sprite.Source();
-            if (!src) {
-                const SDL_Color c = ToSdl(img->Color, e.alpha);
-                SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(_sdl, &box);
-                continue;
-            }
-            if (img->PreserveAspect && src->width > 0 && src->height > 0) {
-                const float aspect = static_cast<float>(src->width) / static_cast<float>(src->height);
-                const float w = std::min(box.w, box.h * aspect), h = w / aspect;
-                box = {box.x + (box.w - w) / 2.0f, box.y + (box.h - h) / 2.0f, w, h};
-            }
-            if (box.w <= 0.0f || box.h <= 0.0f) continue;
-            if (SDL_Color solid; _textures->SolidColor(*src, solid)) {
-                // A one-colour picture (a full-screen tint): a blended fill, as the copy would look.
-                const SDL_Color m = ToSdl(img->Color, e.alpha);
-                auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
-                SDL_SetRenderDrawColor(_sdl, mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b),
-                                       mul(solid.a, m.a));
-                SDL_RenderFillRectF(_sdl, &box);
-                continue;
-            }
-            const TextureView tex = _textures->Sprite(*src, box.w, box.h);
-            if (!tex.texture) continue;
-            Modulate(tex.texture, img->Color, e.alpha);
-            SDL_RenderCopyF(_sdl, tex.texture, nullptr, &box);
-        } else if (auto* txt = detail::CastComponent<const Text>(e.graphic)) {
-            const int px = static_cast<int>(std::lround(txt->FontSize * k * std::fabs(e.scale.y)));
-            const int col = static_cast<int>(txt->Alignment) % 3, row = static_cast<int>(txt->Alignment) / 3;
-            const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
-            const TextureView tex = _textures->Text(txt->Content, px, txt->Bold, wrap, col);
-            if (!tex.texture) continue;
-            const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
-            const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - tw) / 2.0f : box.x + box.w - tw;
-            const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2.0f : box.y + box.h - th;
-            const SDL_FRect dst{std::round(x), std::round(y), tw, th};
-            Modulate(tex.texture, txt->Color, e.alpha);
-            SDL_RenderCopyF(_sdl, tex.texture, nullptr, &dst);
-        }
     }
 }
 

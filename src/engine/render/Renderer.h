@@ -82,7 +82,6 @@ private:
     void UpdateScreen();
     void DrawPass();
     void DrawWorld(const PixelRect& view);
-    void DrawUi(const PixelRect& view);
 
     SDL_Window* _window = nullptr;
     Window* _owner = nullptr;  // the window whose repaint while paused presents our last frame
