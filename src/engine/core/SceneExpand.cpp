@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneData.h"
@@ -29,6 +30,7 @@ struct Expander {
     const json* templates = nullptr;     // the expanded templates, once known
     bool inTemplates = false;            // paths inside a template start with "$Name"
     std::vector<std::string> including;  // open includes, for cycles
+    std::vector<std::string> copying;    // templates being expanded for a copy of a copy, for cycles
 
     [[noreturn]] void Fail(const std::string& where, const std::string& object, const std::string& field,
                            const std::string& message) const {
@@ -123,8 +125,22 @@ struct Expander {
             for (const json& t : *templates)
                 if (NameOf(t, "name") == name) source = &t;
         if (!source) Fail(where, path, "copy", "no template \"" + name + "\"");
-        if (source->contains("copy")) Fail(where, path, "copy", "\"" + name + "\" is itself a copy; copy its template");
-        json o = *source;
+        json o;
+        if (source->contains("copy")) {
+            // A variant of a variant: expand the template it copies first, under its own name.
+            if (auto loop = std::find(copying.begin(), copying.end(), name); loop != copying.end()) {
+                std::string circle;
+                for (; loop != copying.end(); ++loop) circle += *loop + " -> ";
+                Fail(where, path, "copy", "the templates copy each other in a circle: " + circle + name);
+            }
+            copying.push_back(name);
+            const bool wasInTemplates = std::exchange(inTemplates, true);
+            o = Copy(*source, where, name);
+            inTemplates = wasInTemplates;
+            copying.pop_back();
+        } else {
+            o = *source;
+        }
         RePoint(o, "$" + name, inTemplates ? "$" + path : path);
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
@@ -154,6 +170,19 @@ struct Expander {
         }
     }
 
+    // "SpriteRenderer" is the first component of that type, "SpriteRenderer#2" the second.
+    std::pair<std::string, int> ComponentKey(const std::string& key, const std::string& where, const std::string& path,
+                                             const std::string& field) const {
+        const auto hash = key.find('#');
+        if (hash == std::string::npos) return {key, 1};
+        const std::string type = key.substr(0, hash), digits = key.substr(hash + 1);
+        const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+                            std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; });
+        if (type.empty() || !number)
+            Fail(where, path, field, "expected Type or Type#N, N counting that type's components from 1");
+        return {type, std::stoi(digits)};
+    }
+
     void Override(json& o, const json& overrides, const std::string& where, const std::string& path) {
         if (!overrides.is_object())
             Fail(where, path, "override", "expected {\"Child/Path\": {\"Type\": {\"Field\": value}}}");
@@ -176,11 +205,17 @@ struct Expander {
             for (auto c = it.value().begin(); c != it.value().end(); ++c) {
                 const std::string cfield = field + "/" + c.key();
                 if (!c.value().is_object()) Fail(where, path, cfield, "expected {\"Field\": value}");
+                const auto [type, nth] = ComponentKey(c.key(), where, path, cfield);
                 json* comp = nullptr;
+                int seen = 0;
                 if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
                     for (json& x : *cs)
-                        if (!comp && NameOf(x, "type") == c.key()) comp = &x;
-                if (!comp) Fail(where, path, cfield, "the template has no " + c.key() + " there");
+                        if (!comp && NameOf(x, "type") == type && ++seen == nth) comp = &x;
+                if (!comp && seen == 0) Fail(where, path, cfield, "the template has no " + type + " there");
+                if (!comp)
+                    Fail(
+                        where, path, cfield,
+                        "the template has " + std::to_string(seen) + " " + type + " there, not " + std::to_string(nth));
                 for (auto f = c.value().begin(); f != c.value().end(); ++f) {
                     if (f.key() == "type")
                         Fail(where, path, cfield + "/type", "an override keeps the component's type");
@@ -195,7 +230,7 @@ struct Expander {
 
 json ExpandSceneDocument(json doc, const std::string& displayName, const std::filesystem::path& scenesFolder) {
     if (!doc.is_object()) return doc;
-    Expander e{displayName, scenesFolder, nullptr, true, {}};
+    Expander e{displayName, scenesFolder, nullptr, true, {}, {}};
     // Templates first, in two rounds: includes, then copies of one template inside another.
     if (auto t = doc.find("templates"); t != doc.end() && t->is_array()) {
         json plain = e.List(*t, displayName, "", 1);

@@ -13,9 +13,10 @@ namespace engine {
 //   {"name": "Ground", "copy": "$Platform", "position": [...], "override": {"Look/Middle":
 //       {"SpriteRenderer": {"Sprite": "..."}}}}
 //                                 is the template's object under a new name, its object fields replaced,
-//                                 component fields overridden by child path ("." is the copy itself),
+//                                 component fields overridden by child path ("." is the copy itself;
+//                                 "SpriteRenderer#2" the second of that type there, plain the first),
 //                                 "$Platform/..." paths pointing at the copy, further "components" and
-//                                 "children" appended.
+//                                 "children" appended. A template may itself be a copy of another.
 // Throws SceneFileError naming the file, the object and the field.
 nlohmann::json ExpandSceneDocument(nlohmann::json doc, const std::string& displayName,
                                    const std::filesystem::path& scenesFolder);

@@ -31,6 +31,17 @@ const engine::Registration<Parts> g_parts("CoreParts", [](auto& t) {
         .Field("Copy", &Parts::Copy);
 });
 
+// Repeatable, so an object may carry several and an override picks one by number.
+class Coat : public engine::Component {
+public:
+    std::string Label;  // which coat
+};
+const engine::Registration<Coat> g_coat("CoreCoat", [](auto& t) { t.Field("Label", &Coat::Label).Repeatable(); });
+
+const char* CoatedTemplate =
+    R"({"name": "Coated", "components": [{"type": "CoreCoat", "Label": "inner"}, {"type": "CoreProbe", "Label": "p"},
+                                           {"type": "CoreCoat", "Label": "outer"}]})";
+
 const char* PieceTemplate =
     R"({"name": "Piece", "components": [{"type": "CoreParts", "Speed": 1, "Target": "$Piece/Look/Face",
       "Copy": "$Piece"}],
@@ -87,6 +98,51 @@ TEST(SceneFileCopy, InsideATemplatePointsAtTheOuterCopy) {
     EXPECT_EQ(left->Owner().GetComponent<Parts>()->Target.Get(), &left->Find("Look")->Find("Face")->Owner());
 }
 
+TEST(SceneFileCopy, OverridesTheNthComponentOfAType) {
+    auto file = engine::SceneFile::Parse(std::string(R"({"scene": "t", "templates": [)") + CoatedTemplate +
+                                             R"(], "objects": [{"name": "C", "copy": "$Coated",
+        "override": {".": {"CoreCoat#2": {"Label": "second"}, "CoreCoat": {"Label": "first"}}}}]})",
+                                         "coats.json");
+    EXPECT_EQ(file->Document()["objects"][0]["components"], json::parse(R"([{"type": "CoreCoat", "Label": "first"},
+        {"type": "CoreProbe", "Label": "p"}, {"type": "CoreCoat", "Label": "second"}])"));
+    World w([file](engine::Scene& s) { file->Build(s); });
+    std::vector<std::string> labels;
+    for (auto* c : w.Object("C").GetComponents<Coat>()) labels.push_back(c->Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SceneFileCopy, OfAVariantHasTheVariantsDifferencesAndItsOwn) {
+    auto file = engine::SceneFile::Parse(std::string(R"({"scene": "t", "templates": [)") + PieceTemplate + R"(,
+        {"name": "Red", "copy": "$Piece", "override": {".": {"CoreParts": {"Text": "red"}}, "Look/Face": {"CoreProbe": {"Label": "red face"}}}},
+        {"name": "DarkRed", "copy": "$Red", "override": {"Look/Face": {"CoreProbe": {"Label": "dark face"}}}}],
+        "objects": [{"name": "G", "copy": "$DarkRed", "override": {".": {"CoreParts": {"Speed": 2}}}}]})",
+                                         "variants.json");
+    const json& doc = file->Document();
+    EXPECT_EQ(doc["templates"][2]["components"][0]["Target"], "$DarkRed/Look/Face");
+    const json expected = json::parse(R"({"name": "G",
+        "components": [{"type": "CoreParts", "Speed": 2, "Text": "red", "Target": "G/Look/Face", "Copy": "$Piece"}],
+        "children": [{"name": "Look", "children": [{"name": "Face", "components": [{"type": "CoreProbe", "Label": "dark face"}]}]}]})");
+    EXPECT_EQ(doc["objects"][0], expected) << doc["objects"][0].dump(1);
+    World w([file](engine::Scene& s) { file->Build(s); });
+    EXPECT_EQ(w.Get<Parts>("G").Target.Get(), &w.Object("G/Look/Face"));
+}
+
+TEST(SceneFileCopy, RefusesTemplatesThatCopyEachOtherInACircle) {
+    try {
+        engine::SceneFile::Parse(
+            R"({"scene": "t", "templates": [{"name": "A", "copy": "$B"}, {"name": "B", "copy": "$C"},
+            {"name": "C", "copy": "$A"}], "objects": []})",
+            "circle.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find(
+                "circle.json: object 'A', field 'copy': the templates copy each other in a circle: B -> C -> A -> B"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(SceneFileInclude, ReadsPiecesFromTheScenesFolder) {
     Folder f;
     f.Write("pieces/piece.json", PieceTemplate);
@@ -115,7 +171,7 @@ TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
         std::string object;
         std::vector<std::string> mentions;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {R"({"include": "/etc/passwd"})", {"object 'Holder'", "field 'include'", "not a relative path"}},
         {R"({"include": "../frog-expand-outside/x.json"})", {"field 'include'", "not a relative path"}},
         {R"({"include": "pieces/./loop.json"})", {"field 'include'", "not a relative path"}},
@@ -136,11 +192,22 @@ TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
          {"field 'override/./CoreParts/type'"}},
         {R"({"name": "G", "copy": "$Piece", "override": {".": {"CoreParts": {"Sped": 2}}}})",
          {"object 'Holder/G'", "component 'CoreParts'", "field 'Sped'"}},
+        {R"({"name": "G", "copy": "$Coated", "override": {".": {"CoreCoat#3": {"Label": "x"}}}})",
+         {"object 'Holder/G'", "field 'override/./CoreCoat#3'", "has 2 CoreCoat there, not 3"}},
+        {R"({"name": "G", "copy": "$Coated", "override": {".": {"CoreProbe#2": {"Label": "x"}}}})",
+         {"field 'override/./CoreProbe#2'", "has 1 CoreProbe there, not 2"}},
+        {R"({"name": "G", "copy": "$Coated", "override": {".": {"CoreLamp#1": {"Label": "x"}}}})",
+         {"field 'override/./CoreLamp#1'", "no CoreLamp"}},
     };
+    for (const char* key : {"CoreCoat#0", "CoreCoat#02", "CoreCoat#", "CoreCoat#x", "CoreCoat#1#2", "#1", "CoreCoat#-1",
+                            "CoreCoat#99999999999"})
+        cases.push_back(
+            {std::string(R"({"name": "G", "copy": "$Coated", "override": {".": {")") + key + R"(": {"Label": "x"}}}})",
+             {"object 'Holder/G'", std::string("field 'override/./") + key + "'", "Type#N"}});
     for (const Case& c : cases) {
-        const std::string scene =
-            f.Write("scene.json", std::string(R"({"scene": "t", "templates": [)") + PieceTemplate +
-                                      R"(], "objects": [{"name": "Holder", "children": [)" + c.object + "]}]}");
+        const std::string scene = f.Write(
+            "scene.json", std::string(R"({"scene": "t", "templates": [)") + PieceTemplate + ", " + CoatedTemplate +
+                              R"(], "objects": [{"name": "Holder", "children": [)" + c.object + "]}]}");
         try {
             auto file = engine::SceneFile::Load(scene);
             engine::Scene s("check");
