@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
@@ -28,6 +31,39 @@ TEST(GameSceneFile, TheGroundIsThePlatformTemplateWhereItStands) {
     expected["scale"] = (*ground)["scale"];
     EXPECT_EQ(*ground, expected) << json::diff(expected, *ground).dump(1);
     EXPECT_NE(text.find("\"Ground/Look/Middle\""), std::string::npos) << "the ground's references are its own";
+}
+
+// Each background stack is written as the stack template with its own sky: a hand edit that changes
+// the middle sky and forgets a side one shows a seam the width of the view.
+TEST(GameSceneFile, EveryBackgroundStackShowsOneSkyAcrossItsThreePieces) {
+    const auto file = engine::SceneFile::Load(engine::AssetPath("scenes/game.json"));
+    std::vector<std::string> stacks;
+    std::function<void(const json&)> collect = [&](const json& o) {
+        for (const json& c : o.value("components", json::array()))
+            if (c["type"] == "LevelBgStacks")
+                for (const json& t : c["BgStacks"]) stacks.push_back(t.get<std::string>().substr(1));
+        for (const json& child : o.value("children", json::array())) collect(child);
+    };
+    for (const json& o : file->Document()["objects"]) collect(o);
+    ASSERT_EQ(stacks.size(), 16u);
+    const json* base = file->FindTemplate("BgStack");
+    ASSERT_NE(base, nullptr);
+    std::set<std::string> skies;
+    for (const std::string& name : stacks) {
+        SCOPED_TRACE(name);
+        const json* stack = file->FindTemplate(name);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ((*stack)["components"], (*base)["components"]) << "the ray-cast target of the stack";
+        const json& children = (*stack)["children"];
+        ASSERT_GE(children.size(), 3u);
+        const json sky = children[0]["components"][0]["Sprite"];
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(children[i]["name"], (*base)["children"][i]["name"]);
+            EXPECT_EQ(children[i]["components"][0]["Sprite"], sky) << children[i]["name"];
+        }
+        skies.insert(sky.get<std::string>());
+    }
+    EXPECT_EQ(skies.size(), stacks.size()) << "each stack has a sky of its own";
 }
 
 }  // namespace
