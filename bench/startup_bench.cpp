@@ -2,6 +2,8 @@
 //   startup.window.sdl  process start to the first presented frame of the start menu in a 540 x 960
 //                       window, against startup_floor, which opens the same window on the same
 //                       accelerated renderer and presents one frame
+// Our side is the game as a player starts it: settings read, sound device opened, the game scene
+// loaded, the window and its renderer opened, one frame drawn and presented.
 // Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/startup_bench
 // Ends with a "ratio NAME VALUE" line (our median / the floor's median, lower is better).
 // g++ 12 warns falsely about std::string copies inlined at -O3 (GCC bug 105329).
@@ -23,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "RenderBenchScene.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "app/WindowGame.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
 
 extern char** environ;
 
@@ -84,38 +86,26 @@ void BM_Startup(benchmark::State& state, std::vector<std::string> argv) {
     }
 }
 
-// Our side of startup: the engine, the scene, the window and the renderer, up to one presented frame.
-int StartupChild() {
+// Our side: what the executable does for a window game, up to its first presented frame. The
+// settings live in storeDir, so that every run after the first reads them as a player's start does.
+int StartupChild(const char* storeDir) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
-    engine::Engine engine;
-    const std::string game = engine::AssetPath("scenes/game.json");
-    bool loaded = false;
-    if (std::filesystem::exists(game)) {
-        try {
-            engine::RegisterSceneFile(engine, game);
-            engine.LoadSceneNow("game");
-            loaded = true;
-        } catch (const std::exception&) {
-        }
-    }
-    if (!loaded) {
-        engine.RegisterScene("bench", renderbench::BenchScene::Build);
-        engine.LoadSceneNow("bench");
-    }
-    engine::Window window;
-    window.Open({.width = 540, .height = 960, .pauseWhenInactive = false});
-    auto renderer = engine::Renderer::CreateWindowed(window, {.vsync = false});
-    engine.AddService(renderer.get());
-    window.Step(engine);  // one frame: drawn and presented
+    app::Options options;  // the game's defaults: a 540 x 960 window, sound on
+    options.storeDir = storeDir;
+    engine::Random::Seed(3);
+    app::OpenStore(options);
+    app::WindowGame game(options, 3);
+    while (engine::Time::FrameCount() == 0)
+        if (!game.Step()) return 1;
     std::printf("presented %lld\n", MonotonicNs());
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(0);  // the teardown is not part of the start
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild();
+    if (argc > 2 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild(argv[2]);
 
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -126,10 +116,16 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    char storeTemplate[] = "/tmp/frog_startup_XXXXXX";
+    const char* storeDir = mkdtemp(storeTemplate);
+    if (!storeDir) {
+        std::perror("startup_bench: mkdtemp");
+        return 1;
+    }
 
     const int reps = 9;
     benchmark::RegisterBenchmark("startup.window.ours", BM_Startup,
-                                 std::vector<std::string>{self.string(), "--startup-child"})
+                                 std::vector<std::string>{self.string(), "--startup-child", storeDir})
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -143,6 +139,7 @@ int main(int argc, char** argv) {
 
     bench::MedianReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
+    std::filesystem::remove_all(storeDir, ec);
 
     std::printf("\n");
     reporter.PrintRatio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
