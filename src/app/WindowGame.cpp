@@ -19,8 +19,8 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     else
         engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
-    // Opened before the scene loads, so its clips are decoded before their first play. In a page the
-    // browser holds the sound back until the first tap.
+    // Opened before the scene loads, so that its clips are decoded meanwhile. In a page the browser
+    // holds the sound back until the first tap.
     if (!options.mute) _audio.OpenDevice();
     _audio.SetMuted(options.mute);
     _engine.AddService(&_audio);

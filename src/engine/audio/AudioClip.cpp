@@ -3,10 +3,10 @@
 #include <AL/al.h>
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DecodeQueue.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
@@ -21,9 +21,14 @@ std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>>& Cache(
 }
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 }  // namespace
 
@@ -33,16 +38,24 @@ AudioClipData::~AudioClipData() {
 }
 
 void AudioClipData::Decode() const {
-    if (decoded) return;
-    decoded = true;
-    DecodedSound sound;
-    if (!DecodeVorbis(ReadAll(fullPath), sound)) {
+    DecodeSamples();
+    if (_failed && !_failureLogged) {
+        _failureLogged = true;
         Log::Error("Cannot decode audio clip '" + fullPath + "'");
-        return;
     }
-    channels = sound.channels;
-    sampleRate = sound.sampleRate;
-    samples = std::move(sound.samples);
+}
+
+void AudioClipData::DecodeSamples() const {
+    std::call_once(_decodeOnce, [this] {
+        DecodedSound sound;
+        if (!DecodeVorbis(ReadAll(fullPath), sound)) {
+            _failed = true;
+            return;
+        }
+        channels = sound.channels;
+        sampleRate = sound.sampleRate;
+        samples = std::move(sound.samples);
+    });
 }
 
 AudioClip AudioClip::Load(const std::string& assetPath) {
@@ -59,9 +72,9 @@ AudioClip AudioClip::Load(const std::string& assetPath) {
     char magic[4] = {};
     if (!in || !in.read(magic, 4) || std::string(magic, 4) != "OggS")
         throw AudioClipLoadError("Cannot read audio clip '" + data->fullPath + "' (an OGG Vorbis file)");
-    // With an output open the clip is needed soon: decode now, not on the first play.
-    if (AudioSystem* system = AudioSystem::Current(); system && system->IsOpen()) data->Decode();
     cache.emplace(assetPath, data);
+    // With an output open the clip is needed soon: decoded meanwhile, not at the first play.
+    if (AudioSystem* system = AudioSystem::Current(); system && system->IsOpen()) DecodeQueue::Shared().Add(data);
     AudioClip c;
     c._data = std::move(data);
     return c;
@@ -70,7 +83,7 @@ AudioClip AudioClip::Load(const std::string& assetPath) {
 AudioClip AudioClip::FromSamples(std::vector<std::int16_t> samples, int sampleRate, int channels, std::string name) {
     auto data = std::make_shared<AudioClipData>();
     data->path = std::move(name);
-    data->decoded = true;
+    std::call_once(data->_decodeOnce, [] {});
     data->channels = channels;
     data->sampleRate = sampleRate;
     data->samples = std::move(samples);

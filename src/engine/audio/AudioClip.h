@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,23 +24,32 @@ public:
 struct AudioClipData {
     std::string path;
     std::string fullPath;  // empty for clips made from samples
-    mutable bool decoded = false;
     mutable int channels = 1;
     mutable int sampleRate = 44100;
     mutable std::vector<std::int16_t> samples;  // interleaved
-    // Decodes now if not yet done; a file that fails is logged once and stays empty.
+    // Decodes now if not yet done, or waits for the decode a worker has under way; a file that
+    // fails is logged once and stays empty. On the game's thread.
     void Decode() const;
+    // The decode itself, done once by whichever thread comes first while the others wait; logs nothing.
+    void DecodeSamples() const;
     // The sound device's copy, made on first play on each opened device.
     mutable unsigned buffer = 0;
     mutable std::uint64_t deviceGeneration = 0;
     ~AudioClipData();
+
+private:
+    friend class AudioClip;
+    mutable std::once_flag _decodeOnce;
+    mutable bool _failed = false;
+    mutable bool _failureLogged = false;
 };
 
 // A handle to a decoded clip; empty means "no clip". Cheap to copy; equal when it names the same data.
 class AudioClip {
 public:
     AudioClip() = default;
-    // Decodes (or finds in the cache) an OGG Vorbis file under the asset root. Throws AudioClipLoadError.
+    // Finds an OGG Vorbis file under the asset root (or in the cache); with a sound output open it
+    // is decoded on a worker thread from now on. Throws AudioClipLoadError.
     static AudioClip Load(const std::string& assetPath);
     // A clip of the given samples (tests, generated sounds).
     static AudioClip FromSamples(std::vector<std::int16_t> samples, int sampleRate, int channels = 1,

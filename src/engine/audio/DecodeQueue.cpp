@@ -1,0 +1,51 @@
+#include "engine/audio/DecodeQueue.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+DecodeQueue& DecodeQueue::Shared() {
+    // A few threads: the clips of one scene are done in about the time of the longest, and the
+    // pictures of the first frame are rasterised meanwhile on the other cores.
+    static DecodeQueue queue(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    return queue;
+}
+
+DecodeQueue::DecodeQueue(unsigned workers) : _workers(std::max(1u, workers)) {}
+
+DecodeQueue::~DecodeQueue() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+        _queue.clear();
+    }
+    _wake.notify_all();
+    for (std::thread& t : _threads) t.join();
+}
+
+void DecodeQueue::Add(std::shared_ptr<const AudioClipData> clip) {
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(clip));
+        if (_threads.size() < _workers) _threads.emplace_back([this] { Work(); });
+    }
+    _wake.notify_one();
+}
+
+void DecodeQueue::Work() {
+    for (;;) {
+        std::shared_ptr<const AudioClipData> clip;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+            if (_stop) return;
+            clip = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        clip->DecodeSamples();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct AudioClipData;
+
+// Decodes clips on worker threads in the order they were added, so that a scene load does not wait
+// for its sounds. A clip wanted before its turn is decoded by whoever wants it (see
+// AudioClipData::Decode), never twice.
+class DecodeQueue {
+public:
+    static DecodeQueue& Shared();
+    explicit DecodeQueue(unsigned workers);
+    ~DecodeQueue();  // finishes the clip under way, drops the rest
+    DecodeQueue(const DecodeQueue&) = delete;
+    DecodeQueue& operator=(const DecodeQueue&) = delete;
+
+    void Add(std::shared_ptr<const AudioClipData> clip);
+
+private:
+    void Work();
+
+    const unsigned _workers;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::shared_ptr<const AudioClipData>> _queue;
+    std::vector<std::thread> _threads;  // started at the first Add
+    bool _stop = false;
+};
+
+}  // namespace engine
