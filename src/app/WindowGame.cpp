@@ -24,15 +24,6 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     if (!options.mute) _audio.OpenDevice();
     _audio.SetMuted(options.mute);
     _engine.AddService(&_audio);
-    // A page's frames come from the browser, which waits for the display itself.
-    _window.Open({.width = options.windowWidth,
-                  .height = options.windowHeight,
-                  .fullscreen = options.fullscreen,
-                  .hostPaced = inPage});
-    engine::WindowRenderOptions render;
-    if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL
-    _renderer = engine::Renderer::CreateWindowed(_window, render);
-    _engine.AddService(_renderer.get());
     if (options.bot != BotKind::None) {
         _bot = std::make_unique<Bot>(options.bot, seed);
         _engine.AddService(_bot.get());  // before the touch service: its taps count in the same frame
@@ -44,6 +35,17 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
         _engine.AddService(_recorder.get());
     }
     _engine.LoadSceneNow("game");
+    // After the load: the clips decode while the window and its renderer open (the scene's layout
+    // does not depend on the window, which the player may resize at any time anyway). A page's
+    // frames come from the browser, which waits for the display itself.
+    _window.Open({.width = options.windowWidth,
+                  .height = options.windowHeight,
+                  .fullscreen = options.fullscreen,
+                  .hostPaced = inPage});
+    engine::WindowRenderOptions render;
+    if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL
+    _renderer = engine::Renderer::CreateWindowed(_window, render);
+    _engine.AddService(_renderer.get());
     // A tap made while the window was away, or the click that brings it back, is no tap.
     _window.SetPauseChanged([this](bool paused) { _touches->HoldNewTouches(paused); });
 }
