@@ -35,10 +35,11 @@ bool Pending(const SceneObject& o) {
     return false;
 }
 
-bool OffView(Vector2 centre, float radius, const PixelRect& v) {
-    return centre.x + radius < v.x || centre.y + radius < v.y || centre.x - radius > v.x + v.w ||
-           centre.y - radius > v.y + v.h;
+bool OffView(Vector2 centre, float halfW, float halfH, const PixelRect& v) {
+    return centre.x + halfW < v.x || centre.y + halfH < v.y || centre.x - halfW > v.x + v.w ||
+           centre.y - halfH > v.y + v.h;
 }
+bool OffView(Vector2 centre, float radius, const PixelRect& v) { return OffView(centre, radius, radius, v); }
 
 struct WorldItem {
     int order;
@@ -86,7 +87,11 @@ public:
         const float w = local.x * std::fabs(sc.x) * _ppu, h = local.y * std::fabs(sc.y) * _ppu;
         if (w <= 0.0f || h <= 0.0f) return;
         const Vector2 centre = _cam.WorldToPixel(pos, _view);
-        if (OffView(centre, 0.5f * std::hypot(w, h), _cull)) return;
+        // The box around the turned picture, a pixel wider for the smoothed edge: a sprite wholly
+        // outside it (a wide band below the view) is neither drawn nor rasterised.
+        const float turn = rot * static_cast<float>(M_PI) / 180.0f;
+        const float cs = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
+        if (OffView(centre, 0.5f * (w * cs + h * sn) + 1.0f, 0.5f * (w * sn + h * cs) + 1.0f, _cull)) return;
         int flip = SDL_FLIP_NONE;
         if (s.FlipX != (sc.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
         if (s.FlipY != (sc.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
