@@ -8,12 +8,14 @@ namespace engine {
 
 DecodeQueue& DecodeQueue::Shared() {
     // A few threads: the clips of one scene are done in about the time of the longest, and the
-    // pictures of the first frame are rasterised meanwhile on the other cores.
-    static DecodeQueue queue(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    // pictures of the first frame are rasterised meanwhile on the other cores. A build without
+    // threads (the web page's) says 1 and decodes each clip as it is added.
+    const unsigned cores = std::thread::hardware_concurrency();
+    static DecodeQueue queue(cores > 1 ? std::clamp(cores / 2, 1u, 4u) : 0u);
     return queue;
 }
 
-DecodeQueue::DecodeQueue(unsigned workers) : _workers(std::max(1u, workers)) {}
+DecodeQueue::DecodeQueue(unsigned workers) : _workers(workers) {}
 
 DecodeQueue::~DecodeQueue() {
     {
@@ -26,6 +28,10 @@ DecodeQueue::~DecodeQueue() {
 }
 
 void DecodeQueue::Add(std::shared_ptr<const AudioClipData> clip) {
+    if (_workers == 0) {
+        clip->DecodeSamples();
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(std::move(clip));

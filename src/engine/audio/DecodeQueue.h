@@ -16,8 +16,8 @@ struct AudioClipData;
 class DecodeQueue {
 public:
     static DecodeQueue& Shared();
-    explicit DecodeQueue(unsigned workers);
-    ~DecodeQueue();  // finishes the clip under way, drops the rest
+    explicit DecodeQueue(unsigned workers);  // 0: each clip is decoded as it is added
+    ~DecodeQueue();                          // finishes the clip under way, drops the rest
     DecodeQueue(const DecodeQueue&) = delete;
     DecodeQueue& operator=(const DecodeQueue&) = delete;
 
