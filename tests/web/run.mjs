@@ -2,7 +2,8 @@
 //
 //   FROG_WEB_PAGE   the built page folder (index.html, frogclimb.js, .wasm, .data)
 //   FROG_NATIVE     the native executable whose reports the node runs must match
-//   FROG_WEB_SHORT  1: only what CI needs (the node reports, the first frame and a jump)
+//   FROG_WEB_SHORT  1: only what CI needs (the node reports, the first frame, sound after the tap, a jump
+//                   and its vibration, a hidden tab): it leaves out the frame-rate check and the stored level
 //   FROG_WEB_SHOTS  where the screenshots go (default: the page folder's ../shots)
 //   FROG_WEB_NPM    the npm folder that holds puppeteer-core and pngjs
 //
