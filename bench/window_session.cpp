@@ -1,9 +1,13 @@
 // A measured window session: the game scene in a real window, paced as the game paces it (60 frames
 // a second, vsync on), played by the perfect bot, with every frame's interval and the CPU time of the
 // whole process (the GPU driver's threads included) per frame, for the menu, play and the game-over
-// panel. Not a comparison, so scripts/bench does not run it.
+// panel. Not a comparison, so scripts/bench does not run it. --hold keeps the bot's hands off the start
+// menu and the game-over panel for that many seconds each time one shows, so that both are measured
+// over more than a few frames. "work" is the part of a frame's interval that was not the loop's
+// pacing sleep (waiting for the display's refresh when presenting is work here).
 //
-//   xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/window_session [--size 1080x1920] [--seconds 30] [--software]
+//   xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/window_session [--size 1080x1920] [--seconds 30]
+//       [--hold 5] [--software] [--no-vsync]
 #include <time.h>
 
 #include <algorithm>
@@ -42,6 +46,7 @@ const char* Names[] = {"menu", "play", "panel"};
 
 struct Samples {
     std::vector<double> intervals;  // seconds between frame starts
+    std::vector<double> work;       // seconds of each turn of the loop that were not the pacing's sleep
     double cpu = 0.0;               // process CPU seconds
     double wall = 0.0;
 };
@@ -57,14 +62,19 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     int width = 1080, height = 1920;
     double seconds = 30.0;
-    bool software = false;
+    double hold = 0.0;
+    bool software = false, vsync = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--hold") == 0 && i + 1 < argc)
+            hold = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--software") == 0)
             software = true;
+        else if (std::strcmp(argv[i], "--no-vsync") == 0)
+            vsync = false;
     }
     if (const char* d = std::getenv("DISPLAY"); d && *d) setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
@@ -82,7 +92,8 @@ int main(int argc, char** argv) {
     engine::Window window;
     window.Open({.width = width, .height = height, .pauseWhenInactive = false});
     auto renderer = engine::Renderer::CreateWindowed(
-        window, {.backend = software ? engine::RenderBackend::Software : engine::RenderBackend::Accelerated});
+        window,
+        {.backend = software ? engine::RenderBackend::Software : engine::RenderBackend::Accelerated, .vsync = vsync});
     engine.AddService(renderer.get());
 
     Phase phase = Menu;
@@ -94,22 +105,45 @@ int main(int argc, char** argv) {
     Samples s[Phases];
     const double start = Clock(CLOCK_MONOTONIC);
     double last = start, lastCpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
+    // The loop's own clock, with its sleep measured: what is left of a turn is the frame's work.
+    double slept = 0.0;
+    window.SetClock([] { return Clock(CLOCK_MONOTONIC); },
+                    [&](double wait) {
+        const double from = Clock(CLOCK_MONOTONIC);
+        const timespec t{static_cast<time_t>(wait),
+                         static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+        nanosleep(&t, nullptr);
+        slept += Clock(CLOCK_MONOTONIC) - from;
+    });
+    Phase seen = Phases;
+    double heldSince = -1.0;  // the bot is off while a menu or a panel is held
     while (Clock(CLOCK_MONOTONIC) - start < seconds) {
         if (engine.SceneLoadCount() != loads) {
             loads = engine.SceneLoadCount();
             phase = Menu;
         }
         const Phase in = phase;
+        if (in != seen && in != Play && hold > 0.0 && heldSince < 0.0) {
+            engine.RemoveService(&bot);
+            heldSince = Clock(CLOCK_MONOTONIC);
+        }
+        if (heldSince >= 0.0 && Clock(CLOCK_MONOTONIC) - heldSince >= hold) {
+            engine.AddService(&bot);
+            heldSince = -1.0;
+        }
+        seen = in;
         if (!window.Step(engine)) break;
         const double now = Clock(CLOCK_MONOTONIC), cpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
         s[in].intervals.push_back(now - last);
+        s[in].work.push_back(now - last - slept);
+        slept = 0.0;
         s[in].cpu += cpu - lastCpu;
         s[in].wall += now - last;
         last = now;
         lastCpu = cpu;
     }
     engine.RemoveService(renderer.get());
-    engine.RemoveService(&bot);
+    if (heldSince < 0.0) engine.RemoveService(&bot);
 
     std::printf("%s renderer, %d x %d window, %.0f s\n", renderer->IsAccelerated() ? "accelerated" : "software", width,
                 height, seconds);
@@ -118,10 +152,11 @@ int main(int argc, char** argv) {
         if (x.intervals.size() < 2) continue;
         const double frames = static_cast<double>(x.intervals.size());
         std::printf(
-            "  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  CPU %5.2f ms a "
-            "frame\n",
+            "  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  work p50 %5.1f ms  "
+            "p99 %5.1f ms  CPU %5.2f ms a frame\n",
             Names[p], frames, frames / x.wall, Percentile(x.intervals, 0.5) * 1e3, Percentile(x.intervals, 0.99) * 1e3,
-            Percentile(x.intervals, 1.0) * 1e3, x.cpu / frames * 1e3);
+            Percentile(x.intervals, 1.0) * 1e3, Percentile(x.work, 0.5) * 1e3, Percentile(x.work, 0.99) * 1e3,
+            x.cpu / frames * 1e3);
     }
     return 0;
 }

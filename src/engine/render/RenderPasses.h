@@ -9,12 +9,14 @@
 
 namespace engine {
 
+class DrawList;
 class TextureCache;
 
-// What a drawing pass draws with: the renderer's SDL target, its texture cache and the game view in
-// output pixels. Blending and the clip to the view are set.
+// What a drawing pass draws with: the frame's list of draw calls (the renderer makes them after the
+// passes, keeping what stood still), its texture cache and the game view in output pixels. The clip
+// to the view is set.
 struct PassContext {
-    SDL_Renderer* sdl;
+    DrawList& draws;
     TextureCache& textures;
     PixelRect view;
 };
@@ -34,10 +36,6 @@ public:
 inline Uint8 ColorByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 inline SDL_Color ToSdl(const Color& c, float alpha = 1.0f) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alpha)};
-}
-inline void Modulate(SDL_Texture* t, const Color& c, float alpha = 1.0f) {
-    SDL_SetTextureColorMod(t, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
-    SDL_SetTextureAlphaMod(t, ColorByte(c.a * alpha));
 }
 
 }  // namespace engine

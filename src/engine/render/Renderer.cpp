@@ -14,6 +14,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/ParticleEffect.h"
@@ -69,9 +71,8 @@ namespace {
 
 class WorldPainter {
 public:
-    WorldPainter(SDL_Renderer* r, TextureCache& cache, const Camera& cam, const PixelRect& view,
-                 Renderer::Scratch& scratch)
-        : _r(r), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)), _s(scratch) {}
+    WorldPainter(DrawList& d, TextureCache& cache, const Camera& cam, const PixelRect& view, Renderer::Scratch& scratch)
+        : _d(d), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)), _s(scratch) {}
 
     // What is drawn at all: the view, or the whole output for what goes on into the bars.
     void SetCull(const PixelRect& area) { _cull = area; }
@@ -102,12 +103,8 @@ public:
         }
         const TextureView tex = _cache.Sprite(*src, w, h);
         if (!tex.texture) return;
-        Modulate(tex.texture, s.Color);
         const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
-        if (rot == 0.0f && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(_r, tex.texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(_r, tex.texture, nullptr, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+        _d.Copy(tex, nullptr, dst, -rot, static_cast<SDL_RendererFlip>(flip), ToSdl(s.Color));
     }
 
     void Line(const LineRenderer& l) {
@@ -141,18 +138,16 @@ public:
             const int a = 2 * i;
             idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
         }
-        SDL_RenderGeometry(_r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        _d.Geometry(nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
     }
 
     void Particles(const ParticleEffect& e) {
         const auto& ps = e.Particles();
         if (ps.empty()) return;
-        SDL_Texture* tex = nullptr;
+        TextureView tex;
         if (const SpriteSource* src = e.Sprite.Source()) {
             const float px = std::max(e.StartSize, e.EndSize) * _ppu;
-            tex = _cache.Sprite(*src, px, px).texture;
-            if (tex) Modulate(tex, Color::White());
+            tex = _cache.Sprite(*src, px, px);
         }
         std::vector<SDL_Vertex>& verts = _s.verts;
         std::vector<int>& idx = _s.indices;
@@ -176,8 +171,8 @@ public:
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
         if (!idx.empty())
-            SDL_RenderGeometry(_r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                               static_cast<int>(idx.size()));
+            _d.Geometry(tex.texture ? &tex : nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                        static_cast<int>(idx.size()));
     }
 
 private:
@@ -189,7 +184,7 @@ private:
         const float pxW = tileW * std::fabs(sc.x) * _ppu, pxH = tileH * std::fabs(sc.y) * _ppu;
         const TextureView tex = _cache.Sprite(src, pxW, pxH);
         if (!tex.texture) return;
-        Modulate(tex.texture, s.Color);
+        const SDL_Color tint = ToSdl(s.Color);
         const int nx = static_cast<int>(std::ceil(local.x / tileW - 1e-4f));
         const int ny = static_cast<int>(std::ceil(local.y / tileH - 1e-4f));
         // Tile edges in the sprite's own units, the last one at its end.
@@ -226,12 +221,12 @@ private:
                     dst = {left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top};
                     if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
                 }
-                SDL_RenderCopyExF(_r, tex.texture, &srcRect, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+                _d.Copy(tex, &srcRect, dst, -rot, static_cast<SDL_RendererFlip>(flip), tint);
             }
         }
     }
 
-    SDL_Renderer* _r;
+    DrawList& _d;
     TextureCache& _cache;
     const Camera& _cam;
     const PixelRect& _view;
@@ -245,6 +240,7 @@ Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _previous(g_curren
 
 Renderer::~Renderer() {
     if (_owner) _owner->SetRepaint({});
+    _frames.reset();
     _textures.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_target) SDL_FreeSurface(_target);
@@ -255,6 +251,15 @@ Renderer* Renderer::Current() { return g_current; }
 
 std::uint64_t Renderer::TexturesMade() const { return _textures ? _textures->TexturesMade() : 0; }
 
+void Renderer::SetKeepStillPart(bool on) {
+    _keepStill = on;
+    if (_frames) _frames->SetEnabled(on);
+}
+
+std::size_t Renderer::CallsKept() const { return _frames ? _frames->KeptCalls() : 0; }
+
+std::size_t Renderer::CallsInFrame() const { return _frames ? _frames->Calls() : 0; }
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->_target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TargetFormat);
@@ -262,6 +267,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     r->_sdl = SDL_CreateSoftwareRenderer(r->_target);
     if (!r->_sdl) throw std::runtime_error(std::string("Cannot make the software renderer: ") + SDL_GetError());
     r->_textures = std::make_unique<TextureCache>(r->_sdl);
+    r->_frames = std::make_unique<FrameCache>(r->_sdl);
     r->UpdateScreen();
     return r;
 }
@@ -286,6 +292,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
         if (!r->_sdl) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
     } else {
         r->_textures = std::make_unique<TextureCache>(r->_sdl);
+        r->_frames = std::make_unique<FrameCache>(r->_sdl);
         r->UpdateScreen();
     }
     Renderer* raw = r.get();
@@ -319,6 +326,7 @@ void Renderer::UpdateScreen() {
         SDL_GetWindowSizeInPixels(_window, &pw, &ph);
         if (!_target || _target->w != pw || _target->h != ph) {
             // A new size: a new picture, and the textures of the old renderer go with it.
+            _frames.reset();
             _textures.reset();
             if (_sdl) SDL_DestroyRenderer(_sdl);
             if (_target) SDL_FreeSurface(_target);
@@ -326,6 +334,8 @@ void Renderer::UpdateScreen() {
             _sdl = _target ? SDL_CreateSoftwareRenderer(_target) : nullptr;
             if (_target) SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
             if (_sdl) _textures = std::make_unique<TextureCache>(_sdl);
+            if (_sdl) _frames = std::make_unique<FrameCache>(_sdl);
+            if (_frames) _frames->SetEnabled(_keepStill);
             _drawn = false;
         }
         Screen::SetSize(ww, wh, _target ? _target->w : ww, _target ? _target->h : wh);
@@ -345,37 +355,46 @@ void Renderer::DrawFrame() {
     // Pictures not yet rasterised at their size are noted on the first pass, rasterised together on
     // several threads, and the frame is drawn again with them.
     _textures->SetDeferMisses(true);
-    DrawPass();
+    DrawPass(_frames->Begin());
     _textures->SetDeferMisses(false);
-    if (_textures->ResolvePending()) DrawPass();
+    if (_textures->ResolvePending()) DrawPass(_frames->Begin());
+    _frames->Draw(Width(), Height());
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_RenderFlush(_sdl);
     _textures->EndFrame();
     _drawn = true;
     ++_framesDrawn;
 }
 
-void Renderer::DrawPass() {
+void Renderer::DrawPass(DrawList& d) {
     const PixelRect view = GameView();
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-    SDL_RenderClear(_sdl);
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
-                        static_cast<int>(view.h)};
-    SDL_RenderSetClipRect(_sdl, &clip);
-    DrawWorld(view);
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-    PassContext passes{_sdl, *_textures, view};
-    RenderPasses::DrawAll(passes);
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_RenderFlush(_sdl);
-}
-
-void Renderer::DrawWorld(const PixelRect& view) {
     std::vector<Camera*>& cameras = _scratch->cameras;
-    cameras.assign(LiveList<Camera>::All().begin(), LiveList<Camera>::All().end());
+    cameras.clear();
+    for (Camera* cam : LiveList<Camera>::All())
+        if (!Pending(cam->Owner())) cameras.push_back(cam);
     // Equal depths keep creation order (std::stable_sort would take a buffer each frame).
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->Depth != b->Depth ? a->Depth < b->Depth : a->Sequence() < b->Sequence();
     });
+    // The first camera's fill covers the whole output when it goes on into the bars or there are
+    // none: then it is the clear, and the output is not filled twice.
+    const Camera* first = cameras.empty() ? nullptr : cameras.front();
+    const bool covers = view.x <= 0.0f && view.y <= 0.0f && view.x + view.w >= static_cast<float>(Width()) &&
+                        view.y + view.h >= static_cast<float>(Height());
+    const bool firstClears = first && first->Clear == Camera::ClearMode::SolidColor && (first->LetterboxMask || covers);
+    const SDL_Color clear = firstClears ? ToSdl(first->BackgroundColor) : SDL_Color{0, 0, 0, 255};
+    d.SetClip(nullptr);
+    d.Clear({clear.r, clear.g, clear.b, 255});
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                        static_cast<int>(view.h)};
+    d.SetClip(&clip);
+    DrawWorld(d, view, firstClears);
+    PassContext passes{d, *_textures, view};
+    RenderPasses::DrawAll(passes);
+}
+
+void Renderer::DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared) {
+    const std::vector<Camera*>& cameras = _scratch->cameras;
 
     std::vector<WorldItem>& items = _scratch->items;
     items.clear();
@@ -392,28 +411,23 @@ void Renderer::DrawWorld(const PixelRect& view) {
     const SDL_Rect viewClip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
                             static_cast<int>(view.h)};
     for (Camera* cam : cameras) {
-        if (Pending(cam->Owner())) continue;
         // A camera with letterbox layers fills the bars too: its backdrop goes on past the view's edges.
         const bool bars = cam->LetterboxMask != 0;
-        if (cam->Clear == Camera::ClearMode::SolidColor) {
+        if (cam->Clear == Camera::ClearMode::SolidColor && !(firstCleared && cam == cameras.front())) {
             const SDL_Color c = ToSdl(cam->BackgroundColor);
-            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, 255);
             const PixelRect& area = bars ? output : view;
-            const SDL_FRect r{area.x, area.y, area.w, area.h};
-            if (bars) SDL_RenderSetClipRect(_sdl, nullptr);
-            SDL_RenderFillRectF(_sdl, &r);
-            if (bars) SDL_RenderSetClipRect(_sdl, &viewClip);
+            if (bars) d.SetClip(nullptr);
+            d.Fill({area.x, area.y, area.w, area.h}, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
+            if (bars) d.SetClip(&viewClip);
         }
-        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-        WorldPainter paint(_sdl, *_textures, *cam, view, *_scratch);
+        WorldPainter paint(d, *_textures, *cam, view, *_scratch);
         bool wide = false;  // drawing into the bars now
         for (const WorldItem& i : items) {
             const int layer = i.item->Owner().Layer();
             if (!cam->Sees(layer)) continue;
             if (const bool want = (cam->LetterboxMask >> layer) & 1; want != wide) {
                 wide = want;
-                SDL_RenderSetClipRect(_sdl, wide ? nullptr : &viewClip);
+                d.SetClip(wide ? nullptr : &viewClip);
                 paint.SetCull(wide ? output : view);
             }
             switch (i.kind) {
@@ -422,7 +436,7 @@ void Renderer::DrawWorld(const PixelRect& view) {
                 default: paint.Particles(static_cast<const ParticleEffect&>(*i.item)); break;
             }
         }
-        if (wide) SDL_RenderSetClipRect(_sdl, &viewClip);
+        if (wide) d.SetClip(&viewClip);
     }
 }
 

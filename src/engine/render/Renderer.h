@@ -14,6 +14,8 @@ namespace engine {
 
 class Window;
 class TextureCache;
+class DrawList;
+class FrameCache;
 
 // How a window's frames are drawn.
 enum class RenderBackend {
@@ -74,23 +76,30 @@ public:
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
     // Textures made so far: pictures rasterised at a new size, new texts.
     std::uint64_t TexturesMade() const;
+    // Whether the part of a frame that stayed as it was is copied from a texture (on by default).
+    void SetKeepStillPart(bool on);
+    // Draw calls of the last frame that came from that texture (0: the frame was drawn in full).
+    std::size_t CallsKept() const;
+    std::size_t CallsInFrame() const;
 
     struct Scratch;
 
 private:
     Renderer();
     void UpdateScreen();
-    void DrawPass();
-    void DrawWorld(const PixelRect& view);
+    void DrawPass(DrawList& d);
+    void DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared);
 
     SDL_Window* _window = nullptr;
     Window* _owner = nullptr;  // the window whose repaint while paused presents our last frame
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
     std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<FrameCache> _frames;  // draws each frame, the still part from a texture
     std::unique_ptr<Scratch> _scratch;
     bool _software = false;  // windowed: draws into _target and copies it to the window
     bool _drawEveryFrame = false;
+    bool _keepStill = true;
     bool _drawn = false;
     std::uint64_t _framesDrawn = 0;
     Renderer* _previous = nullptr;

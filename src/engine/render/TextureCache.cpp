@@ -19,12 +19,27 @@ namespace engine {
 namespace {
 constexpr int MaxRaster = 4096;
 constexpr std::uint64_t TextKeepFrames = 120;
+std::atomic<std::uint64_t> g_textureIds{0};
 
-SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
+// No pixel of an ARGB8888 picture lets anything behind it show through. Most sprites have a
+// transparent corner, so the look usually ends at the first pixel.
+bool Opaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] >> 24) == 0xff;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, bool& opaque) {
     // ARGB8888 pictures take SDL's fast blending paths in the software renderer.
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? nullptr
                             : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    opaque = Opaque(argb ? argb : s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb ? argb : s);
     if (argb) SDL_FreeSurface(argb);
     if (t) {
@@ -154,7 +169,8 @@ void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
     SDL_Surface* surface = raster ? raster : src.surface;
     TextureView view;
     if (surface) {
-        view.texture = Upload(_renderer, surface);
+        view.texture = Upload(_renderer, surface, view.opaque);
+        view.id = ++g_textureIds;
         view.width = surface->w;
         view.height = surface->h;
         if (!view.texture) Log::Error("Cannot make a texture of '" + src.path + "': " + SDL_GetError());
@@ -197,7 +213,8 @@ TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold
                                                     static_cast<Uint32>(std::max(0, wrapWidth)));
     TextEntry e;
     if (s) {
-        e.view.texture = Upload(_renderer, s);
+        e.view.texture = Upload(_renderer, s, e.view.opaque);
+        e.view.id = ++g_textureIds;
         e.view.width = s->w;
         e.view.height = s->h;
         SDL_FreeSurface(s);

@@ -22,6 +22,8 @@ struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;   // every pixel fully opaque: drawn without blending, it looks the same
+    std::uint64_t id = 0;  // unique to this texture among all ever made, also when its address is reused
 };
 
 // The textures one SDL renderer has made: sprites (SVG rasterised at the size they are drawn,

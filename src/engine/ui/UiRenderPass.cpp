@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
@@ -29,9 +30,7 @@ void DrawUi(PassContext& pass) {
         if (auto* img = detail::CastComponent<const Image>(e.graphic)) {
             const SpriteSource* src = img->Sprite.Source();
             if (!src) {
-                const SDL_Color c = ToSdl(img->Color, e.alpha);
-                SDL_SetRenderDrawColor(pass.sdl, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(pass.sdl, &box);
+                pass.draws.Fill(box, ToSdl(img->Color, e.alpha), SDL_BLENDMODE_BLEND);
                 continue;
             }
             if (img->PreserveAspect && src->width > 0 && src->height > 0) {
@@ -44,15 +43,13 @@ void DrawUi(PassContext& pass) {
                 // A one-colour picture (a full-screen tint): a blended fill, as the copy would look.
                 const SDL_Color m = ToSdl(img->Color, e.alpha);
                 auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
-                SDL_SetRenderDrawColor(pass.sdl, mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b),
-                                       mul(solid.a, m.a));
-                SDL_RenderFillRectF(pass.sdl, &box);
+                pass.draws.Fill(box, {mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b), mul(solid.a, m.a)},
+                                SDL_BLENDMODE_BLEND);
                 continue;
             }
             const TextureView tex = pass.textures.Sprite(*src, box.w, box.h);
             if (!tex.texture) continue;
-            Modulate(tex.texture, img->Color, e.alpha);
-            SDL_RenderCopyF(pass.sdl, tex.texture, nullptr, &box);
+            pass.draws.Copy(tex, nullptr, box, 0.0, SDL_FLIP_NONE, ToSdl(img->Color, e.alpha));
         } else if (auto* txt = detail::CastComponent<const Text>(e.graphic)) {
             const int px = static_cast<int>(std::lround(txt->FontSize * k * std::fabs(e.scale.y)));
             const int col = static_cast<int>(txt->Alignment) % 3, row = static_cast<int>(txt->Alignment) / 3;
@@ -63,8 +60,7 @@ void DrawUi(PassContext& pass) {
             const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - tw) / 2.0f : box.x + box.w - tw;
             const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2.0f : box.y + box.h - th;
             const SDL_FRect dst{std::round(x), std::round(y), tw, th};
-            Modulate(tex.texture, txt->Color, e.alpha);
-            SDL_RenderCopyF(pass.sdl, tex.texture, nullptr, &dst);
+            pass.draws.Copy(tex, nullptr, dst, 0.0, SDL_FLIP_NONE, ToSdl(txt->Color, e.alpha));
         }
     }
 }

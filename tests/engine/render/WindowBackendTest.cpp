@@ -97,6 +97,14 @@ TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
         Compare(gpu, engine::PixelBuffer{soft.width, soft.height, std::vector<std::uint8_t>(soft.rgba.size(), 0)}, 24)
             .off,
         pixels / 2);
+    // Nothing moves: the next frames are copied from the kept texture, drawn on the GPU into a
+    // texture rather than into the window, and look like the one drawn in full.
+    accelerated->ReadPixels();
+    const engine::PixelBuffer kept = accelerated->ReadPixels();
+    EXPECT_EQ(accelerated->CallsKept(), accelerated->CallsInFrame());
+    const Difference k = Compare(kept, gpu, 8);
+    EXPECT_LT(k.off, pixels / 1000);
+    EXPECT_LT(k.mean, 0.5);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 

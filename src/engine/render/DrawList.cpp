@@ -1,0 +1,183 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+void DrawList::Reset() {
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
+    _clipped = false;
+}
+
+void DrawList::SetClip(const SDL_Rect* clip) {
+    _clipped = clip != nullptr;
+    _clip = clip ? *clip : SDL_Rect{};
+}
+
+DrawCommand& DrawList::Add(DrawCommand::Kind kind) {
+    DrawCommand& c = _commands.emplace_back();
+    c.kind = kind;
+    c.clipped = _clipped;
+    c.clip = _clip;
+    return c;
+}
+
+void DrawList::Clear(SDL_Color color) {
+    DrawCommand& c = Add(DrawCommand::Kind::Clear);
+    c.color = color;
+    c.blend = SDL_BLENDMODE_NONE;
+}
+
+void DrawList::Fill(const SDL_FRect& rect, SDL_Color color, SDL_BlendMode blend) {
+    DrawCommand& c = Add(DrawCommand::Kind::Fill);
+    c.dest = rect;
+    c.color = color;
+    c.blend = blend;
+}
+
+void DrawList::Copy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
+                    SDL_RendererFlip flip, SDL_Color color) {
+    if (!texture.texture) return;
+    DrawCommand& c = Add(DrawCommand::Kind::Copy);
+    c.texture = texture.texture;
+    c.textureId = texture.id;
+    c.hasSource = source != nullptr;
+    if (source) c.source = *source;
+    c.dest = dest;
+    c.angle = angle;
+    c.flip = flip;
+    c.color = color;
+    c.blend = texture.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    DrawCommand& c = Add(DrawCommand::Kind::Geometry);
+    if (texture) {
+        c.texture = texture->texture;
+        c.textureId = texture->id;
+    }
+    c.firstVertex = static_cast<std::uint32_t>(_vertices.size());
+    c.vertexCount = static_cast<std::uint32_t>(vertexCount);
+    c.firstIndex = static_cast<std::uint32_t>(_indices.size());
+    c.indexCount = static_cast<std::uint32_t>(indexCount);
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    _indices.insert(_indices.end(), indices, indices + indexCount);
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < vertexCount; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        x1 = std::max(x1, vertices[i].position.x);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    c.dest = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
+    if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || a.clipped != b.clipped ||
+        a.hasSource != b.hasSource || !SameColor(a.color, b.color) || a.texture != b.texture ||
+        a.textureId != b.textureId || a.angle != b.angle || !SameRect(a.dest, b.dest))
+        return false;
+    if (a.clipped && !SameRect(a.clip, b.clip)) return false;
+    if (a.hasSource && !SameRect(a.source, b.source)) return false;
+    if (a.kind != DrawCommand::Kind::Geometry) return true;
+    // Byte for byte: a vertex that differs only in the sign of a zero counts as changed, which is safe.
+    return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+           std::memcmp(&_vertices[a.firstVertex], &other._vertices[b.firstVertex],
+                       a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(&_indices[a.firstIndex], &other._indices[b.firstIndex], a.indexCount * sizeof(int)) == 0;
+}
+
+std::size_t DrawList::CommonPrefix(const DrawList& other) const {
+    const std::size_t n = std::min(Size(), other.Size());
+    std::size_t i = 0;
+    while (i < n && Same(_commands[i], other, other._commands[i])) ++i;
+    return i;
+}
+
+bool DrawList::SamePrefix(const DrawList& other, std::size_t n) const {
+    if (n > Size() || n > other.Size()) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!Same(_commands[i], other, other._commands[i])) return false;
+    return true;
+}
+
+double DrawList::Area(std::size_t n, int targetWidth, int targetHeight) const {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < std::min(n, Size()); ++i) {
+        const DrawCommand& c = _commands[i];
+        float x0 = 0.0f, y0 = 0.0f, x1 = static_cast<float>(targetWidth), y1 = static_cast<float>(targetHeight);
+        if (c.clipped) {
+            x0 = std::max(x0, static_cast<float>(c.clip.x));
+            y0 = std::max(y0, static_cast<float>(c.clip.y));
+            x1 = std::min(x1, static_cast<float>(c.clip.x + c.clip.w));
+            y1 = std::min(y1, static_cast<float>(c.clip.y + c.clip.h));
+        }
+        if (c.kind != DrawCommand::Kind::Clear) {
+            x0 = std::max(x0, c.dest.x);
+            y0 = std::max(y0, c.dest.y);
+            x1 = std::min(x1, c.dest.x + c.dest.w);
+            y1 = std::min(y1, c.dest.y + c.dest.h);
+        }
+        if (x1 > x0 && y1 > y0) sum += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+    }
+    return sum;
+}
+
+void DrawList::Play(SDL_Renderer* r, std::size_t from, std::size_t to) const {
+    bool first = true, clipped = false;
+    SDL_Rect clip{};
+    for (std::size_t i = from; i < std::min(to, Size()); ++i) {
+        const DrawCommand& c = _commands[i];
+        // The clip is set for the first call: a switch of target leaves it unknown.
+        if (first || c.clipped != clipped || (c.clipped && !SameRect(c.clip, clip))) {
+            SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
+            clipped = c.clipped;
+            clip = c.clip;
+            first = false;
+        }
+        switch (c.kind) {
+            case DrawCommand::Kind::Clear:
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(r);
+                break;
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(r, c.blend);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &c.dest);
+                break;
+            case DrawCommand::Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest);
+                else
+                    SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle, nullptr,
+                                      c.flip);
+                break;
+            case DrawCommand::Kind::Geometry:
+                if (c.texture) {
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                }
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(r, c.texture, &_vertices[c.firstVertex], static_cast<int>(c.vertexCount),
+                                   &_indices[c.firstIndex], static_cast<int>(c.indexCount));
+                break;
+        }
+    }
+}
+
+}  // namespace engine

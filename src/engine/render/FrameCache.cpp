@@ -1,0 +1,90 @@
+#include "engine/render/FrameCache.h"
+
+#include <string>
+#include <utility>
+
+#include <SDL.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+// A part is kept only when its calls cover this many screenfuls: copying the texture costs about
+// one, and keeping the part first costs one more.
+constexpr double KeepArea = 1.5;
+}  // namespace
+
+FrameCache::FrameCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+FrameCache::~FrameCache() { Forget(); }
+
+DrawList& FrameCache::Begin() {
+    _frame.Reset();
+    return _frame;
+}
+
+void FrameCache::Forget() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    _width = _height = 0;
+    _keptCount = 0;
+    _kept.Reset();
+    _last.Reset();
+}
+
+bool FrameCache::Keep(std::size_t from, std::size_t to, int width, int height) {
+    if (!_texture) {
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!_texture) {
+            _failed = true;
+            Log::Info(std::string("Every frame is drawn in full: no texture to keep its still part in: ") +
+                      SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeNearest);
+        _width = width;
+        _height = height;
+    }
+    if (SDL_SetRenderTarget(_renderer, _texture) != 0) {
+        _failed = true;
+        Log::Info(std::string("Every frame is drawn in full: cannot draw into a texture: ") + SDL_GetError());
+        SDL_SetRenderTarget(_renderer, nullptr);
+        Forget();
+        return false;
+    }
+    _frame.Play(_renderer, from, to);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _kept = _frame;  // reuses the memory of the kept list
+    _keptCount = to;
+    return true;
+}
+
+void FrameCache::Draw(int width, int height) {
+    _shown = 0;
+    if (!_enabled || _failed) {
+        _frame.Play(_renderer, 0, _frame.Size());
+        std::swap(_frame, _last);
+        return;
+    }
+    if (_texture && (width != _width || height != _height)) Forget();
+    std::size_t kept = _keptCount > 0 && _frame.SamePrefix(_kept, _keptCount) ? _keptCount : 0;
+    const std::size_t still = _frame.CommonPrefix(_last);
+    if (kept > 0 && still > kept) {
+        // More of the frame stands still: the texture takes it on top of what it holds.
+        if (Keep(kept, still, width, height)) kept = still;
+    } else if (kept == 0 && still > 0 &&
+               _frame.Area(still, width, height) >= KeepArea * static_cast<double>(width) * height) {
+        if (Keep(0, still, width, height)) kept = still;
+    }
+    if (kept > 0) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+        _shown = kept;
+    }
+    _frame.Play(_renderer, kept, _frame.Size());
+    std::swap(_frame, _last);
+}
+
+}  // namespace engine

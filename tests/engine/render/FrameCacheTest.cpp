@@ -1,0 +1,218 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneData.h"
+#include "engine/input/TouchService.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace frogtest {
+namespace {
+
+// A backdrop over the whole picture, a sprite in the middle, a moving one on top and a text.
+std::string StillAndMoving() {
+    return std::string(BlueCamera) + "," + Square("Backdrop", 0, 0, 30, "[0.2,0.6,0.3,1]", -10) + "," +
+           Square("Middle", -2, 2, 3, "[1,0,0,0.6]", 0) + "," + Square("Mover", 2, -2, 2, "[1,1,0,1]", 5) +
+           R"(,{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+              {"name":"Words","position":[0,700],"components":[{"type":"RectTransform","Size":[900,150]},
+               {"type":"Text","Text":"LEVEL 1","FontSize":120,"Bold":true}]}]})";
+}
+
+// Each step changes the scene (or not) and says how many calls of the frame after it are made
+// rather than copied from the kept texture.
+struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::size_t made;
+};
+
+class FrameCacheTest : public RenderTest {
+protected:
+    // A second renderer that always draws in full, as the picture to compare with.
+    engine::PixelBuffer DrawnInFull() {
+        auto full = engine::Renderer::CreateHeadless(renderer->Width(), renderer->Height());
+        full->SetKeepStillPart(false);
+        full->DrawFrame();
+        return full->ReadPixels();
+    }
+    engine::PixelBuffer Frame() {
+        renderer->DrawFrame();
+        return renderer->ReadPixels();
+    }
+};
+
+TEST_F(FrameCacheTest, KeptFramesHaveExactlyThePixelsOfFullOnesWhateverChanges) {
+    Load(StillAndMoving(), 216, 384);
+    const auto move = [this](const char* path, float dx) {
+        return [=, this] {
+            auto& tr = Find(path).GetTransform();
+            tr.SetLocalPosition(tr.LocalPosition() + engine::Vector3{dx, 0.0f, 0.0f});
+        };
+    };
+    const auto nothing = [] {};
+    // The frame's calls: the clear, the backdrop, Middle, Mover, the text.
+    const std::vector<Step> steps{
+        {"first frame", nothing, 5},
+        {"nothing moved: all of it is kept", nothing, 0},
+        {"still nothing", nothing, 0},
+        {"the top sprite moves: what is under it is kept anew", move("Mover", 0.5f), 2},
+        {"it stands again: the kept part grows over it", nothing, 0},
+        {"the text changes", [this] { Get<engine::Text>("Canvas/Words").SetText("LEVEL 2"); }, 1},
+        {"the backdrop moves: the clear alone is not worth keeping", move("Backdrop", 0.3f), 5},
+        {"the middle sprite fades", [this] { Get<engine::SpriteRenderer>("Middle").Color.a = 0.3f; }, 3},
+        {"the middle sprite is switched off", [this] { Get<engine::SpriteRenderer>("Middle").SetEnabled(false); }, 2},
+        {"all stands", nothing, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const engine::PixelBuffer kept = Frame();
+        EXPECT_TRUE(kept == DrawnInFull());
+        EXPECT_EQ(renderer->CallsInFrame() - renderer->CallsKept(), s.made);
+    }
+}
+
+TEST_F(FrameCacheTest, OnlyAPartWorthMoreThanTheCopyIsKept) {
+    // The clear and a small square: less than a screenful and a half of drawing.
+    Load(std::string(BlueCamera) + "," + Square("Small", 0, 0, 2, "[1,0,0,1]"));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(renderer->CallsInFrame(), 2u);
+    EXPECT_EQ(renderer->CallsKept(), 0u);
+}
+
+TEST_F(FrameCacheTest, SwitchedOffEveryCallIsMade) {
+    Load(StillAndMoving());
+    renderer->SetKeepStillPart(false);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(renderer->CallsKept(), 0u);
+    renderer->SetKeepStillPart(true);
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_EQ(renderer->CallsKept(), renderer->CallsInFrame());
+}
+
+TEST_F(FrameCacheTest, TheStartMenuOfTheGameSceneStandsInOneCopy) {
+    engine::TouchService touches(engine);
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    MakeRenderer(270, 480);
+    engine.Advance(1.0);  // the menu has settled
+    Frame();
+    Frame();
+    const engine::PixelBuffer kept = Frame();
+    EXPECT_GT(renderer->CallsInFrame(), 10u);
+    EXPECT_EQ(renderer->CallsKept(), renderer->CallsInFrame());
+    EXPECT_TRUE(kept == DrawnInFull());
+}
+
+// Every field of a call that changes its pixels ends the common part of two lists there.
+TEST(DrawListTest, AnyChangeOfACallEndsTheCommonPart) {
+    auto* tex = reinterpret_cast<SDL_Texture*>(0x1000);
+    const engine::TextureView a{tex, 8, 8, false, 1}, b{tex, 8, 8, false, 2};
+    const SDL_Rect clip{0, 0, 50, 50}, otherClip{1, 0, 50, 50}, src{0, 0, 4, 4};
+    const SDL_FRect dst{1, 2, 3, 4};
+    const SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                               {{5, 0}, {255, 255, 255, 255}, {1, 0}},
+                               {{0, 5}, {255, 255, 255, 255}, {0, 1}}};
+    const int idx[3] = {0, 1, 2};
+    // The base list: a clear, a copy, a copy with a source, a fill, a triangle; each case changes call 2.
+    using Build = std::function<void(engine::DrawList&)>;
+    struct Case {
+        const char* what;
+        Build second;
+    };
+    const Build same = [&](engine::DrawList& l) { l.Copy(a, nullptr, dst, 0.0, SDL_FLIP_NONE, {255, 0, 0, 255}); };
+    const std::vector<Case> cases{
+        {"colour",
+         [&](auto& l) {
+        l.Copy(a, nullptr, dst, 0.0, SDL_FLIP_NONE, {254, 0, 0, 255});
+         }},
+        {"alpha",
+         [&](auto& l) {
+        l.Copy(a, nullptr, dst, 0.0, SDL_FLIP_NONE, {255, 0, 0, 254});
+         }},
+        {"place",
+         [&](auto& l) {
+        l.Copy(a, nullptr, {1, 2.01f, 3, 4}, 0.0, SDL_FLIP_NONE, {255, 0, 0, 255});
+         }},
+        {"size",
+         [&](auto& l) {
+        l.Copy(a, nullptr, {1, 2, 3, 4.5f}, 0.0, SDL_FLIP_NONE, {255, 0, 0, 255});
+         }},
+        {"turn",
+         [&](auto& l) {
+        l.Copy(a, nullptr, dst, 1.0, SDL_FLIP_NONE, {255, 0, 0, 255});
+         }},
+        {"flip",
+         [&](auto& l) {
+        l.Copy(a, nullptr, dst, 0.0, SDL_FLIP_HORIZONTAL, {255, 0, 0, 255});
+         }},
+        {"a new texture at the same address",
+         [&](auto& l) {
+        l.Copy(b, nullptr, dst, 0.0, SDL_FLIP_NONE, {255, 0, 0, 255});
+         }},
+        {"source",
+         [&](auto& l) {
+        l.Copy(a, &src, dst, 0.0, SDL_FLIP_NONE, {255, 0, 0, 255});
+         }},
+        {"clip",
+         [&](auto& l) {
+        l.SetClip(&otherClip);
+        same(l);
+        l.SetClip(&clip);
+         }},
+        {"unclipped",
+         [&](auto& l) {
+        l.SetClip(nullptr);
+        same(l);
+        l.SetClip(&clip);
+         }},
+        {"fill instead",
+         [&](auto& l) {
+        l.Fill(dst, {255, 0, 0, 255}, SDL_BLENDMODE_BLEND);
+         }},
+        {"missing", [&](auto&) {}},
+        };
+    const auto list = [&](const Build& second, bool movedVertex) {
+        engine::DrawList l;
+        l.SetClip(nullptr);
+        l.Clear({0, 0, 0, 255});
+        l.SetClip(&clip);
+        second(l);
+        l.Copy(a, &src, dst, 0.0, SDL_FLIP_NONE, {255, 255, 255, 255});
+        l.Fill(dst, {0, 0, 255, 128}, SDL_BLENDMODE_BLEND);
+        SDL_Vertex v[3] = {tri[0], tri[1], tri[2]};
+        if (movedVertex) v[2].position.y = 5.25f;
+        l.Geometry(nullptr, v, 3, idx, 3);
+        return l;
+    };
+    const engine::DrawList base = list(same, false);
+    ASSERT_EQ(base.Size(), 5u);
+    EXPECT_EQ(base.CommonPrefix(list(same, false)), 5u);
+    EXPECT_EQ(base.CommonPrefix(list(same, true)), 4u) << "a moved vertex";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::DrawList other = list(c.second, false);
+        EXPECT_EQ(base.CommonPrefix(other), 1u);
+        EXPECT_FALSE(base.SamePrefix(other, 2));
+        EXPECT_TRUE(base.SamePrefix(other, 1));
+    }
+}
+
+// An opaque picture at full alpha needs no blending; any translucency, in it or in its tint, does.
+TEST(DrawListTest, OnlyOpaqueCopiesAtFullAlphaGoUnblended) {
+    auto* tex = reinterpret_cast<SDL_Texture*>(0x1000);
+    engine::DrawList l;
+    l.Copy({tex, 4, 4, true, 1}, nullptr, {0, 0, 4, 4}, 0.0, SDL_FLIP_NONE, {255, 255, 255, 255});
+    l.Copy({tex, 4, 4, true, 1}, nullptr, {0, 0, 4, 4}, 0.0, SDL_FLIP_NONE, {255, 255, 255, 254});
+    l.Copy({tex, 4, 4, false, 2}, nullptr, {0, 0, 4, 4}, 0.0, SDL_FLIP_NONE, {255, 255, 255, 255});
+    EXPECT_EQ(l[0].blend, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(l[1].blend, SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(l[2].blend, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+}  // namespace frogtest
