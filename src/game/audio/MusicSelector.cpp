@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 using io::tavlo::startmenu::StartMenuEvents;
@@ -29,15 +30,11 @@ void MusicSelector::Init() {
     if (!_normal || !_dramatic) throw engine::NullReferenceError("MusicSelector needs its normal and dramatic music!");
 }
 
-void MusicSelector::WhenEnabled() {
-    if (Instance.Get() != this) return;  // a second selector, gone at the end of this frame
-    StartMenuEvents::OnShow.Subscribe<&MusicSelector::PlayStartMenu>(this);
-    StartMenuEvents::OnHide.Subscribe<&MusicSelector::Normal>(this);
-}
-
-void MusicSelector::WhenDisabled() {
-    StartMenuEvents::OnShow.Unsubscribe<&MusicSelector::PlayStartMenu>(this);
-    StartMenuEvents::OnHide.Unsubscribe<&MusicSelector::Normal>(this);
+void MusicSelector::DeclareHandlers(engine::Handlers& h) {
+    // A second selector, gone at the end of this frame, never listens; unbinding stays unconditional.
+    if (h.Binding() && Instance.Get() != this) return;
+    h.On<&MusicSelector::PlayStartMenu>(StartMenuEvents::OnShow, this)
+        .On<&MusicSelector::Normal>(StartMenuEvents::OnHide, this);
 }
 
 void MusicSelector::OnFirstFrame() {

@@ -19,8 +19,7 @@ public:
     engine::AudioClip _startMenu;  // music for the start menu
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
     void OnFirstFrame() override;
 
     void Normal();

@@ -2,15 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 namespace loading {
 
 static engine::Registration<SceneLoader> reg("loading.SceneLoader");
 
-void SceneLoader::WhenEnabled() { PrivacyLoadingHandlerEvents::OnShowLoading.Subscribe<&SceneLoader::LoadScene>(); }
-
-void SceneLoader::WhenDisabled() { PrivacyLoadingHandlerEvents::OnShowLoading.Unsubscribe<&SceneLoader::LoadScene>(); }
+void SceneLoader::DeclareHandlers(engine::Handlers& h) {
+    h.On<&SceneLoader::LoadScene>(PrivacyLoadingHandlerEvents::OnShowLoading);
+}
 
 void SceneLoader::LoadScene(const std::string& sceneName) { engine::LoadScene(sceneName); }
 

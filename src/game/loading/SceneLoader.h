@@ -8,8 +8,7 @@ namespace loading {
 // Loads the scene that the loading view asks for, replacing the current one.
 class SceneLoader : public engine::Component {
 public:
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     static void LoadScene(const std::string& sceneName);

@@ -2,16 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 
 static engine::Registration<PrivacyLoader> reg("PrivacyLoader");
 
-void PrivacyLoader::WhenEnabled() {
-    settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Subscribe<&LoadPrivacyScene>();
-}
-
-void PrivacyLoader::WhenDisabled() {
-    settings::SettingsPrivacyEvents::OnPrivacyButtonTap.Unsubscribe<&LoadPrivacyScene>();
+void PrivacyLoader::DeclareHandlers(engine::Handlers& h) {
+    h.On<&LoadPrivacyScene>(settings::SettingsPrivacyEvents::OnPrivacyButtonTap);
 }
 
 void PrivacyLoader::LoadPrivacyScene() { engine::LoadScene(PrivacySceneName); }

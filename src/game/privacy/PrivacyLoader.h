@@ -7,8 +7,7 @@ class PrivacyLoader : public engine::Component {
 public:
     static constexpr const char* PrivacySceneName = "privacy";
 
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     static void LoadPrivacyScene();

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/events/Handlers.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
@@ -27,17 +28,12 @@ void SuperlativeShower::AtCreation() {
     if (TestShow) engine::Log::Error("Disable TestShow before building!");
 }
 
-void SuperlativeShower::WhenEnabled() {
-    if (Instance.Get() != this) return;  // a second copy, gone at the end of this frame
-    PlatformMoveAssignerEvents::OnAssign.Subscribe<&SuperlativeShower::UpdateIsMoving>(this);
-    FrogLandDetectorEvents::OnLand.Subscribe<&SuperlativeShower::ShowIfNeeded>(this);
-    PlatformCreatorEvents::OnRatioReset.Subscribe<&SuperlativeShower::ShowOnReset>(this);
-}
-
-void SuperlativeShower::WhenDisabled() {
-    PlatformMoveAssignerEvents::OnAssign.Unsubscribe<&SuperlativeShower::UpdateIsMoving>(this);
-    FrogLandDetectorEvents::OnLand.Unsubscribe<&SuperlativeShower::ShowIfNeeded>(this);
-    PlatformCreatorEvents::OnRatioReset.Unsubscribe<&SuperlativeShower::ShowOnReset>(this);
+void SuperlativeShower::DeclareHandlers(engine::Handlers& h) {
+    // A second copy, gone at the end of this frame, never listens; unbinding stays unconditional.
+    if (h.Binding() && Instance.Get() != this) return;
+    h.On<&SuperlativeShower::UpdateIsMoving>(PlatformMoveAssignerEvents::OnAssign, this)
+        .On<&SuperlativeShower::ShowIfNeeded>(FrogLandDetectorEvents::OnLand, this)
+        .On<&SuperlativeShower::ShowOnReset>(PlatformCreatorEvents::OnRatioReset, this);
 }
 
 std::vector<engine::Sprite> SuperlativeShower::ResetList() const { return Superlatives; }

@@ -27,8 +27,7 @@ public:
     bool TestShow = false;                     // test switch: praise after every landing
 
     void AtCreation() override;
-    void WhenEnabled() override;
-    void WhenDisabled() override;
+    void DeclareHandlers(engine::Handlers& h) override;
 
 private:
     using MoveType = PlatformMoveAssignerEvents::MoveType;

@@ -100,6 +100,8 @@ TEST(Music, ASecondSelectorRemovesItselfAndMissingPiecesAreReported) {
         auto& second = m.engine.ActiveScene().CreateObject("Second");
         second.AddComponent<engine::AudioSource>();
         second.AddComponent<MusicSelector>();
+        StartMenuEvents::OnHide.Raise();  // before the second is gone: only the first one answers
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
         m.Frame();
         EXPECT_EQ(MusicSelector::Instance.Get(), m.selector);
         EXPECT_EQ(m.engine.ActiveScene().Find("Second"), nullptr);

@@ -199,6 +199,13 @@ TEST(PraiseInstances, ASecondCopyRemovesItsOwnObject) {
     again.AddComponent<SuperlativeShower>();
     again.AddComponent<ExtraHardJumpShower>();
     EXPECT_TRUE(again.IsDestroyPending());
+    {
+        // Until the copy is gone at the end of the frame, only the first one answers.
+        engine::LogCapture log;
+        Land(true);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        EXPECT_EQ(p.Picture(), Done);
+    }
     p.engine.Frame(Dt);
     EXPECT_EQ(SuperlativeShower::Instance.Get(), praise);
     EXPECT_EQ(ExtraHardJumpShower::Instance.Get(), notice);
