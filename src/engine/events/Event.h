@@ -39,14 +39,21 @@ struct RaiseScope {
     // Inline, so that the end of a raise costs no call into the library.
     static bool HasRetired() noexcept { return hasRetired; }
     static void FreeRetired();
-    static void Retire(void* list, void (*deleter)(void*));
+    // At the end of the last raise, recycle(owner, list) takes the list back.
+    static void Retire(void* owner, void* list, void (*recycle)(void* owner, void* list));
+    // An owner going away frees its retired lists at once (free(list)) instead.
+    static void Forget(void* owner, void (*free)(void* list));
     static inline bool hasRetired = false;
 };
+// Registration lists allocated by every event so far (spares reused are not counted), for tests.
+inline std::size_t eventListsMade = 0;
 }  // namespace detail
 
 // A class-wide event: one list of registrations (receiver, handler) shared by every publisher instance.
 // Subscribing appends, unsubscribing removes the last equal entry, a raise walks the list it found at
 // its start. The list is immutable; changes build a new one and swap it in with a compare-and-swap.
+// Replaced lists come back to a few spares kept by the event, so an object switched off and on again
+// (unsubscribing and subscribing) allocates nothing once the event has seen its sizes.
 template <class... Args>
 class Event {
 public:
@@ -61,7 +68,11 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() { delete _list.load(std::memory_order_acquire); }
+    ~Event() {
+        if (detail::RaiseScope::HasRetired()) detail::RaiseScope::Forget(this, &List::Free);
+        if (const List* l = _list.load(std::memory_order_acquire)) List::Free(const_cast<List*>(l));
+        while (_spare) List::Free(std::exchange(_spare, _spare->nextFree));
+    }
 
     // A member function bound to its receiver, without allocation.
     template <auto Method, class C>
@@ -94,7 +105,7 @@ public:
     void Subscribe(Registration r) {
         Swap([&](const List* old) {
             const std::size_t n = old ? old->size : 0;
-            List* next = List::Make(n + 1);
+            List* next = Take(n + 1);
             if (n) std::memcpy(next->items(), old->items(), n * sizeof(Registration));
             next->items()[n] = r;
             return next;
@@ -112,7 +123,7 @@ public:
                 }
             if (found == old->size) return const_cast<List*>(old);  // nothing equal: no change
             if (old->size == 1) return nullptr;
-            List* next = List::Make(old->size - 1);
+            List* next = Take(old->size - 1);
             std::memcpy(next->items(), old->items(), found * sizeof(Registration));
             std::memcpy(next->items() + found, old->items() + found + 1,
                         (old->size - found - 1) * sizeof(Registration));
@@ -178,15 +189,19 @@ public:
 private:
     struct List {
         std::size_t size;
+        std::size_t capacity;
+        List* nextFree = nullptr;  // while a spare
         Registration* items() noexcept { return reinterpret_cast<Registration*>(this + 1); }
         const Registration* items() const noexcept { return reinterpret_cast<const Registration*>(this + 1); }
         // The items are filled in by the caller (Registration is trivially copyable).
         static List* Make(std::size_t n) {
-            void* mem = ::operator new(sizeof(List) + n * sizeof(Registration));
-            return new (mem) List{n};
+            std::size_t capacity = 4;
+            while (capacity < n) capacity *= 2;  // lists one apart in size mostly share a capacity
+            void* mem = ::operator new(sizeof(List) + capacity * sizeof(Registration));
+            ++detail::eventListsMade;
+            return new (mem) List{n, capacity};
         }
         static void Free(void* p) { ::operator delete(p); }
-        void operator delete(void* p) { ::operator delete(p); }
     };
     static_assert(std::is_trivially_copyable_v<Registration>);
     static_assert(alignof(Registration) <= alignof(List));
@@ -198,15 +213,51 @@ private:
             List* next = build(old);
             if (next == old) return;
             if (_list.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_acquire)) break;
-            if (next) List::Free(next);
+            if (next) Give(next);
         }
         if (old) {
             if (detail::RaiseScope::Depth() > 0)
-                detail::RaiseScope::Retire(const_cast<List*>(old), &List::Free);
+                detail::RaiseScope::Retire(this, const_cast<List*>(old), &Recycle);
             else
-                List::Free(const_cast<List*>(old));
+                Give(const_cast<List*>(old));
         }
     }
+
+    // The smallest spare with room for n (a larger one stays for a larger list), or a new list.
+    List* Take(std::size_t n) {
+        List** best = nullptr;
+        for (List** p = &_spare; *p; p = &(*p)->nextFree)
+            if ((*p)->capacity >= n && (!best || (*p)->capacity < (*best)->capacity)) best = p;
+        if (!best) return List::Make(n);
+        List* l = *best;
+        *best = l->nextFree;
+        --_spares;
+        l->size = n;
+        l->nextFree = nullptr;
+        return l;
+    }
+    // Enough spares for the changes of one raise (those lists come back only when it ends). When
+    // there are enough, the smallest goes: a larger list serves every smaller need.
+    static constexpr int MaxSpares = 4;
+    void Give(List* l) {
+        if (_spares >= MaxSpares) {
+            List** smallest = &_spare;
+            for (List** p = &_spare; *p; p = &(*p)->nextFree)
+                if ((*p)->capacity < (*smallest)->capacity) smallest = p;
+            if ((*smallest)->capacity >= l->capacity) {
+                List::Free(l);
+                return;
+            }
+            List* drop = *smallest;
+            *smallest = drop->nextFree;
+            List::Free(drop);
+            --_spares;
+        }
+        l->nextFree = _spare;
+        _spare = l;
+        ++_spares;
+    }
+    static void Recycle(void* owner, void* list) { static_cast<Event*>(owner)->Give(static_cast<List*>(list)); }
 
     template <auto Method, class C>
     static void MemberThunk(void* receiver, const Args&... args) {
@@ -248,6 +299,8 @@ private:
     }
 
     std::atomic<const List*> _list{nullptr};
+    List* _spare = nullptr;  // replaced lists kept for reuse
+    int _spares = 0;
     // RaiseFlat's state; the lists keep their room between raises.
     mutable bool _flatRunning = false;
     mutable std::vector<std::tuple<Args...>> _asked;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -233,6 +234,65 @@ TEST(EventRaise, SnapshotsSurviveChangesInNestedAndFailingRaises) {
     }
     EXPECT_TRUE(ev.HasSubscribers());
     EXPECT_TRUE(other.HasSubscribers());
+}
+
+// An object switched off and on (its handlers unsubscribed and subscribed again), between raises and
+// inside one, reuses the lists the event replaced: after the first round nothing is allocated, and each
+// raise still walks the list it found at its start.
+TEST(EventStorage, ToggledSubscriptionsAllocateNothingOnceWarm) {
+    IntEvent ev;
+    std::vector<Receiver> rs(5);
+    for (std::size_t i = 0; i < rs.size(); ++i) rs[i].name = std::string(1, static_cast<char>('a' + i));
+    rs[0].then = [&](Receiver&, int v) {
+        if (v != 1) return;
+        ev.Unsubscribe<&Receiver::Hit>(&rs[4]);
+        ev.Subscribe<&Receiver::Hit>(&rs[4]);
+        ev.Unsubscribe<&Receiver::Hit>(&rs[2]);
+    };
+    auto subscribe = [&](std::initializer_list<int> who) {
+        for (int i : who) ev.Subscribe<&Receiver::Hit>(&rs[i]);
+    };
+    auto unsubscribe = [&](std::initializer_list<int> who) {
+        for (int i : who) ev.Unsubscribe<&Receiver::Hit>(&rs[i]);
+    };
+    subscribe({0, 1, 2, 3, 4});
+    std::size_t made = 0;
+    for (int round = 0; round < 4; ++round) {
+        if (round == 1) made = engine::detail::eventListsMade;
+        unsubscribe({4});
+        subscribe({4});
+        g_calls.clear();
+        ev.Raise(1);  // a switches e off and on and takes c out while the raise runs
+        EXPECT_EQ(Calls(), "a b c d e") << round;
+        subscribe({2});
+        g_calls.clear();
+        ev.Raise(0);
+        EXPECT_EQ(Calls(), "a b d e c") << round;
+        unsubscribe({2, 4, 3});
+        subscribe({2, 3, 4});
+    }
+    EXPECT_EQ(engine::detail::eventListsMade, made) << "lists allocated after the first round";
+}
+
+// An event destroyed inside a raise, after a change of its list, takes its replaced list with it:
+// the end of the raise must not hand the list back to it (run under the sanitizers).
+TEST(EventStorage, AnEventGoneDuringARaiseTakesItsReplacedListsWithIt) {
+    IntEvent ev, kept;
+    auto gone = std::make_unique<IntEvent>();
+    Receiver a{"A", {}}, b{"B", {}};
+    gone->Subscribe<&Receiver::Hit>(&a);
+    Receiver k{"K", [&](Receiver&, int) {
+                   gone->Unsubscribe<&Receiver::Hit>(&a);
+                   gone.reset();
+                   kept.Subscribe<&Receiver::Hit>(&b);
+                   kept.Unsubscribe<&Receiver::Hit>(&b);
+                   kept.Subscribe<&Receiver::Hit>(&b);
+               }};
+    ev.Subscribe<&Receiver::Hit>(&k);
+    g_calls.clear();
+    ev.Raise(1);
+    kept.Raise(1);
+    EXPECT_EQ(Calls(), "K B");
 }
 
 TEST(EventListener, SubscribedWhileAlive) {
