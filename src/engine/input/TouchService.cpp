@@ -46,6 +46,8 @@ void TouchService::AddRecognizer(std::shared_ptr<GestureRecognizer> recognizer, 
     if (!recognizer || recognizer->_service) return;
     recognizer->_service = this;
     recognizer->_owner = owner ? owner->Life() : nullptr;
+    recognizer->_touches.reserve(
+        static_cast<std::size_t>(std::max(recognizer->MaxTouches, 1)));  // a touch allocates nothing
     _recognizers.push_back(std::move(recognizer));
 }
 

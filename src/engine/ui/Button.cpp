@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <deque>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneData.h"
@@ -68,10 +70,29 @@ void FieldCodec<ButtonListener>::Read(ButtonListener& out, const nlohmann::json&
 }
 
 void Button::Click() {
-    // Copies: a listener may change the lists (or destroy this button's object).
-    const std::vector<ButtonListener> scene = OnClick;
-    const std::vector<std::function<void()>> code = _listeners;
-    for (const ButtonListener& l : scene)
+    // A click walks copies: a listener may change the lists (or destroy this button's object). The
+    // copies are kept, one pair per depth of clicks inside clicks, so a click allocates nothing once warm.
+    struct Copies {
+        std::vector<ButtonListener> scene;
+        std::vector<std::shared_ptr<const std::function<void()>>> code;
+    };
+    static std::deque<Copies> kept;  // a deque: a nested click that adds a depth moves no outer copy
+    static std::size_t depth = 0;
+    if (kept.size() <= depth) kept.emplace_back();
+    Copies& copies = kept[depth];
+    struct Depth {
+        Copies& c;
+        Depth(Copies& copies) : c(copies) { ++depth; }
+        ~Depth() {
+            --depth;
+            // Lets go of the listeners and targets; the room (and the texts' room) stays.
+            c.code.clear();
+            for (ButtonListener& l : c.scene) l.target.Reset();
+        }
+    } inside{copies};
+    copies.scene.assign(OnClick.begin(), OnClick.end());
+    copies.code.assign(_listeners.begin(), _listeners.end());
+    for (const ButtonListener& l : copies.scene)
         Lifecycle::Guard([&] {
             Component& target = l.target.Require();
             if (l.textOperation)
@@ -79,7 +100,7 @@ void Button::Click() {
             else
                 (*l.operation)(target);
         });
-    for (const auto& fn : code) Lifecycle::Guard([&] { fn(); });
+    for (const auto& fn : copies.code) Lifecycle::Guard([&] { (*fn)(); });
 }
 
 std::vector<Button*> Button::All() { return Engine::Current().FindObjectsOfType<Button>(true); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     bool Interactable = true;             // false: touches are caught but do not click
     std::vector<ButtonListener> OnClick;  // scene listeners
 
-    void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+    void AddListener(std::function<void()> listener) {
+        _listeners.push_back(std::make_shared<const std::function<void()>>(std::move(listener)));
+    }
     void RemoveAllListeners() { _listeners.clear(); }
     std::size_t ListenerCount() const { return OnClick.size() + _listeners.size(); }
 
@@ -48,7 +51,8 @@ public:
     static std::vector<Button*> All();
 
 private:
-    std::vector<std::function<void()>> _listeners;
+    // Shared, so that a click copies the list without copying what each listener holds.
+    std::vector<std::shared_ptr<const std::function<void()>>> _listeners;
 };
 
 }  // namespace engine

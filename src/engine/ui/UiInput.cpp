@@ -1,6 +1,7 @@
 #include "engine/ui/UiInput.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -14,10 +15,12 @@ namespace engine {
 
 namespace {
 struct TouchState {
+    int id = 0;
     Ref<Button> pressed;
 };
-std::map<int, TouchState>& Touches() {
-    static std::map<int, TouchState> touches;
+// A few touches at most; the list keeps its room, so a tap allocates nothing.
+std::vector<TouchState>& Touches() {
+    static std::vector<TouchState> touches;
     return touches;
 }
 
@@ -60,19 +63,19 @@ Hit HitAt(Vector2 windowPoint) {
 
 bool UiInput::TakeTouch(int touchId, Vector2 windowPoint, UiTouchPhase phase) {
     auto& touches = Touches();
-    auto it = touches.find(touchId);
+    auto it = std::find_if(touches.begin(), touches.end(), [&](const TouchState& t) { return t.id == touchId; });
     switch (phase) {
         case UiTouchPhase::Began: {
             if (it != touches.end()) touches.erase(it);  // a lost end: start over
             const Hit hit = HitAt(windowPoint);
             if (!hit.caught) return false;
-            touches[touchId] = TouchState{hit.button};
+            touches.push_back(TouchState{touchId, hit.button});
             return true;
         }
         case UiTouchPhase::Moved: return it != touches.end();
         case UiTouchPhase::Ended: {
             if (it == touches.end()) return false;
-            Ref<Button> pressed = it->second.pressed;
+            Ref<Button> pressed = it->pressed;
             touches.erase(it);
             if (Button* b = pressed.Get(); b && HitAt(windowPoint).button == b) b->Click();
             return true;

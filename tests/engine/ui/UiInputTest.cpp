@@ -139,6 +139,30 @@ TEST_F(UiInputTest, ListenerThatThrowsIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(SceneClicks(), 1);
 }
 
+// A listener that adds a listener, clicks the button again (a click inside a click) and then removes
+// every listener changes the walk of neither click: each walks the lists it found at its start.
+TEST_F(UiInputTest, AClickWalksTheListenersItFoundWhateverTheyDo) {
+    auto& btn = Get<engine::Button>("UI/Panel/Btn");
+    std::string calls;
+    int depth = 0;
+    btn.RemoveAllListeners();
+    btn.AddListener([&] {
+        calls += "a";
+        if (depth++ > 0) return;
+        btn.AddListener([&] { calls += "c"; });
+        btn.Click();
+        btn.RemoveAllListeners();
+    });
+    btn.AddListener([&] { calls += "b"; });
+    btn.Click();
+    EXPECT_EQ(calls, "aabcb");  // a, then the inner click's a b c, then the outer's b
+    EXPECT_EQ(SceneClicks(), 2);
+    calls.clear();
+    btn.Click();
+    EXPECT_EQ(calls, "");
+    EXPECT_EQ(SceneClicks(), 3);
+}
+
 TEST_F(UiInputTest, EveryButtonIsListedActiveOrNot) {
     Find("UI/Panel").SetActive(false);
     const auto all = engine::Button::All();
