@@ -4,7 +4,9 @@
 //   render.frame.sdl    one frame of the bench scene at 1080 x 1920, headless software renderer
 //   render.window.sdl   the same scene in a 1080 x 1920 window on the accelerated renderer, vsync off
 //                       (needs a display: xvfb-run -a -s "-screen 0 1280x2048x24")
-// The software window backend is measured too, as an informative line.
+// Our renderer draws every call of every frame here (it would otherwise copy this scene, which stands
+// still, from its kept texture); that copy is measured as an informative line. The software window
+// backend is measured too, as an informative line.
 // Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better).
 //
 //   build/render_bench                                   # headless only without DISPLAY
@@ -46,7 +48,8 @@ struct Headless {
     Floor floor;
     Headless() {
         renderer = engine::Renderer::CreateHeadless(1080, 1920);
-        renderer->DrawFrame();  // fills the texture cache
+        renderer->SetKeepStillPart(false);  // the same calls as the floor
+        renderer->DrawFrame();              // fills the texture cache
         floor.target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
         floor.r = SDL_CreateSoftwareRenderer(floor.target);
         floor.Setup(1080, 1920, GetOurs().Burst());
@@ -81,6 +84,7 @@ struct Windowed {
     explicit Windowed(engine::RenderBackend backend) {
         window.Open({.width = WindowW, .height = WindowH, .pauseWhenInactive = false, .title = "ours"});
         renderer = engine::Renderer::CreateWindowed(window, {.backend = backend, .vsync = false});
+        renderer->SetKeepStillPart(false);  // the same calls as the floor
         renderer->DrawFrame();
         floor.window =
             SDL_CreateWindow("floor", 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -116,6 +120,17 @@ void BM_WindowOurs(benchmark::State& state, engine::RenderBackend b) {
         w.renderer->DrawFrame();
         w.renderer->Present();
     }
+}
+// The frame that stood still: copied from the kept texture.
+void BM_WindowKept(benchmark::State& state, engine::RenderBackend b) {
+    auto& w = GetWindowed(b);
+    w.renderer->SetKeepStillPart(true);
+    for (auto _ : state) {
+        w.PumpEvents();
+        w.renderer->DrawFrame();
+        w.renderer->Present();
+    }
+    w.renderer->SetKeepStillPart(false);
 }
 void BM_WindowFloor(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
@@ -158,6 +173,10 @@ int main(int argc, char** argv) {
                 ->MinTime(0.3)
                 ->Repetitions(reps);
         }
+        benchmark::RegisterBenchmark("render.window.kept", BM_WindowKept, engine::RenderBackend::Accelerated)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.3)
+            ->Repetitions(reps);
     } else {
         std::fprintf(stderr,
                      "render_bench: no DISPLAY, so render.window.sdl is skipped "
@@ -179,6 +198,11 @@ int main(int argc, char** argv) {
         a != reporter.medians.end() && b != reporter.medians.end())
         std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH,
                     a->second, b->second);
+    if (auto a = reporter.medians.find("render.window.kept"), b = reporter.medians.find("render.window.ours");
+        a != reporter.medians.end() && b != reporter.medians.end())
+        std::printf(
+            "# the same window frame standing still (copied from the kept texture): %.2f ms, %.3fx a full one\n",
+            a->second, a->second / b->second);
     WindowedSets().clear();
     return 0;
 }

@@ -49,6 +49,7 @@ struct Samples {
     std::vector<double> work;       // seconds of each turn of the loop that were not the pacing's sleep
     double cpu = 0.0;               // process CPU seconds
     double wall = 0.0;
+    std::uint64_t reused = 0;  // frames the window went on showing, neither drawn nor presented
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
             phase = Menu;
         }
         const Phase in = phase;
+        const std::uint64_t reusedBefore = renderer->FramesReused();
         if (in != seen && in != Play && hold > 0.0 && heldSince < 0.0) {
             engine.RemoveService(&bot);
             heldSince = Clock(CLOCK_MONOTONIC);
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
         const double now = Clock(CLOCK_MONOTONIC), cpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
         s[in].intervals.push_back(now - last);
         s[in].work.push_back(now - last - slept);
+        s[in].reused += renderer->FramesReused() - reusedBefore;
         slept = 0.0;
         s[in].cpu += cpu - lastCpu;
         s[in].wall += now - last;
@@ -153,10 +156,10 @@ int main(int argc, char** argv) {
         const double frames = static_cast<double>(x.intervals.size());
         std::printf(
             "  %-5s %5.0f frames  %5.1f frames/s  frame p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  work p50 %5.1f ms  "
-            "p99 %5.1f ms  CPU %5.2f ms a frame\n",
+            "p99 %5.1f ms  CPU %5.2f ms a frame  shown again %3.0f%%\n",
             Names[p], frames, frames / x.wall, Percentile(x.intervals, 0.5) * 1e3, Percentile(x.intervals, 0.99) * 1e3,
             Percentile(x.intervals, 1.0) * 1e3, Percentile(x.work, 0.5) * 1e3, Percentile(x.work, 0.99) * 1e3,
-            x.cpu / frames * 1e3);
+            x.cpu / frames * 1e3, 100.0 * static_cast<double>(x.reused) / frames);
     }
     return 0;
 }

@@ -24,6 +24,10 @@ DrawList& FrameCache::Begin() {
     return _frame;
 }
 
+bool FrameCache::SameAsLast() const {
+    return _enabled && _frame.Size() == _last.Size() && _frame.CommonPrefix(_last) == _last.Size();
+}
+
 void FrameCache::Forget() {
     if (_texture) SDL_DestroyTexture(_texture);
     _texture = nullptr;

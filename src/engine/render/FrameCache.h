@@ -31,6 +31,10 @@ public:
     std::size_t KeptCalls() const { return _shown; }
     // Calls of the last drawn frame.
     std::size_t Calls() const { return _last.Size(); }
+    // True when the recorded frame makes exactly the calls of the one drawn last (never while off).
+    bool SameAsLast() const;
+    // The recorded frame is not drawn, since it is the last one: counts it as kept whole.
+    void Reuse() { _shown = _last.Size(); }
     // Drops the texture and what it holds (the renderer's textures are going).
     void Forget();
 

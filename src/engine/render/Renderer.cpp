@@ -239,6 +239,7 @@ private:
 Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _previous(g_current) { g_current = this; }
 
 Renderer::~Renderer() {
+    if (_window) SDL_DelEventWatch(&Renderer::WatchWindow, this);
     if (_owner) _owner->SetRepaint({});
     _frames.reset();
     _textures.reset();
@@ -297,6 +298,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     }
     Renderer* raw = r.get();
     window.SetRepaint([raw] { raw->Present(); });
+    SDL_AddEventWatch(&Renderer::WatchWindow, raw);
     return r;
 }
 
@@ -345,25 +347,64 @@ void Renderer::UpdateScreen() {
 }
 
 void Renderer::Render() {
-    if (_window || _drawEveryFrame) DrawFrame();
-    if (_window) Present();
+    if (!_window) {
+        if (_drawEveryFrame) DrawFrame();
+        return;
+    }
+    if (!Record()) return;
+    // A frame call for call like the one the window shows is neither drawn nor presented: the window
+    // goes on showing it (unless it was uncovered or resized meanwhile).
+    const bool exposed = _exposed.exchange(false);
+    if (_onScreen && !exposed && _frames->SameAsLast()) {
+        _frames->Reuse();
+        _textures->EndFrame();
+        ++_framesReused;
+        return;
+    }
+    Play();
+    Present();
+    _onScreen = true;
 }
 
 void Renderer::DrawFrame() {
+    if (!Record()) return;
+    Play();
+    _onScreen = false;  // drawn, not presented
+}
+
+bool Renderer::Record() {
     UpdateScreen();
-    if (!_sdl) return;
+    if (!_sdl) return false;
     // Pictures not yet rasterised at their size are noted on the first pass, rasterised together on
-    // several threads, and the frame is drawn again with them.
+    // several threads, and the frame is recorded again with them.
     _textures->SetDeferMisses(true);
     DrawPass(_frames->Begin());
     _textures->SetDeferMisses(false);
     if (_textures->ResolvePending()) DrawPass(_frames->Begin());
+    return true;
+}
+
+void Renderer::Play() {
     _frames->Draw(Width(), Height());
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderFlush(_sdl);
     _textures->EndFrame();
     _drawn = true;
     ++_framesDrawn;
+}
+
+int Renderer::WatchWindow(void* self, SDL_Event* e) {
+    auto* r = static_cast<Renderer*>(self);
+    if (e->type != SDL_WINDOWEVENT || !r->_window || e->window.windowID != SDL_GetWindowID(r->_window)) return 0;
+    switch (e->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: r->_exposed = true; break;
+        default: break;
+    }
+    return 0;
 }
 
 void Renderer::DrawPass(DrawList& d) {

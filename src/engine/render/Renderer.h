@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/PixelBuffer.h"
 
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -52,7 +54,8 @@ public:
     // The renderer made last that is still alive, or null.
     static Renderer* Current();
 
-    // Engine frame step: draws and presents (windowed), or nothing unless drawing every frame.
+    // Engine frame step: draws and presents (windowed; a frame just like the one shown is neither), or
+    // nothing unless drawing every frame.
     void Render() override;
     void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
 
@@ -74,6 +77,8 @@ public:
     bool IsAccelerated() const { return _window != nullptr && !_software && _sdl != nullptr; }
     SDL_Renderer* Handle() const { return _sdl; }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
+    // Windowed frames that were the same as the one shown, so neither drawn nor presented.
+    std::uint64_t FramesReused() const { return _framesReused; }
     // Textures made so far: pictures rasterised at a new size, new texts.
     std::uint64_t TexturesMade() const;
     // Whether the part of a frame that stayed as it was is copied from a texture (on by default).
@@ -87,6 +92,9 @@ public:
 private:
     Renderer();
     void UpdateScreen();
+    bool Record();
+    void Play();
+    static int WatchWindow(void* self, SDL_Event* e);
     void DrawPass(DrawList& d);
     void DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared);
 
@@ -102,6 +110,9 @@ private:
     bool _keepStill = true;
     bool _drawn = false;
     std::uint64_t _framesDrawn = 0;
+    std::uint64_t _framesReused = 0;
+    bool _onScreen = false;              // the last drawn frame is the one the window shows
+    std::atomic<bool> _exposed = false;  // the window must be drawn again (SDL may tell from another thread)
     Renderer* _previous = nullptr;
 };
 

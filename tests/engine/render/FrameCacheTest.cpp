@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
+#include "engine/platform/Window.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -106,6 +107,47 @@ TEST_F(FrameCacheTest, TheStartMenuOfTheGameSceneStandsInOneCopy) {
     EXPECT_GT(renderer->CallsInFrame(), 10u);
     EXPECT_EQ(renderer->CallsKept(), renderer->CallsInFrame());
     EXPECT_TRUE(kept == DrawnInFull());
+}
+
+// A window frame that makes the calls of the one it shows is neither drawn nor presented, unless
+// the window was uncovered, resized or shown again meanwhile, or something else was drawn in between.
+TEST_F(FrameCacheTest, AWindowShowingTheFrameAlreadyIsNotDrawnAgain) {
+    Load(StillAndMoving());
+    engine::Window window;
+    window.Open({.width = 108, .height = 192, .pauseWhenInactive = false});
+    auto windowed = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Software});
+    const auto render = [&] {
+        SDL_PumpEvents();  // how the window's loop hears of an exposure
+        const auto drawn = windowed->FramesDrawn();
+        windowed->Render();
+        return windowed->FramesDrawn() > drawn;
+    };
+    const auto windowEvent = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window.Handle());
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    EXPECT_TRUE(render());
+    EXPECT_FALSE(render());
+    EXPECT_FALSE(render());
+    EXPECT_EQ(windowed->FramesReused(), 2u);
+    EXPECT_EQ(windowed->CallsKept(), windowed->CallsInFrame());
+    Get<engine::SpriteRenderer>("Mover").Color.g = 0.5f;
+    EXPECT_TRUE(render());
+    EXPECT_FALSE(render());
+    for (Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_SHOWN}) {
+        windowEvent(what);
+        EXPECT_TRUE(render()) << int(what);
+        EXPECT_FALSE(render()) << int(what);
+    }
+    windowed->DrawFrame();  // drawn, not shown
+    EXPECT_TRUE(render());
+    windowed->SetKeepStillPart(false);
+    EXPECT_TRUE(render());
+    EXPECT_TRUE(render());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // Every field of a call that changes its pixels ends the common part of two lists there.
