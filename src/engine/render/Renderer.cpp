@@ -89,10 +89,16 @@ public:
         if (w <= 0.0f || h <= 0.0f) return;
         const Vector2 centre = _cam.WorldToPixel(pos, _view);
         // The box around the turned picture, a pixel wider for the smoothed edge: a sprite wholly
-        // outside it (a wide band below the view) is neither drawn nor rasterised.
+        // outside it (a wide band below the view) is not drawn, and rasterised on the side while
+        // it is within a view's height of coming in.
         const float turn = rot * static_cast<float>(M_PI) / 180.0f;
         const float cs = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
-        if (OffView(centre, 0.5f * (w * cs + h * sn) + 1.0f, 0.5f * (w * sn + h * cs) + 1.0f, _cull)) return;
+        const float halfW = 0.5f * (w * cs + h * sn) + 1.0f, halfH = 0.5f * (w * sn + h * cs) + 1.0f;
+        if (OffView(centre, halfW, halfH, _cull)) {
+            if (!OffView(centre, halfW + _cull.h, halfH + _cull.h, _cull) && s.Mode == SpriteRenderer::DrawMode::Simple)
+                _cache.Prefetch(*src, w, h);
+            return;
+        }
         int flip = SDL_FLIP_NONE;
         if (s.FlipX != (sc.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
         if (s.FlipY != (sc.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <SDL.h>
@@ -20,6 +22,7 @@ namespace {
 constexpr int MaxRaster = 4096;
 constexpr std::uint64_t TextKeepFrames = 120;
 std::atomic<std::uint64_t> g_textureIds{0};
+constexpr std::size_t MaxEarly = 4;  // pictures rasterised early at once
 
 // No pixel of an ARGB8888 picture lets anything behind it show through. Most sprites have a
 // transparent corner, so the look usually ends at the first pixel.
@@ -101,12 +104,14 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
 }
 
 TextureCache::~TextureCache() {
+    for (auto& [k, raster] : _early)
+        if (SDL_Surface* s = raster.get()) SDL_FreeSurface(s);
     for (auto& [k, v] : _sprites) SDL_DestroyTexture(v.texture);
     for (auto& [k, v] : _texts) SDL_DestroyTexture(v.view.texture);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
-TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, float pixelHeight) {
+TextureCache::Key TextureCache::KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight) {
     int step = 0;
     if (src.isSvg && src.width > 0 && src.height > 0) {
         const float scale =
@@ -117,15 +122,33 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
             2.0f * std::log2(static_cast<float>(MaxRaster) / static_cast<float>(std::max(src.width, src.height)))));
         step = std::clamp(step, -12, maxStep);
     }
-    const auto key = std::make_pair(&src, step);
+    return {&src, step};
+}
+
+TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, float pixelHeight) {
+    const Key key = KeyFor(src, pixelWidth, pixelHeight);
     if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
-    const bool raster = src.isSvg && (step != 0 || !src.surface);
+    const bool raster = src.isSvg && (key.second != 0 || !src.surface);
+    if (auto it = _early.find(key); it != _early.end()) {
+        // Under way on its own thread: waited for rather than done twice.
+        SDL_Surface* done = it->second.get();
+        _early.erase(it);
+        Add(src, key.second, done);
+        return _sprites[key];
+    }
     if (raster && _defer) {
         if (std::find(_pending.begin(), _pending.end(), key) == _pending.end()) _pending.push_back(key);
         return {};
     }
-    Add(src, step, raster ? Rasterise(src, step) : nullptr);
+    Add(src, key.second, raster ? Rasterise(src, key.second) : nullptr);
     return _sprites[key];
+}
+
+void TextureCache::Prefetch(const SpriteSource& src, float pixelWidth, float pixelHeight) {
+    const Key key = KeyFor(src, pixelWidth, pixelHeight);
+    if (!src.isSvg || (key.second == 0 && src.surface)) return;  // nothing to rasterise
+    if (_sprites.contains(key) || _early.contains(key)) return;
+    if (std::find(_wanted.begin(), _wanted.end(), key) == _wanted.end()) _wanted.push_back(key);
 }
 
 bool TextureCache::SolidColor(const SpriteSource& src, SDL_Color& color) {
@@ -227,6 +250,27 @@ TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold
 
 void TextureCache::EndFrame() {
     ++_frame;
+    // Pictures rasterised early: one texture a frame, so that no frame takes them all at once.
+    for (auto it = _early.begin(); it != _early.end(); ++it)
+        if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            Add(*it->first.first, it->first.second, it->second.get());
+            _early.erase(it);
+            break;
+        }
+    // Those wanted soon start once the first frame is out, on threads of their own, a few at a time.
+    if (_frame > 1 && std::thread::hardware_concurrency() > 1)
+        while (!_wanted.empty() && _early.size() < MaxEarly) {
+            const Key key = _wanted.back();
+            _wanted.pop_back();
+            if (_sprites.contains(key) || _early.contains(key)) continue;
+            try {
+                _early.emplace(key,
+                               std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }));
+            } catch (const std::system_error&) {
+                break;  // no thread to be had: it is rasterised when it comes into view
+            }
+        }
+    _wanted.clear();
     if (_frame % 60 != 0) return;
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frame - it->second.lastUsed > TextKeepFrames) {

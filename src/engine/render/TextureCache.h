@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
     void SetDeferMisses(bool on) { _defer = on; }
+    // A sprite about to come into view at about this size: once the first frame is out it is
+    // rasterised on a thread of its own, and its texture made at a later EndFrame, so that the
+    // frame it comes into view in does not wait for it. Call each frame it is still wanted.
+    void Prefetch(const SpriteSource& source, float pixelWidth, float pixelHeight);
     // True when the picture is one opaque colour all over (given in color): drawn stretched it is a
     // filled rectangle, which costs a fraction of a stretched copy.
     bool SolidColor(const SpriteSource& source, SDL_Color& color);
@@ -54,18 +59,23 @@ public:
     // 0 left, 1 centre, 2 right for wrapped lines. Empty view when there is no font or no text.
     TextureView Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
 
-    // Call once per drawn frame: forgets texts unused for a while.
+    // Call once per drawn frame: forgets texts unused for a while, makes the texture of one picture
+    // rasterised early, starts those asked for.
     void EndFrame();
     // Textures made so far (sprites at a new size, new texts).
     std::uint64_t TexturesMade() const { return _made; }
 
 private:
+    using Key = std::pair<const SpriteSource*, int>;  // the picture and its half-octave step
+    static Key KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight);
     TTF_Font* Font(int pixelSize, bool bold);
     void Add(const SpriteSource& src, int step, SDL_Surface* raster);
 
     SDL_Renderer* _renderer;
-    std::map<std::pair<const SpriteSource*, int>, TextureView> _sprites;
-    std::vector<std::pair<const SpriteSource*, int>> _pending;
+    std::map<Key, TextureView> _sprites;
+    std::vector<Key> _pending;
+    std::vector<Key> _wanted;                         // asked for early this frame
+    std::map<Key, std::future<SDL_Surface*>> _early;  // being rasterised early
     std::map<const SpriteSource*, Solid> _solid;
     bool _defer = false;
     struct TextEntry {
