@@ -51,12 +51,6 @@ SOIL_DARK = "#ae713b"
 SOIL_PEBBLE = "#e5b27a"
 EARTH_LINE = "#5b3a1f"
 
-STONE = "#b9c3dc"
-STONE_LIGHT = "#d3dbee"
-STONE_DARK = "#939fbf"
-STONE_LINE = "#5f6b8c"
-MOSS = "#8fd45a"
-
 BAMBOO = "#a4dc4e"
 BAMBOO_LIGHT = "#d4f591"
 BAMBOO_DARK = "#74b73a"
@@ -586,45 +580,7 @@ def platform_checkpoint():
     return svg(w, h, b, "last platform of a level: platform band (bottom 0.5 units) with flag and pennants, 3.3 x 1.2 world units")
 
 
-def platform_ground():
-    w, h = 600.0, 160.0
-    grass_end = 22.0
-    b = []
-    b.append(rect(0, grass_end, w, h - grass_end, SOIL))
-    b.append(rect(0, 70, w, 45, SOIL_DARK))
-    b.append(rect(0, 115, w, 45, "#94602f"))
-    # wavy layer edges
-    b.append(path("M0,70 " + " ".join(f"Q{f(x + 25)},{f(64 if (x // 50) % 2 == 0 else 76)} {f(x + 50)},70" for x in range(0, 600, 50)) + " Z",
-                  fill=SOIL_DARK))
-    b.append(path("M0,115 " + " ".join(f"Q{f(x + 30)},{f(109 if (x // 60) % 2 == 0 else 121)} {f(x + 60)},115" for x in range(0, 600, 60)) + " Z",
-                  fill="#94602f"))
-    rng = random.Random(7)
-    for _ in range(26):
-        x = rng.uniform(10, w - 10)
-        y = rng.uniform(34, h - 10)
-        rx = rng.uniform(3, 7)
-        col = SOIL_PEBBLE if y < 70 else (SOIL if y < 115 else SOIL_DARK)
-        b.append(ellipse(x, y, rx, rx * 0.6, col))
-    # roots
-    b.append(path("M120,22 Q116,40 126,52 Q132,60 128,72", stroke="#7a4c24", sw=2.4, opacity=0.8))
-    b.append(path("M430,22 Q436,36 428,48", stroke="#7a4c24", sw=2.4, opacity=0.8))
-    # grass with drips
-    for x in range(18, 600, 64):
-        b.append(path(f"M{x},{grass_end - 2} Q{x},{grass_end + 8} {x + 7},{grass_end + 8} Q{x + 14},{grass_end + 8} {x + 14},{grass_end - 2} Z",
-                      fill=GRASS_DARK, stroke=EARTH_LINE, sw=2.2))
-    b.append(rect(0, P_TOP, w, grass_end - P_TOP, GRASS))
-    b.append(rect(0, 5, w, 4, GRASS_LIGHT))
-    b.append(rect(0, grass_end - 4, w, 4, GRASS_DARK))
-    # grass blades and tiny flowers inside the band
-    for x in range(10, 600, 37):
-        b.append(path(f"M{x},{grass_end - 4} L{x + 3},{grass_end - 11} L{x + 6},{grass_end - 4}", stroke=GRASS_DARK, sw=1.6, cap="round"))
-    for x, col in [(70, WHITE), (250, GOLD), (380, "#ff8fc1"), (520, WHITE)]:
-        b += [circle(x, 10, 3.2, col, EARTH_LINE, 1), circle(x, 10, 1.2, GOLD_LINE)]
-    b.append(line(0, P_TOP, w, P_TOP, EARTH_LINE, P_SW, cap="butt"))
-    return svg(w, h, b, "starting ground: grass over deep soil, 6.0 x 1.6 world units, flat sides")
-
-
-# ---------------------------------------------------------------- borders and walls
+# ---------------------------------------------------------------- borders
 
 def side_border():
     w, h = 40.0, 400.0
@@ -644,48 +600,6 @@ def side_border():
                       fill="#5fcf4a", stroke=BAMBOO_LINE, sw=1.6))
         b.append(line(x, y, x + side * 13, y - 5, BAMBOO_LINE, 1.0))
     return svg(w, h, b, "side border: bamboo pole, 0.4 x 4.0 world units, tiles vertically")
-
-
-def brick_wall_items(w, h, row_h, brick_w, rng, moss=()):
-    out = [rect(0, 0, w, h, STONE_DARK)]
-    rows = int(round(h / row_h))
-    for r in range(rows):
-        y = r * row_h
-        off = 0 if r % 2 == 0 else -brick_w / 2
-        x = off
-        while x < w:
-            jitter = rng.uniform(-0.5, 0.5)
-            out.append(rect(x + 2.5, y + 2.5, brick_w - 5, row_h - 5, STONE, STONE_LINE, 2.2, rx=6))
-            out.append(rect(x + 6, y + 5.5, brick_w - 16 + jitter * 4, 4, STONE_LIGHT, rx=2))
-            if rng.random() < 0.25:
-                cx = x + rng.uniform(12, brick_w - 12)
-                out.append(path(f"M{f(cx)},{f(y + 8)} l3,6 l-3,5 l4,6", stroke=STONE_LINE, sw=1.4))
-            x += brick_w
-    for mx, my, mr in moss:
-        out.append(ellipse(mx, my, mr, mr * 0.55, MOSS, "#4f9a33", 1.8))
-        out.append(ellipse(mx - mr * 0.3, my - mr * 0.15, mr * 0.4, mr * 0.18, "#b8ee86"))
-    return out
-
-
-def wall():
-    w, h = 100.0, 960.0
-    rng = random.Random(3)
-    b = brick_wall_items(w, h, 40.0, 50.0, rng, moss=[(30, 202, 14), (72, 520, 12), (40, 801, 16)])
-    return svg(w, h, b, "rising side wall: stone bricks, 1.0 x 9.6 world units, tiles vertically and horizontally")
-
-
-def bottom_wall():
-    w, h = 600.0, 120.0
-    rng = random.Random(5)
-    b = brick_wall_items(w, h, 40.0, 60.0, rng)
-    # a row of rounded boulders along the top edge (period 100, so the ends meet)
-    for x in range(0, 601, 100):
-        b.append(ellipse(x, 17, 34, 15.5, STONE, STONE_LINE, 2.5))
-        b.append(ellipse(x - 8, 10, 14, 4, STONE_LIGHT))
-    for x in range(50, 600, 100):
-        b.append(ellipse(x, 21, 22, 12, STONE_DARK, STONE_LINE, 2.5))
-        b.append(ellipse(x - 5, 16, 9, 3, STONE))
-    return svg(w, h, b, "bottom wall: stone base, 6.0 x 1.2 world units, tiles horizontally")
 
 
 # ---------------------------------------------------------------- effects
@@ -1408,10 +1322,7 @@ SPRITES = {
     "platform_middle.svg": platform_middle,
     "platform_right_cap.svg": platform_right_cap,
     "platform_checkpoint.svg": platform_checkpoint,
-    "platform_ground.svg": platform_ground,
     "side_border.svg": side_border,
-    "wall.svg": wall,
-    "bottom_wall.svg": bottom_wall,
     "poof.svg": poof,
     "smoke.svg": smoke,
     "spark.svg": spark,
@@ -1547,11 +1458,6 @@ def pill_button():
     return svg(w, h, b, "wide button for a text label, 620 x 140 canvas pixels")
 
 
-def info_button():
-    icon = [circle(85, 54, 10, WHITE), rect(76, 74, 18, 52, WHITE, rx=7)]
-    return settings_round(icon, "info button: an i, 170 x 170 canvas pixels")
-
-
 SPRITES.update({
     "settings_button.svg": settings_button,
     "settings_tray.svg": settings_tray,
@@ -1562,7 +1468,6 @@ SPRITES.update({
     "privacy_button.svg": privacy_button,
     "back_button.svg": back_button,
     "pill_button.svg": pill_button,
-    "info_button.svg": info_button,
     "popup_panel.svg": popup_panel,
 })
 
