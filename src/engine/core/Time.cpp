@@ -7,7 +7,13 @@ Time::State& Time::Current() {
     return state;
 }
 
-float Time::DeltaTime() { return Current().inFixedStep ? Current().fixedDelta : Current().delta; }
+float Time::DeltaTime() {
+    const State& t = Current();
+    if (t.inFixedStep) return t.fixedDelta;
+    // The frame's delta is taken before its fixed steps; one of them may stop time (a freeze),
+    // and from then on no game time passes, in the rest of this frame either.
+    return t.timeScale > 0.0f ? t.delta : 0.0f;
+}
 float Time::UnscaledDeltaTime() { return Current().unscaledDelta; }
 double Time::RealDeltaTime() { return Current().realDelta; }
 float Time::FixedDeltaTime() { return Current().fixedDelta; }

@@ -307,6 +307,30 @@ TEST(FrameClocks, AStallCountsInFullInRealTimeOnly) {
     }
 }
 
+// A fixed step that stops time (the level-1 lesson does) leaves its frame's every-frame steps
+// without game time, so a clock they sum up stands exactly where that step saw it.
+TEST(FrameClocks, AFixedStepThatStopsTimeStopsTheRestOfItsFrame) {
+    int fixedSteps = 0;
+    double summed = 0.0, seenByTheStop = -1.0;
+    World w([](engine::Scene& s) { Put<coretest::Probe>(s, "P"); });
+    auto& p = w.Get<coretest::Probe>("P");
+    p.OnFixed = [&](coretest::Probe&) {
+        if (++fixedSteps != 3) return;
+        seenByTheStop = summed;
+        engine::Time::SetTimeScale(0.0f);
+    };
+    p.OnFrame = [&](coretest::Probe&) { summed += engine::Time::DeltaTime(); };
+    for (int i = 0; i < 10; ++i) w.Frame();
+    EXPECT_EQ(fixedSteps, 3);
+    EXPECT_NEAR(seenByTheStop, 2.0 / 60.0, 1e-6);
+    EXPECT_EQ(summed, seenByTheStop) << "no game time after the step that stopped it";
+
+    engine::Time::SetTimeScale(1.0f);
+    w.Frame();
+    EXPECT_EQ(fixedSteps, 4);
+    EXPECT_NEAR(summed, seenByTheStop + 1.0 / 60.0, 1e-6);
+}
+
 TEST(RoutineFailure, AFailingRoutineIsOneErrorLineAndTheRestGoesOn) {
     World w([](engine::Scene& s) { Put<Ticker>(s, "T"); });
     int ticks = 0;

@@ -278,9 +278,7 @@ TEST(FreezeTutorial, WhileFrozenTheFigureHoversOnAndTheSweepStandsStill) {
     l.engine.Frame(Dt);
     EXPECT_EQ(l.Figure().UpdateMode, engine::AnimatorUpdateMode::Normal);
     ASSERT_EQ(l.targets, 1) << "the release makes the Vevevod stop at its next step";
-    // The sweep's clock ran on for the rest of the frame that froze: one sweep step at most
-    // (Speed 2 radians per second over the range 0.2 to 1).
-    EXPECT_NEAR(l.targetT, frozenAt, 2.0f * static_cast<float>(Dt) * 0.8f + 1e-5f);
+    EXPECT_EQ(l.targetT, frozenAt) << "the jump goes from where the crosshair froze";
 }
 
 struct MissingCase {

@@ -45,6 +45,10 @@ struct Game {
     engine::Listener<> onFail{FrogMoverEvents::OnFail, [this] { ++misses; }};
     engine::Listener<engine::SceneObject*> onCreate{PlatformCreatorEvents::OnCreate,
                                                     [this](engine::SceneObject* p) { next = p; }};
+    float swept = -1.0f, jumpedAt = -1.0f;  // the last sweep step's parameter and the last jump's
+    engine::Listener<float> onMove{VevevodMoverEvents::OnMove, [this](float t) { swept = t; }};
+    engine::Listener<AimedPath, float> onTarget{VevevodMoverEvents::OnTarget,
+                                                [this](const AimedPath&, float t) { jumpedAt = t; }};
 
     explicit Game(int storedLevel) {
         engine::Store::OpenInMemory();
@@ -147,11 +151,13 @@ TEST(LessonsInTheGameScene, LevelOneTeachesTwiceByDoingThenLetsThePlayerBe) {
             EXPECT_EQ(g.Obj("Canvas/TextTutorial/Instruction/Wait"), nullptr) << "the wait is over";
         }
 
+        const float frozenAt = g.swept;
         g.Tap(AnywhereHigh);
         EXPECT_FALSE(g.Frozen()) << "a tap anywhere reaches the control";
         EXPECT_FALSE(g.Shown("Canvas/FreezeTutorial/Hand"));
         ASSERT_TRUE(g.RunUntil([&] { return g.landings == lesson || g.misses > 0; }, 6.0));
         EXPECT_EQ(g.misses, 0) << "the tap the lesson asks for lands the frog, lesson " << lesson;
+        EXPECT_EQ(g.jumpedAt, frozenAt) << "the jump goes from where the crosshair stood, lesson " << lesson;
         EXPECT_FALSE(g.Shown("Canvas/TextTutorial/Instruction")) << "the written hint goes at the first jump";
     }
     g.engine.Frame(Dt);
