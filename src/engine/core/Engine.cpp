@@ -68,7 +68,19 @@ void Engine::LoadSceneNow(std::string_view name) {
     auto it = _builders.find(name);
     if (it == _builders.end()) throw SceneFileError("No scene named '" + std::string(name) + "'");
     auto scene = std::make_unique<Scene>(std::string(name));
-    it->second(*scene);  // may throw: the active scene stays as it was
+    // A scene starts at normal speed on the default step, whatever the last one left (a reload in
+    // slow motion or while frozen); its own physics settings may set another step while it builds.
+    Time::State& t = Time::Current();
+    const float scale = t.timeScale, step = t.fixedDelta;
+    t.timeScale = 1.0f;
+    t.fixedDelta = Time::State{}.fixedDelta;
+    try {
+        it->second(*scene);
+    } catch (...) {
+        t.timeScale = scale;  // the active scene stays as it was, and so do its clocks
+        t.fixedDelta = step;
+        throw;
+    }
     if (_active) UnloadScene(*_active);
     _active = std::move(scene);
     ++_sceneLoads;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -268,6 +269,35 @@ TEST(SceneFileRefused, LoadAskedForInAFrameIsOneErrorLine) {
     w.Frame();
     EXPECT_EQ(w.Scene().Name(), "t");
     EXPECT_EQ(JournalOf({"Good.frame"}), Lines{"Good.frame"});
+}
+
+// Whatever speed the last scene left (slow motion, a freeze), the next one starts at normal speed on
+// the default step or the step its own file sets; a refused load leaves the running scene's clocks.
+TEST(SceneLoadClocks, ASceneStartsAtNormalSpeedAndARefusedOneChangesNothing) {
+    World w([](engine::Scene& s) { Put<Probe>(s, "Good"); });
+    const float defaultStep = engine::Time::FixedDeltaTime();
+    auto stepped = engine::SceneFile::Parse(R"({"scene": "stepped", "physics": {"fixedStep": 0.02}, "objects": []})",
+                                            "stepped.json");
+    auto bad = engine::SceneFile::Parse(BadScene(Broken(R"({"type": "CoreFields", "Count": "x"})")), "bad.json");
+    w.engine.RegisterScene("stepped", [stepped](engine::Scene& s) { stepped->Build(s); });
+    w.engine.RegisterScene("bad", [bad](engine::Scene& s) { bad->Build(s); });
+    struct Case {
+        const char* scene;
+        float scale, step;
+    };
+    for (const Case& left : {Case{"slow motion", 0.25f, defaultStep * 0.25f}, Case{"frozen", 0.0f, defaultStep}}) {
+        SCOPED_TRACE(left.scene);
+        for (const Case& next : {Case{"t", 1.0f, defaultStep}, Case{"stepped", 1.0f, 0.02f}}) {
+            engine::Time::SetTimeScale(left.scale);
+            engine::Time::SetFixedDeltaTime(left.step);
+            EXPECT_THROW(w.engine.LoadSceneNow("bad"), engine::SceneFileError);
+            EXPECT_EQ(engine::Time::TimeScale(), left.scale);
+            EXPECT_EQ(engine::Time::FixedDeltaTime(), left.step);
+            w.engine.LoadSceneNow(next.scene);
+            EXPECT_EQ(engine::Time::TimeScale(), next.scale) << next.scene;
+            EXPECT_EQ(engine::Time::FixedDeltaTime(), next.step) << next.scene;
+        }
+    }
 }
 
 }  // namespace

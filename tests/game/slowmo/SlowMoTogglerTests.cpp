@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "../audio/SoundFixture.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
+#include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
+#include "engine/store/Store.h"
 #include "game/slowmo/SlowMoToggler.h"
 
 using namespace soundtest;
@@ -140,4 +145,30 @@ TEST(SlowMoToggler, ASecondTogglerRemovesItselfAndIsLogReportsEverySwitch) {
     s.toggler->StopSlowMo();
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
               (std::vector<std::string>{"IsLog flag is on", "Starting SlowMo", "Stoping SlowMo"}));
+}
+
+// The real game: a new game that starts during slow motion plays at normal speed, and its toggler
+// comes back to the normal step, not to the slow one it would have found.
+TEST(SlowMoInTheGameScene, ANewGameStartedInSlowMotionPlaysAtNormalSpeed) {
+    engine::Store::OpenInMemory();
+    engine::LogCapture log;
+    engine::Engine engine;
+    engine::TouchService touches{engine};
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    engine.Frame(1.0 / 60.0);
+    const float normalStep = engine::Time::FixedDeltaTime();
+    ASSERT_TRUE(SlowMoToggler::Instance);
+    SlowMoToggler::Instance->StartSlowMo();
+
+    engine.LoadScene("game");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::FixedDeltaTime(), normalStep);
+    engine.Advance(2.0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    SlowMoToggler::Instance->StartSlowMo();
+    SlowMoToggler::Instance->StopSlowMo();
+    EXPECT_EQ(engine::Time::FixedDeltaTime(), normalStep);
+    for (auto& e : log.Texts(engine::LogLevel::Error)) ADD_FAILURE() << e;
 }
