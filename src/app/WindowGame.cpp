@@ -19,9 +19,10 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     else
         engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
-    // Opened before the scene loads, so that its clips are decoded meanwhile. In a page the browser
-    // holds the sound back until the first tap.
-    if (!options.mute) _audio.OpenDevice();
+    // Asked for before the scene loads, so that its clips are decoded meanwhile; the device opens on
+    // the side and is taken up at the first frame. In a page the browser holds the sound back until
+    // the first tap.
+    if (!options.mute) _audio.OpenDeviceSoon();
     _audio.SetMuted(options.mute);
     _engine.AddService(&_audio);
     if (options.bot != BotKind::None) {

@@ -74,7 +74,8 @@ AudioClip AudioClip::Load(const std::string& assetPath) {
         throw AudioClipLoadError("Cannot read audio clip '" + data->fullPath + "' (an OGG Vorbis file)");
     cache.emplace(assetPath, data);
     // With an output open the clip is needed soon: decoded meanwhile, not at the first play.
-    if (AudioSystem* system = AudioSystem::Current(); system && system->IsOpen()) DecodeQueue::Shared().Add(data);
+    if (AudioSystem* system = AudioSystem::Current(); system && (system->IsOpen() || system->IsOpening()))
+        DecodeQueue::Shared().Add(data);
     AudioClip c;
     c._data = std::move(data);
     return c;

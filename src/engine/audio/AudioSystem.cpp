@@ -7,6 +7,8 @@
 #endif
 
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -26,6 +28,8 @@ double WallSeconds() {
 }
 
 constexpr double RetrySeconds = 2.0;  // real time between tries to get a lost device back
+
+void TellNoDevice();
 }  // namespace
 
 AudioSystem::AudioSystem() : _previous(current) { current = this; }
@@ -37,14 +41,46 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Current() { return current; }
 
-bool AudioSystem::OpenDevice() {
-    _wantDevice = true;
-    if (OpenOutput(false, 0)) return true;
+namespace {
+void TellNoDevice() {
     static bool told = false;
     if (!told) {
         told = true;
         Log::Warning("No sound device could be opened: the game runs silent");
     }
+}
+}  // namespace
+
+bool AudioSystem::OpenDevice() {
+    _wantDevice = true;
+    if (_opening.valid() ? TakeOpened() : OpenOutput(false, 0)) return true;
+    TellNoDevice();
+    return false;
+}
+
+void AudioSystem::OpenDeviceSoon() {
+    if (_device || _opening.valid()) return;
+    _wantDevice = true;
+    if (std::thread::hardware_concurrency() > 1) {
+        try {
+            _opening = std::async(std::launch::async, [] {
+                Opened o{alcOpenDevice(nullptr), nullptr};
+                if (o.device) o.context = alcCreateContext(o.device, nullptr);
+                return o;
+            });
+            return;
+        } catch (const std::system_error&) {
+            // no thread to be had: opened here and now
+        }
+    }
+    OpenDevice();
+}
+
+bool AudioSystem::TakeOpened() {
+    const Opened o = _opening.get();
+    if (o.device) BrowserAudio::FollowPageRules();
+    if (Adopt(o.device, o.context, false, 0)) return true;
+    _nextRetry = WallSeconds() + RetrySeconds;
     return false;
 }
 
@@ -79,7 +115,11 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
         if (device) BrowserAudio::FollowPageRules();
     }
     if (!device) return false;
-    ALCcontext* context = alcCreateContext(device, attrs.empty() ? nullptr : attrs.data());
+    return Adopt(device, alcCreateContext(device, attrs.empty() ? nullptr : attrs.data()), loopback, sampleRate);
+}
+
+bool AudioSystem::Adopt(ALCdevice* device, ALCcontext* context, bool loopback, int sampleRate) {
+    if (!device) return false;
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -100,6 +140,11 @@ bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
 }
 
 void AudioSystem::CloseOutput() {
+    if (_opening.valid()) {
+        const Opened o = _opening.get();
+        if (o.context) alcDestroyContext(o.context);
+        if (o.device) alcCloseDevice(o.device);
+    }
     if (!_device) return;
     for (AudioSource* s : AudioSource::All()) s->DropVoice();
     // Clips still hold buffers of this device; they go with it.
@@ -165,6 +210,10 @@ void AudioSystem::ApplyListener() {
 }
 
 void AudioSystem::Update() {
+    if (_opening.valid()) {
+        if (!TakeOpened()) TellNoDevice();
+        return;  // taken up: brought up to date already
+    }
     if (!_device) {
         if (_wantDevice && WallSeconds() >= _nextRetry) Reopen();
         return;

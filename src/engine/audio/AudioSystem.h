@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -25,6 +26,11 @@ public:
 
     // The default device. False when there is none: the game runs silent and says so once in the log.
     bool OpenDevice();
+    // The same, opened on a thread of its own so that the caller goes on (a sound server can take
+    // a while to answer); taken up at the next Update, where the sources start sounding. Where there
+    // are no threads it opens at once.
+    void OpenDeviceSoon();
+    bool IsOpening() const { return _opening.valid(); }
     // A loopback output of mono float samples at this rate; nothing plays until Mix is called.
     bool OpenLoopback(int sampleRate);
     void Close();
@@ -66,7 +72,16 @@ public:
 
 private:
     bool OpenOutput(bool loopback, int sampleRate);
+    // Makes an opened device and its context the output (or closes them when the context failed).
+    bool Adopt(ALCdevice_struct* device, ALCcontext_struct* context, bool loopback, int sampleRate);
+    bool TakeOpened();  // the device opened on the side, or none
     void CloseOutput();
+
+    struct Opened {
+        ALCdevice_struct* device;
+        ALCcontext_struct* context;
+    };
+    std::future<Opened> _opening;  // OpenDeviceSoon's, until taken up
 
     ALCdevice_struct* _device = nullptr;
     ALCcontext_struct* _context = nullptr;

@@ -231,27 +231,64 @@ TEST_F(AudioSourceTest, SourcesKeepTheirStateWithoutAnOutput) {
 TEST(AudioSystemTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
     // A fresh process, since the sound library picks its backends once.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
-            engine::LogCapture log;
-            engine::AudioSystem audio;
-            const bool first = audio.OpenDevice();
-            const bool second = audio.OpenDevice();
-            engine::Engine engine;
-            engine.RegisterScene("t", [](engine::Scene&) {});
-            engine.LoadSceneNow("t");
-            auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
-            s.Clip = Sine(440, 0.5);
-            s.Play();
-            audio.Update();
-            const auto lines = log.Texts(engine::LogLevel::Warning);
-            std::exit(!first && !second && !audio.IsOpen() && s.IsPlaying() && lines.size() == 1 &&
-                              lines[0] == "No sound device could be opened: the game runs silent"
-                          ? 0
-                          : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const bool onTheSide : {false, true}) {
+        SCOPED_TRACE(onTheSide ? "opened on the side" : "opened at once");
+        EXPECT_EXIT(
+            {
+                setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+                engine::LogCapture log;
+                engine::AudioSystem audio;
+                bool first = false;
+                if (onTheSide) {
+                    audio.OpenDeviceSoon();
+                    audio.Update();
+                    first = audio.IsOpen() || audio.IsOpening();
+                } else {
+                    first = audio.OpenDevice();
+                }
+                const bool second = audio.OpenDevice();
+                engine::Engine engine;
+                engine.RegisterScene("t", [](engine::Scene&) {});
+                engine.LoadSceneNow("t");
+                auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
+                s.Clip = Sine(440, 0.5);
+                s.Play();
+                audio.Update();
+                const auto lines = log.Texts(engine::LogLevel::Warning);
+                std::exit(!first && !second && !audio.IsOpen() && s.IsPlaying() && lines.size() == 1 &&
+                                  lines[0] == "No sound device could be opened: the game runs silent"
+                              ? 0
+                              : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A device asked for on the side: nothing is open until the next update, which takes it up and
+// starts what was played meanwhile.
+TEST(AudioSystemTest, ADeviceOpenedOnTheSideIsTakenUpAtTheNextUpdate) {
+    engine::LogCapture log;
+    engine::AudioSystem audio;
+    audio.OpenDeviceSoon();
+    EXPECT_FALSE(audio.IsOpen());
+    engine::Engine engine;
+    engine.RegisterScene("t", [](engine::Scene&) {});
+    engine.LoadSceneNow("t");
+    auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
+    s.Clip = Sine(440, 0.5);
+    s.Play();
+    audio.Update();
+    ASSERT_TRUE(audio.IsOpen()) << "the tests' null sound backend opens";
+    EXPECT_FALSE(audio.IsOpening());
+    EXPECT_TRUE(s.IsPlaying());
+    audio.Close();
+    EXPECT_FALSE(audio.IsOpen());
+    // Asked for and closed before it was taken up: nothing is left open.
+    audio.OpenDeviceSoon();
+    audio.Close();
+    audio.Update();
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST(AudioSystemTest, AClipPlayedOnAClosedOutputPlaysOnTheNextOne) {
