@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int reps = 9;
+    const int reps = 21;  // one start varies by tens of milliseconds on a busy machine
     benchmark::RegisterBenchmark("startup.window.ours", BM_Startup,
                                  std::vector<std::string>{self.string(), "--startup-child", storeDir})
         ->Unit(benchmark::kMillisecond)
