@@ -11,7 +11,9 @@
 #include "engine/core/SceneData.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/ExtraHardJumpShower.h"
 #include "game/ui/SuperlativeShower.h"
@@ -248,6 +250,42 @@ TEST(PraiseInGameScene, BothPopUpsShowAndFade) {
         game.engine.Advance(2.0);
         EXPECT_EQ(image.Color.a, 0.0f) << path << " gone again";
     }
+}
+
+// The clash a player meets when the width starts over at a sideways platform: the praise (width
+// reset) and the extra-hard-jump notice (drama) start in the same step. Neither may cover the other.
+TEST(PraiseInGameScene, APraiseAndTheNoticeStartedTogetherAreBothSeen) {
+    GameSceneRun game;
+    game.Play();
+    Assign(MoveType::None);
+    RatioReset();                  // the platform landed on stood still: praise
+    Assign(MoveType::Horizontal);  // the next one moves sideways: drama and its notice
+    engine::Image& praise = game.Get<engine::Image>("Canvas/Praise");
+    engine::Image& notice = game.Get<engine::Image>("Canvas/ExtraHardJump");
+    // Both tilt a little as they pop up: a box grown by this much holds the tilted picture.
+    constexpr float Tilt = 30.0f;  // canvas units
+    int together = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        game.engine.Frame(Dt);
+        const engine::UiElement *p = nullptr, *n = nullptr;
+        const std::vector<engine::UiElement> drawn = engine::UiLayout::Build();
+        for (const engine::UiElement& e : drawn) {
+            if (e.graphic == &praise) p = &e;
+            if (e.graphic == &notice) n = &e;
+        }
+        ASSERT_TRUE(p && n);
+        if (praise.Color.a < 0.01f || notice.Color.a < 0.01f) continue;
+        ++together;
+        const bool apart =
+            p->min.x + p->size.x + Tilt < n->min.x - Tilt || n->min.x + n->size.x + Tilt < p->min.x - Tilt ||
+            p->min.y + p->size.y + Tilt < n->min.y - Tilt || n->min.y + n->size.y + Tilt < p->min.y - Tilt;
+        ASSERT_TRUE(apart) << "frame " << frame << ": praise at (" << p->min.x << ", " << p->min.y << ") size ("
+                           << p->size.x << ", " << p->size.y << "), notice at (" << n->min.x << ", " << n->min.y
+                           << ") size (" << n->size.x << ", " << n->size.y << ")";
+        EXPECT_TRUE(p->min.y >= -engine::Canvas::Height / 2 && n->min.y + n->size.y <= engine::Canvas::Height / 2)
+            << "both inside the view, frame " << frame;
+    }
+    EXPECT_GT(together, 45) << "the two are seen together for most of the praise's show";
 }
 
 }  // namespace
