@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,12 @@ public:
     virtual void WhenDisabled() {}
     virtual void OnFirstFrame() {}
     virtual void EveryFrame() {}
-    virtual void EveryFixedStep() {}
-    virtual void WhenContactBegins(const Contact2D&) {}
-    virtual void WhenTriggerEntered(Collider2D&) {}
-    virtual void WhileTriggerStays(Collider2D&) {}
+    // These four mark the component when its class leaves them to this base, so that the fixed
+    // steps and the physics reports pass it by from then on.
+    virtual void EveryFixedStep() { _baseSteps |= BaseFixedStep; }
+    virtual void WhenContactBegins(const Contact2D&) { _baseSteps |= BaseContactBegins; }
+    virtual void WhenTriggerEntered(Collider2D&) { _baseSteps |= BaseTriggerEntered; }
+    virtual void WhileTriggerStays(Collider2D&) { _baseSteps |= BaseTriggerStays; }
     virtual void WhenDestroyed() {}
 
 private:
@@ -92,6 +95,8 @@ private:
     bool _gone = false;  // disabled and destroyed steps ran; memory about to go
     std::vector<Routine::Handle> _routines;
     mutable std::size_t _typeIndex = 0;  // 0 until first asked
+    enum : std::uint8_t { BaseFixedStep = 1, BaseContactBegins = 2, BaseTriggerEntered = 4, BaseTriggerStays = 8 };
+    std::uint8_t _baseSteps = 0;  // the steps above found to be the base's (none until called)
     std::size_t LearnTypeIndex() const;
 };
 

@@ -131,7 +131,8 @@ void Engine::RunFirstFrames() {
     }
 }
 
-void Engine::EachLiveComponent(void (*step)(Component&)) {
+template <class Step>
+void Engine::EachLiveComponent(Step step) {
     for (Scene* scene : {_active.get(), _persistent.get()}) {
         if (!scene) continue;
         const auto& list = scene->ComponentList();
@@ -149,7 +150,9 @@ void Engine::FixedStep() {
     t.inFixedStep = true;
     ++t.fixedSteps;
     RunFirstFrames();
-    EachLiveComponent([](Component& c) { c.EveryFixedStep(); });
+    EachLiveComponent([](Component& c) {
+        if (Lifecycle::HasFixedStep(c)) c.EveryFixedStep();
+    });
     for (Scene* scene : {_active.get(), _persistent.get()}) {
         if (!scene) continue;
         for (SceneModule* m : scene->Modules()) Lifecycle::Guard([&] { m->AfterFixedStep(t.fixedDelta); });

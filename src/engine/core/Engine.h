@@ -115,7 +115,8 @@ private:
     void RunFirstFrames();
     void Resume(Routine::Handle h);
     void Retire(Routine::Handle h);
-    void EachLiveComponent(void (*step)(Component&));
+    template <class Step>
+    void EachLiveComponent(Step step);
     void ResumeWaits(bool endOfFrame);
     void RunInvokes();
     void DestroyPending();

@@ -86,6 +86,11 @@ public:
     static bool Started(const Component& c) { return c._started; }
     static bool Live(const Component& c) { return c._live; }
     static bool Gone(const Component& c) { return c._gone; }
+    // False once the step has been found to be the base's empty one for the component's class.
+    static bool HasFixedStep(const Component& c) { return !(c._baseSteps & Component::BaseFixedStep); }
+    static bool HasContactBegins(const Component& c) { return !(c._baseSteps & Component::BaseContactBegins); }
+    static bool HasTriggerEntered(const Component& c) { return !(c._baseSteps & Component::BaseTriggerEntered); }
+    static bool HasTriggerStays(const Component& c) { return !(c._baseSteps & Component::BaseTriggerStays); }
 };
 
 }  // namespace engine
