@@ -26,7 +26,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     _parent = parent;
-    ++_shapeStamp;
+    _scaleStamp = ++s_stamps;
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -55,14 +55,14 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Transform::SetPosition(Vector3 p) {
-    if (_parent) ++_shapeStamp;
+    if (_parent) _placeStamp = ++s_stamps;
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
 }
 
 float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
 
 void Transform::SetRotation(float degrees) {
-    if (_parent) ++_shapeStamp;
+    if (_parent) _placeStamp = ++s_stamps;
     _localRotation = _parent ? degrees - _parent->Rotation() : degrees;
 }
 

@@ -26,22 +26,26 @@ public:
 
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 p) {
-        if (_parent) ++_shapeStamp;
+        if (_parent) _placeStamp = ++s_stamps;
         _localPosition = p;
     }
     float LocalRotation() const { return _localRotation; }
     void SetLocalRotation(float degrees) {
-        if (_parent) ++_shapeStamp;
+        if (_parent) _placeStamp = ++s_stamps;
         _localRotation = degrees;
     }
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) {
-        ++_shapeStamp;
+        _scaleStamp = ++s_stamps;
         _localScale = s;
     }
-    // Counts the changes that can reshape a collider on it: of its scale, of its parent, and for a
-    // child of its place in the parent (a root object moving changes nothing of its own shapes).
-    std::uint32_t ShapeStamp() const { return _shapeStamp; }
+    // When it last changed in a way that can reshape a collider on it or below it, on one count
+    // shared by every transform (a later change has a larger stamp): ScaleStamp for its scale and
+    // its parent, PlaceStamp for its place in its parent (a root object moving reshapes nothing).
+    std::uint64_t ScaleStamp() const { return _scaleStamp; }
+    std::uint64_t PlaceStamp() const { return _placeStamp; }
+    // The stamp of the latest change: a shape built now is older than any later one.
+    static std::uint64_t StampNow() { return s_stamps; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 p);
@@ -60,7 +64,9 @@ private:
     Vector3 _localPosition{};
     float _localRotation = 0.0f;
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
-    std::uint32_t _shapeStamp = 0;
+    std::uint64_t _scaleStamp = 0;
+    std::uint64_t _placeStamp = 0;
+    static inline std::uint64_t s_stamps = 0;
 };
 
 }  // namespace engine

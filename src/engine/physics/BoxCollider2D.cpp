@@ -27,9 +27,6 @@ void BoxCollider2D::Refresh() {
         _world->RefreshCollider(*this);
     else if (IsActiveAndEnabled())
         JoinWorld();
-    _builtScale = GetTransform().LossyScale().XY();
-    _builtSize = Size;
-    _builtOffset = Offset;
 }
 
 void BoxCollider2D::AtCreation() {}

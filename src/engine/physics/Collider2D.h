@@ -77,16 +77,11 @@ protected:
     Vector3 _ownSyncPos{};  // transform of the own static body as last synced
     float _ownSyncRot = 0.0f;
     std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
-    // What the shape was built from, for a cheap check of a collider on its body's object or on a
-    // child of it: size, offset, local scale, and for a child its place and its parent's scale.
+    // What the shape was built from: its local box, and when (a transform stamp: a later change of
+    // a scale or a place it depends on has a larger one).
     Vector2 _keyCenter{};
     Vector2 _keySize{};
-    Vector2 _keyScale{};
-    Vector3 _keyPlace{};  // local x, y, rotation
-    Vector2 _keyParentScale{};
-    std::uint32_t _keyStamp = 0;        // its transform's shape stamp then
-    std::uint32_t _keyParentStamp = 0;  // ... and its parent's
-    bool _keyValid = false;
+    std::uint64_t _keyStamp = 0;
     // For the own overlap test: changed since the last test, moved in this step, and the step in
     // which its own static body was last moved.
     bool _overlapDirty = true;
@@ -116,12 +111,6 @@ public:
 
 protected:
     void LocalBox(Vector2& center, Vector2& size) const override;
-
-private:
-    friend class PhysicsWorld2D;
-    Vector2 _builtScale{};
-    Vector2 _builtSize{};
-    Vector2 _builtOffset{};
 };
 
 // One contact as reported to components.

@@ -87,7 +87,6 @@ private:
     void KinematicOverlaps();
     void Forget(Collider2D& collider);
     static TriggerPair MakePair(Collider2D* x, Collider2D* y);
-    static bool ShapeKeySame(const Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static bool BuiltFromSame(const Collider2D& c);
     static b2AABB NearBox(const Collider2D& c);

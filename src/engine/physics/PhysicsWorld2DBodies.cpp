@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -175,49 +174,25 @@ void ComputePose(const Collider2D& c, Vector2 localCenter, Vector2 localSize, co
 }
 }  // namespace
 
-// Whether the shape's inputs are as when it was built, read without walking the hierarchy for a
-// collider on its body's object or on a direct child of that object at the root.
-bool PhysicsWorld2D::ShapeKeySame(const Collider2D& c, Vector2 lc, Vector2 ls) {
-    if (!c._keyValid) return false;
-    const Transform& t = c.Owner().GetTransform();
-    const Vector3 s = t.LocalScale();
-    if (lc.x != c._keyCenter.x || lc.y != c._keyCenter.y || ls.x != c._keySize.x || ls.y != c._keySize.y ||
-        s.x != c._keyScale.x || s.y != c._keyScale.y)
-        return false;
-    const Transform* parent = t.Parent();
-    if (!parent) return true;
-    const Vector3 p = t.LocalPosition();
-    const Vector3 ps = parent->LocalScale();
-    return p.x == c._keyPlace.x && p.y == c._keyPlace.y && t.LocalRotation() == c._keyPlace.z &&
-           ps.x == c._keyParentScale.x && ps.y == c._keyParentScale.y;
-}
-
 void PhysicsWorld2D::SetShapeKey(Collider2D& c, Vector2 lc, Vector2 ls) {
-    const Transform& t = c.GetTransform();
-    const Transform* parent = t.Parent();
-    const SceneObject* bodyObject = c._body ? &c._body->Owner() : &c.Owner();
-    // Keyed: on the body's object at the root, or a child of the body's object at the root.
-    c._keyValid = parent ? (!parent->Parent() && &parent->Owner() == bodyObject) : bodyObject == &c.Owner();
     c._keyCenter = lc;
     c._keySize = ls;
-    c._keyScale = t.LocalScale().XY();
-    constexpr float none = std::numeric_limits<float>::quiet_NaN();  // never equal: a new parent rebuilds
-    c._keyPlace =
-        parent ? Vector3{t.LocalPosition().x, t.LocalPosition().y, t.LocalRotation()} : Vector3{none, none, none};
-    c._keyParentScale = parent ? parent->LocalScale().XY() : Vector2{none, none};
-    c._keyStamp = t.ShapeStamp();
-    c._keyParentStamp = parent ? parent->ShapeStamp() : 0;
+    c._keyStamp = Transform::StampNow();
 }
 
-// True when nothing its fixture was built from can have changed: its own fields and layer, and
-// (by the shape stamps of its transform and its parent's) its scale and place under its body.
+// True when nothing its fixture was built from can have changed: its own fields and layer, the
+// places of the transforms between it and its body, and the scales of those and all above.
 bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
-    if (!c._keyValid || c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce)
-        return false;
+    if (c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce) return false;
     const SceneObject& o = c.Owner();
-    const Transform& t = o.GetTransform();
-    if (o.Layer() != c._builtLayer || t.ShapeStamp() != c._keyStamp) return false;
-    if (const Transform* parent = t.Parent(); parent && parent->ShapeStamp() != c._keyParentStamp) return false;
+    if (o.Layer() != c._builtLayer) return false;
+    const std::uint64_t built = c._keyStamp;
+    const SceneObject* bodyObject = c._body ? &c._body->Owner() : &o;
+    const Transform* t = &o.GetTransform();
+    for (; t && &t->Owner() != bodyObject; t = t->Parent())
+        if (t->ScaleStamp() > built || t->PlaceStamp() > built) return false;
+    for (; t; t = t->Parent())
+        if (t->ScaleStamp() > built) return false;
     Vector2 lc, ls;
     c.LocalBox(lc, ls);
     return lc == c._keyCenter && ls == c._keySize;
@@ -317,17 +292,12 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     b2Body* body = f->GetBody();
     Vector2 lc, ls;
     c.LocalBox(lc, ls);
-    Collider2D::ShapePose pose = c._builtPose;
-    if (!ShapeKeySame(c, lc, ls)) {
-        float angleDeg = 0.0f;
-        ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
-        pose.angle = angleDeg * math::Deg2Rad;
-        SetShapeKey(c, lc, ls);
-    } else {
-        // Stamped again but unchanged (a scale set to what it was): the next steps skip it.
-        c._keyStamp = c.GetTransform().ShapeStamp();
-        c._keyParentStamp = c.GetTransform().Parent() ? c.GetTransform().Parent()->ShapeStamp() : 0;
-    }
+    // Also when only stamped again (a scale set to what it was): the next steps skip it.
+    Collider2D::ShapePose pose;
+    float angleDeg = 0.0f;
+    ComputePose(c, lc, ls, c._body ? c._body->Owner() : c.Owner(), pose.center, pose.halfExtents, angleDeg);
+    pose.angle = angleDeg * math::Deg2Rad;
+    SetShapeKey(c, lc, ls);
     if (!(pose == c._builtPose)) {
         c._builtPose = pose;
         c._overlapDirty = true;
