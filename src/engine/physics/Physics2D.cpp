@@ -25,7 +25,7 @@ PhysicsWorld2D* ActiveWorld() {
     if (!Engine::HasCurrent()) return nullptr;
     Engine& engine = Engine::Current();
     if (!engine.HasActiveScene()) return nullptr;
-    return &engine.ActiveScene().Module<PhysicsWorld2D>();
+    return &PhysicsWorld2D::Of(engine.ActiveScene());
 }
 }  // namespace
 

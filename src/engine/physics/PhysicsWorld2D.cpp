@@ -18,7 +18,15 @@ using namespace physics_detail;
 namespace {
 // A kinematic move-position further than this from its target after the step is put on it.
 constexpr float SnapDistance = 1e-4f;
+
+PhysicsWorld2D* g_lastAsked = nullptr;  // by Of(); a world forgets itself when it goes
 }  // namespace
+
+PhysicsWorld2D& PhysicsWorld2D::Of(Scene& scene) {
+    // A world lives as long as its scene, so while it lives no other scene can have that address.
+    if (!g_lastAsked || g_lastAsked->_scene != &scene) g_lastAsked = &scene.Module<PhysicsWorld2D>();
+    return *g_lastAsked;
+}
 
 PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
     : _scene(&scene),
@@ -34,6 +42,7 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
+    if (g_lastAsked == this) g_lastAsked = nullptr;
     // Components that outlive the world (moved to another scene) keep no pointer into it.
     _world->SetContactListener(nullptr);
     for (Rigidbody2D* rb : _bodies) {

@@ -37,6 +37,9 @@ public:
     void Simulate(float dt);
     void DeliverReports();
 
+    // scene.Module<PhysicsWorld2D>(), remembered for the queries that ask it again and again.
+    static PhysicsWorld2D& Of(Scene& scene);
+
     b2World& World() { return *_world; }
     Scene& GetScene() { return *_scene; }
 
