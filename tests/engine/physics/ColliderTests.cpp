@@ -235,3 +235,62 @@ TEST_F(ColliderTest, EveryChangeToABoxReachesTheNextStep) {
         EXPECT_NEAR(Physics2D::Raycast({10, 1}, {-1, 0}, 20).point.x, c.edge, 1e-4f);
     }
 }
+
+// The same deeper down, as in the game's scene: a body under a container, the area two levels
+// below the body.
+TEST_F(ColliderTest, ChangesAboveAndBetweenReachANestedBox) {
+    struct Nest {
+        Transform& stack;  // the container of the body
+        Transform& holder;
+        Transform& other;
+        Transform& area;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const Nest& n);
+        float edge;  // expected right edge of the area after the step
+    } cases[] =
+        {
+            {"nothing", [](const Nest&) {}, 1.0f},
+            {"the place of a transform between it and its body",
+             [](const Nest& n) {
+        n.holder.SetLocalPosition({0.5f, 1, 0});
+             },
+             1.5f},
+            {"the scale of a transform between",
+             [](const Nest& n) {
+        n.holder.SetLocalScale({3, 1, 1});
+             },
+             3.0f},
+      {"the scale of the container above the body",
+       [](const Nest& n) {
+        n.stack.SetLocalScale({2, 1, 1});
+       },
+       2.0f},
+        {"the container moved (all goes with it)",
+         [](const Nest& n) {
+        n.stack.SetLocalPosition({1, 0, 0});
+         },
+         2.0f},
+        {"the area moved to another holder", [](const Nest& n) { n.area.SetParent(&n.other, false); }, 2.0f},
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"([{"name": "stack", "children": [{"name": "platform", "components": [
+                    {"type": "Rigidbody2D", "Type": "Kinematic"}, {"type": "BoxCollider2D", "Size": [1, 0.5]}],
+                 "children": [{"name": "other", "position": [1, 1]},
+                              {"name": "holder", "position": [0, 1], "children": [{"name": "area", "components": [
+                                 {"type": "BoxCollider2D", "Size": [2, 1], "IsTrigger": true}]}]}]}]}])");
+        Physics2D::SetQueriesHitTriggers(true);
+        BoxCollider2D* area = &Box("stack/platform/holder/area");
+        Steps(2);
+        c.change({Obj("stack").GetTransform(), Obj("stack/platform/holder").GetTransform(),
+                  Obj("stack/platform/other").GetTransform(), area->GetTransform()});
+        Steps(1);
+        const RaycastHit2D hit = Physics2D::Raycast({10, 1}, {-1, 0}, 20);
+        ASSERT_EQ(hit.collider, area);
+        EXPECT_NEAR(hit.point.x, c.edge, 1e-4f);
+        Steps(3);  // and stays so
+        EXPECT_NEAR(Physics2D::Raycast({10, 1}, {-1, 0}, 20).point.x, c.edge, 1e-4f);
+    }
+}
