@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -12,10 +15,13 @@
 #include "engine/input/TouchService.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
 #include "game/tutorial/DestoryBeforeFreeze.h"
 #include "game/tutorial/FreezeTutorial.h"
@@ -167,6 +173,79 @@ TEST(LessonsInTheGameScene, LevelOneTeachesTwiceByDoingThenLetsThePlayerBe) {
     EXPECT_EQ(g.freezes, 2);
     EXPECT_FALSE(g.Shown("Canvas/TextTutorial/Instruction"));
     EXPECT_EQ(g.log.Count(engine::LogLevel::Error), 0u);
+}
+
+// Where a box of the game view lies on the canvas: world boxes through the game camera.
+struct CanvasBox {
+    Vector2 min, max;
+    bool Overlaps(const CanvasBox& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+CanvasBox OnCanvas(engine::Vector2 worldMin, engine::Vector2 worldMax) {
+    const engine::Camera& camera = *engine::Camera::Main();
+    const Vector2 size{engine::Canvas::Width, engine::Canvas::Height};
+    auto at = [&](Vector2 w) {
+        const engine::Vector3 v = camera.WorldToViewportPoint({w.x, w.y, 0.0f});
+        return Vector2{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
+    };
+    return {at(worldMin), at(worldMax)};
+}
+
+CanvasBox OnCanvas(const engine::UiElement& e) { return {e.min, e.min + e.size}; }
+
+// At each freeze the written hint, the hand and its "Tap now!" keep clear of each other, of the frog
+// and its platform, of the crosshair and the next platform, and the label of the side border.
+TEST(LessonsInTheGameScene, HintsLeaveTheFrogThePlatformsAndEachOtherInSight) {
+    Game g(1);
+    g.engine.Advance(0.5);
+    g.Tap(PlayButton);
+    for (int lesson = 1; lesson <= 2; ++lesson) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Frozen(); }, 8.0));
+        g.engine.Advance(0.5);  // the hand's own animation has started
+        ASSERT_TRUE(g.next);
+        CanvasBox band{}, label{}, hand{};
+        bool hintShown = false;
+        for (const engine::UiElement& e : engine::UiLayout::Build()) {
+            const std::string path = e.object->Path();
+            if (path == "Canvas/TextTutorial/Instruction/Backing") band = OnCanvas(e), hintShown = true;
+            if (path == "Canvas/FreezeTutorial/Hand/Label") label = OnCanvas(e);
+            if (path == "Canvas/FreezeTutorial/Hand/Pointer") hand = OnCanvas(e);
+        }
+        const auto bounds = [&](const char* path) {
+            return g.Obj(path)->GetComponent<engine::BoxCollider2D>()->GetBounds();
+        };
+        const engine::Bounds2D frogBox = bounds("Frog");
+        const CanvasBox frog = OnCanvas(frogBox.Min(), frogBox.Max() + Vector2{0.0f, 0.4f});  // with its eyes
+        const engine::Bounds2D next = g.next->GetComponent<engine::BoxCollider2D>()->GetBounds();
+        const Vector2 cross = g.Obj("Vevevod/Crosshair")->GetTransform().Position().XY();
+        const CanvasBox aim = OnCanvas(next.Min(), {next.Max().x, std::max(next.Max().y, cross.y + 0.3f)});
+        std::vector<std::pair<const char*, CanvasBox>> world{{"frog", frog}, {"next platform and crosshair", aim}};
+        if (lesson == 1) {
+            const engine::Bounds2D ground = bounds("Ground");
+            world.emplace_back("starting platform", OnCanvas(ground.Min(), ground.Max()));
+        }
+        for (const auto& [what, box] : world) {
+            if (lesson == 1) {
+                ASSERT_TRUE(hintShown);
+                EXPECT_FALSE(band.Overlaps(box)) << "the written hint covers the " << what;
+            }
+            EXPECT_FALSE(label.Overlaps(box)) << "\"Tap now!\" covers the " << what;
+        }
+        if (lesson == 1) {
+            EXPECT_FALSE(band.Overlaps(label));
+            EXPECT_FALSE(band.Overlaps(hand));
+        }
+        EXPECT_FALSE(label.Overlaps(hand));
+        const CanvasBox border = OnCanvas(bounds("LeftBorder").Min(), bounds("LeftBorder").Max());
+        // The border's collider reaches past the drawn bamboo; the label's box is nearly all text.
+        EXPECT_GE(label.min.x - border.max.x, 20.0f) << "\"Tap now!\" keeps away from the bamboo";
+
+        g.Tap(AnywhereHigh);
+        ASSERT_TRUE(g.RunUntil([&] { return g.landings == lesson; }, 6.0));
+    }
 }
 
 TEST(LessonsInTheGameScene, LaterLevelsNeverShowThem) {
