@@ -41,8 +41,11 @@ double Clock(clockid_t id) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-enum Phase { Menu, Play, Panel, Phases };
-const char* Names[] = {"menu", "play", "panel"};
+// A frame that loads the scene and the half second after it (its pictures rasterised at their
+// drawn sizes) count as loading, apart from the phase they fall in.
+enum Phase { Menu, Play, Panel, Load, Phases };
+const char* Names[] = {"menu", "play", "panel", "load"};
+constexpr double Settle = 0.5;  // seconds of real time
 
 struct Samples {
     std::vector<double> intervals;  // seconds between frame starts
@@ -118,14 +121,12 @@ int main(int argc, char** argv) {
     });
     Phase seen = Phases;
     double heldSince = -1.0;  // the bot is off while a menu or a panel is held
+    double loadedAt = start;
+    loads = engine.SceneLoadCount();
     while (Clock(CLOCK_MONOTONIC) - start < seconds) {
-        if (engine.SceneLoadCount() != loads) {
-            loads = engine.SceneLoadCount();
-            phase = Menu;
-        }
         const Phase in = phase;
         const std::uint64_t reusedBefore = renderer->FramesReused();
-        if (in != seen && in != Play && hold > 0.0 && heldSince < 0.0) {
+        if (in != seen && (in == Menu || in == Panel) && hold > 0.0 && heldSince < 0.0) {
             engine.RemoveService(&bot);
             heldSince = Clock(CLOCK_MONOTONIC);
         }
@@ -136,12 +137,21 @@ int main(int argc, char** argv) {
         seen = in;
         if (!window.Step(engine)) break;
         const double now = Clock(CLOCK_MONOTONIC), cpu = Clock(CLOCK_PROCESS_CPUTIME_ID);
-        s[in].intervals.push_back(now - last);
-        s[in].work.push_back(now - last - slept);
-        s[in].reused += renderer->FramesReused() - reusedBefore;
+        Phase counted = in;
+        if (engine.SceneLoadCount() != loads) {
+            loads = engine.SceneLoadCount();
+            phase = Menu;
+            loadedAt = now;
+            counted = Load;
+        } else if (now - loadedAt < Settle) {
+            counted = Load;
+        }
+        s[counted].intervals.push_back(now - last);
+        s[counted].work.push_back(now - last - slept);
+        s[counted].reused += renderer->FramesReused() - reusedBefore;
         slept = 0.0;
-        s[in].cpu += cpu - lastCpu;
-        s[in].wall += now - last;
+        s[counted].cpu += cpu - lastCpu;
+        s[counted].wall += now - last;
         last = now;
         lastCpu = cpu;
     }

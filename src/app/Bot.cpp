@@ -134,11 +134,15 @@ void Bot::Tap(engine::Vector2 windowPoint) {
 }
 
 bool Bot::PressVisibleControl(const std::vector<std::string>& names) {
-    const auto elements = engine::UiLayout::Build();
+    // The layout is worked out only once a control it looks for can be pressed at all (a panel fading
+    // in shows its controls for many frames before that), into a list it keeps.
+    bool laidOut = false;
     for (const std::string& name : names) {
         for (engine::Button* b : engine::Button::All()) {
             if (b->Owner().Name() != name || !b->IsActiveAndEnabled() || !b->Interactable) continue;
-            for (const auto& e : elements) {
+            if (!laidOut) engine::UiLayout::Build(_elements);
+            laidOut = true;
+            for (const auto& e : _elements) {
                 if (e.object != &b->Owner() || !e.blocks || e.alpha < 0.5f) continue;
                 const engine::Vector2 centre = e.min + e.size * 0.5f;
                 const engine::PixelRect view = engine::Screen::GameView();

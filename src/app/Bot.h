@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/UiLayout.h"
 
 namespace app {
 
@@ -50,6 +51,7 @@ private:
     int _pendingUp = 0;  // injected touch to lift next frame
     std::size_t _visitStep = 0;
     int _visitWait = 0;  // frames the current visit step has waited for its control
+    std::vector<engine::UiElement> _elements;
 };
 
 }  // namespace app
