@@ -94,22 +94,29 @@ void PhysicsWorld2D::Simulate(float dt) {
     ApplySettings();
     SyncIn();
     for (Rigidbody2D* rb : _bodies) {
-        if (!rb->Interpolate || !rb->_body) continue;
-        rb->_stepStart = FromB2(rb->_body->GetPosition());
+        if (!rb->Interpolate) continue;
+        rb->_stepStart = rb->Position();
         rb->_hasStepStart = true;
     }
     if (dt > 0.0f) {
         for (Rigidbody2D* rb : _bodies) {
             if (!rb->_hasMoveTarget) continue;
-            b2Body* b = rb->_body;
-            if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) {
+            if (!rb->_bodyEnabled || IsStatic(*rb)) {
                 rb->_hasMoveTarget = false;
                 continue;
             }
-            rb->_velocityBeforeMove = FromB2(b->GetLinearVelocity());
-            rb->_angularBeforeMove = b->GetAngularVelocity();
-            b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
-            b->SetAwake(true);
+            if (b2Body* b = rb->_body) {
+                rb->_velocityBeforeMove = FromB2(b->GetLinearVelocity());
+                rb->_angularBeforeMove = b->GetAngularVelocity();
+                b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
+                b->SetAwake(true);
+            } else {
+                LightBody2D& l = rb->_light;
+                rb->_velocityBeforeMove = l.velocity;
+                rb->_angularBeforeMove = l.angularVelocity;
+                l.SetVelocity(FromB2((1.0f / dt) * (ToB2(rb->_moveTarget) - ToB2(l.position))));
+                l.SetAwake(true);
+            }
         }
         const double profiled = StepProfile::on ? StepProfile::Now() : 0.0;
         _world->Step(dt, Physics2D::VelocityIterations, Physics2D::PositionIterations);
@@ -121,14 +128,19 @@ void PhysicsWorld2D::Simulate(float dt) {
 
 void PhysicsWorld2D::SyncIn() {
     for (Rigidbody2D* rb : _bodies) {
-        b2Body* b = rb->_body;
-        if (!b || !b->IsEnabled()) continue;
+        if (!rb->_bodyEnabled) continue;
         const Transform& t = rb->Owner().GetTransform();
         const Vector3 p = WorldPosition(t);
         const float r = WorldRotation(t);
         if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y || r != rb->_syncRot) {
-            b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
-            if (b->GetType() != b2_staticBody) b->SetAwake(true);
+            if (b2Body* b = rb->_body) {
+                b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
+                if (b->GetType() != b2_staticBody) b->SetAwake(true);
+            } else {
+                rb->_light.position = {p.x, p.y};
+                rb->_light.angle = r * math::Deg2Rad;
+                rb->_light.SetAwake(true);
+            }
             rb->_syncPos = p;
             rb->_syncRot = r;
             rb->_movedStep = _steps;
@@ -155,10 +167,14 @@ void PhysicsWorld2D::SyncIn() {
     }
 }
 
-void PhysicsWorld2D::SyncOut(float /*dt*/) {
+void PhysicsWorld2D::SyncOut(float dt) {
     for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_bodyEnabled || IsStatic(*rb)) continue;
         b2Body* b = rb->_body;
-        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (!b) {
+            SyncOutLight(*rb, dt);
+            continue;
+        }
         if (!b->IsAwake() && !rb->_hasMoveTarget) continue;  // asleep all step: where it was synced
         if (rb->_hasMoveTarget) {
             rb->_hasMoveTarget = false;
@@ -173,22 +189,41 @@ void PhysicsWorld2D::SyncOut(float /*dt*/) {
                 b->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
             }
         }
-        Transform& t = rb->Owner().GetTransform();
-        const b2Vec2 pos = b->GetPosition();
-        const float rot = b->GetAngle() * math::Rad2Deg;
-        if (pos.x != rb->_syncPos.x || pos.y != rb->_syncPos.y || rot != rb->_syncRot) {
-            if (t.Parent()) {
-                t.SetPosition({pos.x, pos.y, t.Position().z});
-                t.SetRotation(rot);
-            } else {
-                t.SetLocalPosition({pos.x, pos.y, t.LocalPosition().z});
-                t.SetLocalRotation(rot);
-            }
-            rb->_syncPos = WorldPosition(t);
-            rb->_syncRot = WorldRotation(t);
-            rb->_movedStep = _steps;
-        }
+        WriteBack(*rb, FromB2(b->GetPosition()), b->GetAngle() * math::Rad2Deg);
     }
+}
+
+// A light body's step is taken here, after Box2D's: it meets nothing, so the order is free.
+void PhysicsWorld2D::SyncOutLight(Rigidbody2D& rb, float dt) {
+    LightBody2D& l = rb._light;
+    if (dt > 0.0f) l.Step(dt);
+    if (!l.awake && !rb._hasMoveTarget) return;
+    if (rb._hasMoveTarget) {
+        rb._hasMoveTarget = false;
+        const b2Vec2 target = ToB2(rb._moveTarget);
+        if ((ToB2(l.position) - target).LengthSquared() > SnapDistance * SnapDistance) l.position = rb._moveTarget;
+        l.SetVelocity({});
+    }
+    WriteBack(rb, l.position, l.angle * math::Rad2Deg);
+}
+
+void PhysicsWorld2D::WriteBack(Rigidbody2D& rb, Vector2 pos, float rot) {
+    if (pos.x == rb._syncPos.x && pos.y == rb._syncPos.y && rot == rb._syncRot) return;
+    Transform& t = rb.Owner().GetTransform();
+    if (t.Parent()) {
+        t.SetPosition({pos.x, pos.y, t.Position().z});
+        t.SetRotation(rot);
+    } else {
+        t.SetLocalPosition({pos.x, pos.y, t.LocalPosition().z});
+        t.SetLocalRotation(rot);
+    }
+    rb._syncPos = WorldPosition(t);
+    rb._syncRot = WorldRotation(t);
+    rb._movedStep = _steps;
+}
+
+bool PhysicsWorld2D::IsStatic(const Rigidbody2D& rb) {
+    return rb._body ? rb._body->GetType() == b2_staticBody : rb._light.isStatic;
 }
 
 void PhysicsWorld2D::BeforeRender() {
@@ -197,8 +232,7 @@ void PhysicsWorld2D::BeforeRender() {
     // How far the clock is into the next fixed step.
     const float alpha = math::Clamp01(static_cast<float>(Time::Current().fixedAccumulator / step));
     for (Rigidbody2D* rb : _bodies) {
-        b2Body* b = rb->_body;
-        if (!rb->Interpolate || !rb->_hasStepStart || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (!rb->Interpolate || !rb->_hasStepStart || !rb->_bodyEnabled || IsStatic(*rb)) continue;
         Transform& t = rb->Owner().GetTransform();
         const Vector3 p = WorldPosition(t);
         if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y) continue;  // the game moved it since the step

@@ -50,6 +50,9 @@ public:
     void OverlapCircleAll(Vector2 center, float radius, unsigned layerMask, std::vector<Collider2D*>& found);
 
     // Internal: called by the components.
+    // Takes the body in, without a Box2D body while it needs none.
+    void AddBody(Rigidbody2D& body);
+    // Its Box2D body, made now if it has none.
     b2Body* CreateBody(Rigidbody2D& body);
     void DestroyBody(Rigidbody2D& body);
     void AddCollider(Collider2D& collider);
@@ -81,6 +84,9 @@ private:
 
     void SyncIn();
     void SyncOut(float dt);
+    void SyncOutLight(Rigidbody2D& body, float dt);
+    void WriteBack(Rigidbody2D& body, Vector2 position, float rotationDeg);
+    static bool IsStatic(const Rigidbody2D& body);
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
     Rigidbody2D* FindBodyFor(Collider2D& collider) const;

@@ -24,24 +24,62 @@ std::uint64_t g_serial = 0;
 
 // ---- bodies ----
 
-b2Body* PhysicsWorld2D::CreateBody(Rigidbody2D& rb) {
-    if (rb._body) return rb._body;
+void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
+    if (rb._body || rb._world == this) return;
+    if (rb.Type == BodyType::Dynamic) {
+        CreateBody(rb);
+        return;
+    }
     const Transform& t = rb.GetTransform();
     const Vector3 p = t.Position();
-    b2BodyDef def;
-    def.type = ToB2(rb.Type);
-    def.position = {p.x, p.y};
-    def.angle = t.Rotation() * math::Deg2Rad;
-    def.gravityScale = rb.GravityScale;
-    def.fixedRotation = rb.FreezeRotation;
-    def.enabled = rb.IsActiveAndEnabled();
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    rb._body = _world->CreateBody(&def);
+    rb._light = {};
+    rb._light.position = p.XY();
+    rb._light.angle = t.Rotation() * math::Deg2Rad;
+    rb._light.isStatic = rb.Type == BodyType::Static;
+    rb._light.awake = !rb._light.isStatic;  // as Box2D makes them
+    rb._light.gravityScale = rb.GravityScale;
+    rb._bodyEnabled = rb.IsActiveAndEnabled();
     rb._world = this;
     rb._syncPos = p;
     rb._syncRot = t.Rotation();
     if (rb._serial == 0) rb._serial = ++g_serial;
     _bodies.push_back(&rb);
+    ReattachBelow(rb.Owner());  // colliders already below it make it a Box2D body
+}
+
+b2Body* PhysicsWorld2D::CreateBody(Rigidbody2D& rb) {
+    if (rb._body) return rb._body;
+    b2BodyDef def;
+    def.fixedRotation = rb.FreezeRotation;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    if (rb._world == this) {
+        // A light body becomes a Box2D one where it is, as it moves.
+        const LightBody2D& l = rb._light;
+        def.type = l.isStatic ? b2_staticBody : b2_kinematicBody;
+        def.position = ToB2(l.position);
+        def.angle = l.angle;
+        def.linearVelocity = ToB2(l.velocity);
+        def.angularVelocity = l.angularVelocity;
+        def.awake = l.awake;
+        def.gravityScale = l.gravityScale;
+        def.enabled = rb._bodyEnabled;
+        rb._body = _world->CreateBody(&def);
+    } else {
+        const Transform& t = rb.GetTransform();
+        const Vector3 p = t.Position();
+        def.type = ToB2(rb.Type);
+        def.position = {p.x, p.y};
+        def.angle = t.Rotation() * math::Deg2Rad;
+        def.gravityScale = rb.GravityScale;
+        def.enabled = rb.IsActiveAndEnabled();
+        rb._body = _world->CreateBody(&def);
+        rb._bodyEnabled = def.enabled;
+        rb._world = this;
+        rb._syncPos = p;
+        rb._syncRot = t.Rotation();
+        if (rb._serial == 0) rb._serial = ++g_serial;
+        _bodies.push_back(&rb);
+    }
     ReattachBelow(rb.Owner());
     UpdateMass(rb);
     return rb._body;

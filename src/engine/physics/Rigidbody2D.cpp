@@ -49,22 +49,34 @@ b2Body* Rigidbody2D::EnsureBody() {
     return Owner().GetScene().Module<PhysicsWorld2D>().CreateBody(*this);
 }
 
-void Rigidbody2D::AtCreation() { EnsureBody(); }
+b2Body* Rigidbody2D::Join() {
+    if (!_body && !_world) Owner().GetScene().Module<PhysicsWorld2D>().AddBody(*this);
+    return _body;
+}
+
+void Rigidbody2D::AtCreation() { Join(); }
 
 void Rigidbody2D::WhenEnabled() {
-    b2Body* b = EnsureBody();
+    b2Body* b = Join();
     // The object may have been moved while the body was out of the world.
     const Vector3 p = GetTransform().Position();
     const float r = GetTransform().Rotation();
-    b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
+    if (b) {
+        b->SetTransform({p.x, p.y}, r * math::Deg2Rad);
+        b->SetEnabled(true);
+    } else {
+        _light.position = p.XY();
+        _light.angle = r * math::Deg2Rad;
+    }
+    _bodyEnabled = true;
     _syncPos = p;
     _syncRot = r;
-    b->SetEnabled(true);
     if (_world) _world->BodyEnabledChanged(*this);
 }
 
 void Rigidbody2D::WhenDisabled() {
     if (_body) _body->SetEnabled(false);
+    _bodyEnabled = false;
     _hasMoveTarget = false;
     if (_world) _world->BodyEnabledChanged(*this);
 }
@@ -77,34 +89,56 @@ Rigidbody2D::~Rigidbody2D() {
     if (_world) _world->DestroyBody(*this);
 }
 
-BodyType Rigidbody2D::GetBodyType() const { return _body ? FromB2(_body->GetType()) : Type; }
+BodyType Rigidbody2D::GetBodyType() const {
+    if (_body) return FromB2(_body->GetType());
+    if (_world) return _light.isStatic ? BodyType::Static : BodyType::Kinematic;
+    return Type;
+}
 
 void Rigidbody2D::SetBodyType(BodyType type) {
-    b2Body* b = EnsureBody();
-    if (FromB2(b->GetType()) == type) return;
-    b->SetType(ToB2(type));
+    b2Body* b = Join();
+    if (!b && type != BodyType::Dynamic) {
+        if (GetBodyType() == type) return;
+        _light.SetStatic(type == BodyType::Static);
+    } else {
+        if (!b) b = EnsureBody();  // a dynamic body falls: Box2D's work
+        if (FromB2(b->GetType()) == type) return;
+        b->SetType(ToB2(type));
+    }
     if (_world) _world->BodyTypeChanged(*this);
 }
 
-float Rigidbody2D::GetGravityScale() const { return _body ? _body->GetGravityScale() : GravityScale; }
+float Rigidbody2D::GetGravityScale() const {
+    if (_body) return _body->GetGravityScale();
+    return _world ? _light.gravityScale : GravityScale;
+}
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    b2Body* b = EnsureBody();
-    b->SetGravityScale(scale);
-    b->SetAwake(true);
+    if (b2Body* b = Join()) {
+        b->SetGravityScale(scale);
+        b->SetAwake(true);
+    } else {
+        _light.gravityScale = scale;
+        _light.SetAwake(true);
+    }
 }
 
 float Rigidbody2D::GetMass() const { return Mass > 0.0f ? Mass : 1.0f; }
 
 Vector2 Rigidbody2D::Position() const {
     if (_body) return {_body->GetPosition().x, _body->GetPosition().y};
+    if (_world) return _light.position;
     return GetTransform().Position().XY();
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
-    b2Body* b = EnsureBody();
-    b->SetTransform({position.x, position.y}, b->GetAngle());
-    if (b->GetType() != b2_staticBody) b->SetAwake(true);  // a sleeping body would hang where it was put
+    if (b2Body* b = Join()) {
+        b->SetTransform({position.x, position.y}, b->GetAngle());
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);  // a sleeping body would hang where it was put
+    } else {
+        _light.position = position;
+        _light.SetAwake(true);
+    }
     Transform& t = GetTransform();
     t.SetPosition({position.x, position.y, t.Position().z});
     _syncPos = t.Position();
@@ -112,20 +146,25 @@ void Rigidbody2D::SetPosition(Vector2 position) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
-    EnsureBody();
+    Join();
     _hasMoveTarget = true;
     _moveTarget = position;
 }
 
 float Rigidbody2D::Rotation() const {
     if (_body) return _body->GetAngle() * math::Rad2Deg;
+    if (_world) return _light.angle * math::Rad2Deg;
     return GetTransform().Rotation();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-    b2Body* b = EnsureBody();
-    b->SetTransform(b->GetPosition(), degrees * math::Deg2Rad);
-    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    if (b2Body* b = Join()) {
+        b->SetTransform(b->GetPosition(), degrees * math::Deg2Rad);
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    } else {
+        _light.angle = degrees * math::Deg2Rad;
+        _light.SetAwake(true);
+    }
     Transform& t = GetTransform();
     t.SetRotation(degrees);
     _syncRot = t.Rotation();
@@ -133,27 +172,48 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 Vector2 Rigidbody2D::Velocity() const {
-    if (!_body) return {};
-    const b2Vec2 v = _body->GetLinearVelocity();
-    return {v.x, v.y};
+    if (_body) return {_body->GetLinearVelocity().x, _body->GetLinearVelocity().y};
+    return _world ? _light.velocity : Vector2{};
 }
 
-void Rigidbody2D::SetVelocity(Vector2 velocity) { EnsureBody()->SetLinearVelocity({velocity.x, velocity.y}); }
+void Rigidbody2D::SetVelocity(Vector2 velocity) {
+    if (b2Body* b = Join())
+        b->SetLinearVelocity({velocity.x, velocity.y});
+    else
+        _light.SetVelocity(velocity);
+}
 
-float Rigidbody2D::AngularVelocity() const { return _body ? _body->GetAngularVelocity() * math::Rad2Deg : 0.0f; }
+float Rigidbody2D::AngularVelocity() const {
+    if (_body) return _body->GetAngularVelocity() * math::Rad2Deg;
+    return _world ? _light.angularVelocity * math::Rad2Deg : 0.0f;
+}
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    EnsureBody()->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
+    if (b2Body* b = Join())
+        b->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
+    else
+        _light.SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
 }
 
+// Box2D moves only dynamic bodies by impulses and forces; a light body is never dynamic.
 void Rigidbody2D::AddImpulse(Vector2 impulse) {
-    EnsureBody()->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
+    if (b2Body* b = Join()) b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
 }
 
-void Rigidbody2D::AddForce(Vector2 force) { EnsureBody()->ApplyForceToCenter({force.x, force.y}, true); }
+void Rigidbody2D::AddForce(Vector2 force) {
+    if (b2Body* b = Join()) b->ApplyForceToCenter({force.x, force.y}, true);
+}
 
-bool Rigidbody2D::IsAwake() const { return _body && _body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    if (_body) return _body->IsAwake();
+    return _world && _light.awake;
+}
 
-void Rigidbody2D::WakeUp() { EnsureBody()->SetAwake(true); }
+void Rigidbody2D::WakeUp() {
+    if (b2Body* b = Join())
+        b->SetAwake(true);
+    else
+        _light.SetAwake(true);
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Range.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/LightBody2D.h"
 
 class b2Body;
 
@@ -15,6 +16,8 @@ enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 
 // A Box2D body that follows its scene object's transform. Kinematic bodies are moved by the game,
 // dynamic ones by gravity and forces. The transform and the body agree after every step and set.
+// A kinematic or static body without colliders has no Box2D body (it would only cost Box2D an
+// island a step): the world moves it as Box2D would, until a collider or the dynamic type needs one.
 class Rigidbody2D : public Component {
 public:
     // Editor-set.
@@ -57,8 +60,9 @@ public:
     bool IsAwake() const;
     void WakeUp();
 
+    // Box2D's body, or null while it needs none.
     b2Body* Body() const { return _body; }
-    // Box2D's body, made on first use (before its enabled step it takes no part in the world).
+    // Box2D's body, made now if there is none (before its enabled step it takes no part in the world).
     b2Body* EnsureBody();
 
     void AtCreation() override;
@@ -70,7 +74,11 @@ public:
 private:
     friend class PhysicsWorld2D;
     friend class Collider2D;
+    // Joins its scene's world if it has not; its Box2D body, or null while it needs none.
+    b2Body* Join();
     b2Body* _body = nullptr;
+    LightBody2D _light;         // the body while it has no Box2D one
+    bool _bodyEnabled = false;  // its body takes part in the world (as Box2D's enabled flag)
     bool _hasMoveTarget = false;
     Vector2 _moveTarget{};
     PhysicsWorld2D* _world = nullptr;

@@ -144,3 +144,79 @@ TEST_F(BodyTest, FrameRunsFixedStepsThenPhysicsThenReports) {
     EXPECT_LT(w.yAtContact, 0.6f) << "the transform holds the simulated place";
     (void)frog;
 }
+
+// A body without colliders has no Box2D body while it is kinematic or static, yet moves, rests,
+// sleeps and wakes as one that has: side by side with a twin carrying a trigger box, the same
+// calls give the same pose, velocity and awake state after every step, bit for bit.
+TEST_F(BodyTest, ABodyWithoutCollidersMovesAsABox2DBodyWould) {
+    // What the game does to both bodies at step n.
+    using Script = void (*)(int n, Rigidbody2D& b);
+    const auto common = [](int n, Rigidbody2D& b) {
+        if (n < 30) b.MovePosition({0.1f * static_cast<float>(n), 0.05f * static_cast<float>(n * n) / 30.0f});
+        if (n == 30) b.MovePosition({6.0f, 1.0f});   // beyond Box2D's speed limit for one step
+        if (n == 70) b.SetVelocity({0.5f, -0.25f});  // wakes it; it goes on by itself
+        if (n == 90) b.SetVelocity({0.005f, 0.0f});  // creeps, and falls asleep
+        if (n == 140) b.SetAngularVelocity(90.0f);
+        if (n == 160) {
+            b.SetAngularVelocity(0.0f);
+            b.SetVelocity({});
+            b.SetPosition({1.0f, 2.0f});
+            b.SetRotation(10.0f);
+        }
+        if (n == 165) b.SetBodyType(BodyType::Static);
+        if (n == 166) b.MovePosition({3.0f, 3.0f});  // a static body is not moved
+        if (n == 170) b.SetBodyType(BodyType::Kinematic);
+        if (n == 172) b.GetTransform().SetPosition({-1.0f, 0.5f, 0.0f});  // the game moves the object
+        if (n == 175) b.AddImpulse({1.0f, 1.0f});                         // no kinematic body takes one
+        if (n == 180) b.SetVelocity({0.3f, 0.4f});
+        if (n == 185) b.SetVelocity({200.0f, 0.0f});  // held to Box2D's speed limit
+        if (n == 187) b.SetVelocity({});
+        // Moving again when it gets its Box2D body: a body at rest would start its count to sleep
+        // over there (Box2D has no way to set it), and fall asleep up to half a second later.
+        if (n == 195) b.SetVelocity({0.2f, 0.1f});
+        if (n == 240) b.SetVelocity({});
+    };
+    struct Case {
+        const char* what;
+        Script last;  // from step 200 on; the body without colliders gets a Box2D body there
+    } cases[] =
+        {
+            {"and then turns dynamic",
+             [](int n, Rigidbody2D& b) {
+        if (n == 200) b.SetBodyType(BodyType::Dynamic);
+        if (n == 230) b.AddImpulse({0.5f, 2.0f});
+             }},
+            {"and then gets a collider",
+             [](int n, Rigidbody2D& b) {
+        if (n == 200 && !b.GetComponent<BoxCollider2D>()) b.Owner().AddComponent<BoxCollider2D>().IsTrigger = true;
+             }},
+      };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"([{"name": "light", "components": [{"type": "Rigidbody2D", "Type": "Kinematic"}]},
+                 {"name": "twin", "components": [{"type": "Rigidbody2D", "Type": "Kinematic"},
+                     {"type": "BoxCollider2D", "IsTrigger": true}, {"type": "TestReportLog"}]}])");
+        Rigidbody2D& light = Body("light");
+        Rigidbody2D& twin = Body("twin");
+        ASSERT_EQ(light.Body(), nullptr);
+        ASSERT_NE(twin.Body(), nullptr);
+        for (int n = 0; n < 260; ++n) {
+            for (Rigidbody2D* b : {&light, &twin}) {
+                common(n, *b);
+                c.last(n, *b);
+            }
+            Steps(1);
+            SCOPED_TRACE(n);
+            EXPECT_EQ(light.Body() == nullptr, n < 200);
+            ASSERT_EQ(light.Position().x, twin.Position().x);
+            ASSERT_EQ(light.Position().y, twin.Position().y);
+            ASSERT_EQ(light.Rotation(), twin.Rotation());
+            ASSERT_EQ(light.Velocity().x, twin.Velocity().x);
+            ASSERT_EQ(light.Velocity().y, twin.Velocity().y);
+            ASSERT_EQ(light.AngularVelocity(), twin.AngularVelocity());
+            ASSERT_EQ(light.IsAwake(), twin.IsAwake());
+            ASSERT_EQ(light.GetBodyType(), twin.GetBodyType());
+            ASSERT_EQ(Obj("light").GetTransform().Position().x, Obj("twin").GetTransform().Position().x);
+        }
+    }
+}
