@@ -203,7 +203,20 @@ TEST(LessonsInTheGameScene, HintsLeaveTheFrogThePlatformsAndEachOtherInSight) {
     g.Tap(PlayButton);
     for (int lesson = 1; lesson <= 2; ++lesson) {
         SCOPED_TRACE("lesson " + std::to_string(lesson));
-        ASSERT_TRUE(g.RunUntil([&] { return g.Frozen(); }, 8.0));
+        // The sweep runs up to the ceiling and back while the player waits: its crosshair is never
+        // under the written hint.
+        int crossUnderHint = 0;
+        ASSERT_TRUE(g.RunUntil(
+            [&] {
+            const Vector2 c = g.Obj("Vevevod/Crosshair")->GetTransform().Position().XY();
+            const CanvasBox cross = OnCanvas(c - Vector2{0.2f, 0.2f}, c + Vector2{0.2f, 0.2f});
+            for (const engine::UiElement& e : engine::UiLayout::Build())
+                if (e.object->Path() == "Canvas/TextTutorial/Instruction/Backing" && OnCanvas(e).Overlaps(cross))
+                    ++crossUnderHint;
+            return g.Frozen();
+            },
+            8.0));
+        EXPECT_EQ(crossUnderHint, 0) << "frames with the crosshair under the hint";
         g.engine.Advance(0.5);  // the hand's own animation has started
         ASSERT_TRUE(g.next);
         CanvasBox band{}, label{}, hand{};
