@@ -28,9 +28,9 @@ fs::path InstalledAssetRoot(const fs::path& exe) {
     return {};
 }
 
-std::string AssetRoot() {
-    if (!Override().empty()) return Override();
-    if (const char* env = std::getenv("FROG_ASSETS"); env && *env) return env;
+namespace {
+// Beside the installed executable, else the source tree's, else the nearest assets/ above it.
+std::string FoundAssetRoot() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     const bool exeKnown = !ec;
@@ -46,6 +46,15 @@ std::string AssetRoot() {
             if (fs::is_directory(p / "assets", ec)) return (p / "assets").string();
     }
     return "assets";
+}
+}  // namespace
+
+std::string AssetRoot() {
+    if (!Override().empty()) return Override();
+    if (const char* env = std::getenv("FROG_ASSETS"); env && *env) return env;
+    // Looked for once: every asset path asks, and the search reads links and folders.
+    static const std::string found = FoundAssetRoot();
+    return found;
 }
 
 std::string AssetPath(std::string_view relative) { return AssetRoot() + "/" + std::string(relative); }
