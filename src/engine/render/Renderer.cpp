@@ -381,6 +381,7 @@ void Renderer::DrawFrame() {
 bool Renderer::Record() {
     UpdateScreen();
     if (!_sdl) return false;
+    if (_targetsLost.exchange(false)) _frames->Forget();  // and so the frame is drawn and presented
     // Pictures not yet rasterised at their size are noted on the first pass, rasterised together on
     // several threads, and the frame is recorded again with them.
     _textures->SetDeferMisses(true);
@@ -401,6 +402,12 @@ void Renderer::Play() {
 
 int Renderer::WatchWindow(void* self, SDL_Event* e) {
     auto* r = static_cast<Renderer*>(self);
+    // The GPU dropped what target textures held (a phone's app sent to the background, a lost
+    // device): the kept still part is gone with it.
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) {
+        r->_targetsLost = true;
+        return 0;
+    }
     if (e->type != SDL_WINDOWEVENT || !r->_window || e->window.windowID != SDL_GetWindowID(r->_window)) return 0;
     switch (e->window.event) {
         case SDL_WINDOWEVENT_EXPOSED:

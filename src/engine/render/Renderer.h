@@ -111,8 +111,9 @@ private:
     bool _drawn = false;
     std::uint64_t _framesDrawn = 0;
     std::uint64_t _framesReused = 0;
-    bool _onScreen = false;              // the last drawn frame is the one the window shows
-    std::atomic<bool> _exposed = false;  // the window must be drawn again (SDL may tell from another thread)
+    bool _onScreen = false;                  // the last drawn frame is the one the window shows
+    std::atomic<bool> _exposed = false;      // the window must be drawn again (SDL may tell from another thread)
+    std::atomic<bool> _targetsLost = false;  // target textures lost their pixels
     Renderer* _previous = nullptr;
 };
 

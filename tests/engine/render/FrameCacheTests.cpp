@@ -110,7 +110,8 @@ TEST_F(FrameCacheTest, TheStartMenuOfTheGameSceneStandsInOneCopy) {
 }
 
 // A window frame that makes the calls of the one it shows is neither drawn nor presented, unless
-// the window was uncovered, resized or shown again meanwhile, or something else was drawn in between.
+// the window was uncovered, resized or shown again meanwhile, the GPU lost the target textures, or
+// something else was drawn in between.
 TEST_F(FrameCacheTest, AWindowShowingTheFrameAlreadyIsNotDrawnAgain) {
     Load(StillAndMoving());
     engine::Window window;
@@ -141,6 +142,14 @@ TEST_F(FrameCacheTest, AWindowShowingTheFrameAlreadyIsNotDrawnAgain) {
         windowEvent(what);
         EXPECT_TRUE(render()) << int(what);
         EXPECT_FALSE(render()) << int(what);
+    }
+    for (Uint32 lost : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SDL_Event e{};
+        e.type = lost;
+        SDL_PushEvent(&e);
+        EXPECT_TRUE(render()) << lost;
+        EXPECT_EQ(windowed->CallsKept(), 0u) << "the kept texture lost its pixels";
+        EXPECT_FALSE(render()) << lost;
     }
     windowed->DrawFrame();  // drawn, not shown
     EXPECT_TRUE(render());
