@@ -109,6 +109,8 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (Transform* c : tree[i]->GetTransform().Children()) tree.push_back(&c->Owner());
     for (SceneObject* o : tree) _persistent->Adopt(from.Release(*o));
+    for (SceneObject* o : tree)
+        for (SceneModule* m : from.Modules()) Lifecycle::Guard([&] { m->OnObjectMoved(*o, *_persistent); });
 }
 
 void Engine::AddService(EngineService* service) { _services.push_back(service); }

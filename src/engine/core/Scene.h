@@ -21,6 +21,9 @@ public:
     virtual void AfterFixedStep(float /*dt*/) {}
     // Before an object's memory goes (deferred destruction or scene unload).
     virtual void OnObjectRemoved(SceneObject& /*object*/) {}
+    // After an object has moved into another scene (kept across loads): what this module holds of
+    // it moves to that scene's module.
+    virtual void OnObjectMoved(SceneObject& /*object*/, Scene& /*to*/) {}
     // Around the frame's drawing: what is drawn may differ from the state the game sees
     // (poses between two fixed steps), and is put back right after.
     virtual void BeforeRender() {}

@@ -22,13 +22,15 @@ Registration<Camera> reg("Camera", [](auto& t) {
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (Camera* c : LiveList<Camera>::All())
-        if (!best || c->Depth < best->Depth) best = c;
+    // Equal depths: the first made, as the scenes' lists are in creation order each.
+    LiveList<Camera>::ForEach([&](Camera* c) {
+        if (!best || c->Depth < best->Depth || (c->Depth == best->Depth && c->Sequence() < best->Sequence())) best = c;
+    });
     return best;
 }
 
-void Camera::WhenEnabled() { LiveList<Camera>::Add(this); }
-void Camera::WhenDisabled() { LiveList<Camera>::Remove(this); }
+void Camera::WhenEnabled() { LiveList<Camera>::Join(*this); }
+void Camera::WhenDisabled() { LiveList<Camera>::Leave(*this); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Vector3 c = GetTransform().Position();

@@ -39,12 +39,12 @@ Registration<ParticleEffect> reg("ParticleEffect", [](auto& t) {
 }  // namespace
 
 void ParticleEffect::WhenEnabled() {
-    LiveList<ParticleEffect>::Add(this);
+    LiveList<ParticleEffect>::Join(*this);
     if (PlayOnEnable) Play();
 }
 
 void ParticleEffect::WhenDisabled() {
-    LiveList<ParticleEffect>::Remove(this);
+    LiveList<ParticleEffect>::Leave(*this);
     _particles.clear();
     _pending = false;
 }

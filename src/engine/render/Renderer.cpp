@@ -424,8 +424,9 @@ void Renderer::DrawPass(DrawList& d) {
     const PixelRect view = GameView();
     std::vector<Camera*>& cameras = _scratch->cameras;
     cameras.clear();
-    for (Camera* cam : LiveList<Camera>::All())
+    LiveList<Camera>::ForEach([&](Camera* cam) {
         if (!Pending(cam->Owner())) cameras.push_back(cam);
+    });
     // Equal depths keep creation order (std::stable_sort would take a buffer each frame).
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->Depth != b->Depth ? a->Depth < b->Depth : a->Sequence() < b->Sequence();
@@ -452,10 +453,13 @@ void Renderer::DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared) 
 
     std::vector<WorldItem>& items = _scratch->items;
     items.clear();
-    for (SpriteRenderer* s : LiveList<SpriteRenderer>::All()) items.push_back({s->SortingOrder, s->Sequence(), 0, s});
-    for (LineRenderer* l : LiveList<LineRenderer>::All()) items.push_back({l->SortingOrder, l->Sequence(), 1, l});
-    for (ParticleEffect* p : LiveList<ParticleEffect>::All())
+    LiveList<SpriteRenderer>::ForEach([&](SpriteRenderer* s) {
+        items.push_back({s->SortingOrder, s->Sequence(), 0, s});
+    });
+    LiveList<LineRenderer>::ForEach([&](LineRenderer* l) { items.push_back({l->SortingOrder, l->Sequence(), 1, l}); });
+    LiveList<ParticleEffect>::ForEach([&](ParticleEffect* p) {
         if (!p->Particles().empty()) items.push_back({p->SortingOrder, p->Sequence(), 2, p});
+    });
     std::erase_if(items, [](const WorldItem& i) { return Pending(i.item->Owner()); });
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;

@@ -28,7 +28,7 @@ Vector2 SpriteRenderer::LocalSize() const {
             static_cast<float>(Sprite.Height()) / engine::Sprite::PixelsPerUnit};
 }
 
-void SpriteRenderer::WhenEnabled() { LiveList<SpriteRenderer>::Add(this); }
-void SpriteRenderer::WhenDisabled() { LiveList<SpriteRenderer>::Remove(this); }
+void SpriteRenderer::WhenEnabled() { LiveList<SpriteRenderer>::Join(*this); }
+void SpriteRenderer::WhenDisabled() { LiveList<SpriteRenderer>::Leave(*this); }
 
 }  // namespace engine

@@ -108,7 +108,8 @@ void UiLayout::Build(std::vector<UiElement>& out) {
     out.clear();
     // Kept between calls, so that a steady frame allocates nothing.
     static std::vector<Canvas*> canvases;
-    canvases.assign(LiveList<Canvas>::All().begin(), LiveList<Canvas>::All().end());
+    canvases.clear();
+    LiveList<Canvas>::ForEach([](Canvas* c) { canvases.push_back(c); });
     // Equal orders keep the live list's creation order (std::stable_sort would take a buffer).
     std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->SortingOrder != b->SortingOrder ? a->SortingOrder < b->SortingOrder : a->Sequence() < b->Sequence();
