@@ -29,9 +29,6 @@ Camera* Camera::Main() {
     return best;
 }
 
-void Camera::WhenEnabled() { LiveList<Camera>::Join(*this); }
-void Camera::WhenDisabled() { LiveList<Camera>::Leave(*this); }
-
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Vector3 c = GetTransform().Position();
     const Vector2 size = ViewSize();

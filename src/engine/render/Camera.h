@@ -1,17 +1,14 @@
 #pragma once
-#include <cstdint>
-
-#include "engine/core/Component.h"
 #include "engine/core/Range.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/LiveList.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 // An orthographic camera looking down the z axis at its transform's x, y. It shows the portrait game
 // view (Screen::Aspect wide per unit high), letterboxed into the window.
-class Camera : public Component {
+class Camera : public Drawable<Camera> {
 public:
     enum class ClearMode { SolidColor, Nothing };
 
@@ -22,8 +19,6 @@ public:
     engine::Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // colour of the cleared view
     int CullingMask = -1;                                      // bit per layer: which objects it draws
     int LetterboxMask = 0;  // bit per layer drawn on into the bars around the view (the backdrop); 0: black bars
-
-    Camera() : _sequence(NextDrawSequence()) {}
 
     // The live camera with the lowest depth (the one that draws first), or null.
     static Camera* Main();
@@ -44,13 +39,6 @@ public:
     float PixelsPerUnit(const PixelRect& view) const { return view.h / (2.0f * OrthographicSize); }
 
     bool Sees(int layer) const { return (CullingMask >> layer) & 1; }
-    std::uint64_t Sequence() const { return _sequence; }
-
-    void WhenEnabled() override;
-    void WhenDisabled() override;
-
-private:
-    std::uint64_t _sequence;
 };
 
 }  // namespace engine

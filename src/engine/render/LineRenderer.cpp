@@ -46,7 +46,4 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
     return out;
 }
 
-void LineRenderer::WhenEnabled() { LiveList<LineRenderer>::Join(*this); }
-void LineRenderer::WhenDisabled() { LiveList<LineRenderer>::Leave(*this); }
-
 }  // namespace engine

@@ -1,23 +1,19 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/render/LiveList.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 // A polyline through a list of points, drawn as a band of even width. The enabled flag shows or hides it.
-class LineRenderer : public Component {
+class LineRenderer : public Drawable<LineRenderer> {
 public:
     std::vector<Vector3> Positions;                // the points, world units (or local ones, see UseWorldSpace)
     float Width = 0.1f;                            // world units across the band
     engine::Color Color = engine::Color::White();  // colour and alpha, 0..1
     int SortingOrder = 0;                          // draw order among world drawables
     bool UseWorldSpace = true;                     // false: points are relative to the transform
-
-    LineRenderer() : _sequence(NextDrawSequence()) {}
 
     int PositionCount() const { return static_cast<int>(Positions.size()); }
     // Grows with copies of the last point (or the origin), or drops points from the end.
@@ -27,13 +23,6 @@ public:
     void SetPositions(const std::vector<Vector3>& points) { Positions = points; }
     // The points in world units.
     std::vector<Vector3> WorldPositions() const;
-
-    std::uint64_t Sequence() const { return _sequence; }
-    void WhenEnabled() override;
-    void WhenDisabled() override;
-
-private:
-    std::uint64_t _sequence;
 };
 
 }  // namespace engine

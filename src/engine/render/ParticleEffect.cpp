@@ -39,12 +39,12 @@ Registration<ParticleEffect> reg("ParticleEffect", [](auto& t) {
 }  // namespace
 
 void ParticleEffect::WhenEnabled() {
-    LiveList<ParticleEffect>::Join(*this);
+    Drawable::WhenEnabled();
     if (PlayOnEnable) Play();
 }
 
 void ParticleEffect::WhenDisabled() {
-    LiveList<ParticleEffect>::Leave(*this);
+    Drawable::WhenDisabled();
     _particles.clear();
     _pending = false;
 }
@@ -52,7 +52,7 @@ void ParticleEffect::WhenDisabled() {
 void ParticleEffect::Play() {
     _particles.clear();
     // Its own stream, so effects never shift the game's shared random sequence.
-    _random.Seed(_sequence * 2654435761u + ++_plays);
+    _random.Seed(Sequence() * 2654435761u + ++_plays);
     _played = true;
     _pending = true;
     _wait = std::max(0.0f, Delay);

@@ -6,7 +6,7 @@
 #include "engine/core/Range.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
-#include "engine/render/LiveList.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ namespace engine {
 // A burst of particles in world space. It plays from the start each time it becomes enabled (its
 // object activated), so an effect is replayed by deactivating and activating it. Particles move on
 // game time: they stand still at time scale 0.
-class ParticleEffect : public Component {
+class ParticleEffect : public Drawable<ParticleEffect> {
 public:
     struct Particle {
         Vector2 position;  // world units
@@ -47,8 +47,6 @@ public:
     bool PlayOnEnable = true;                           // burst when enabled
     bool DestroyWhenDone = false;  // destroy the object once this and every effect below it are done
 
-    ParticleEffect() : _sequence(NextDrawSequence()) {}
-
     // Starts the burst again from the beginning (after Delay).
     void Play();
     // Removes every particle; the effect is done.
@@ -61,8 +59,6 @@ public:
     engine::Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
-    std::uint64_t Sequence() const { return _sequence; }
-
     void WhenEnabled() override;
     void WhenDisabled() override;
     void EveryFrame() override;
@@ -74,7 +70,6 @@ private:
     void Emit();
     bool SubtreeDone() const;
 
-    std::uint64_t _sequence;
     std::vector<Particle> _particles;
     bool _pending = false;  // burst not yet emitted
     bool _played = false;   // a burst has been started since enabling

@@ -28,7 +28,4 @@ Vector2 SpriteRenderer::LocalSize() const {
             static_cast<float>(Sprite.Height()) / engine::Sprite::PixelsPerUnit};
 }
 
-void SpriteRenderer::WhenEnabled() { LiveList<SpriteRenderer>::Join(*this); }
-void SpriteRenderer::WhenDisabled() { LiveList<SpriteRenderer>::Leave(*this); }
-
 }  // namespace engine

@@ -1,16 +1,13 @@
 #pragma once
-#include <cstdint>
-
-#include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/render/LiveList.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
 // Draws a sprite in the world, centred on its transform, turned with it and scaled by its world scale.
 // The enabled flag switches drawing; the colour tints it (alpha included).
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable<SpriteRenderer> {
 public:
     enum class DrawMode { Simple, Tiled };
 
@@ -22,17 +19,8 @@ public:
     bool FlipX = false;                            // mirror left-right
     bool FlipY = false;                            // mirror top-bottom
 
-    SpriteRenderer() : _sequence(NextDrawSequence()) {}
-
     // Size in world units before the transform's scale.
     Vector2 LocalSize() const;
-    std::uint64_t Sequence() const { return _sequence; }
-
-    void WhenEnabled() override;
-    void WhenDisabled() override;
-
-private:
-    std::uint64_t _sequence;
 };
 
 }  // namespace engine

@@ -8,7 +8,4 @@ namespace {
 Registration<Canvas> reg("Canvas", [](auto& t) { t.Field("SortingOrder", &Canvas::SortingOrder); });
 }  // namespace
 
-void Canvas::WhenEnabled() { LiveList<Canvas>::Join(*this); }
-void Canvas::WhenDisabled() { LiveList<Canvas>::Leave(*this); }
-
 }  // namespace engine

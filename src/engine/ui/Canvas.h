@@ -1,9 +1,6 @@
 #pragma once
-#include <cstdint>
-
-#include "engine/core/Component.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/LiveList.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -11,21 +8,12 @@ namespace engine {
 // letterboxed into the window over the world. UI elements are its descendants; each is placed by its
 // transform's local position (canvas units from its anchor, see RectTransform) and scaled by its
 // local scale. Canvases draw over the world in increasing SortingOrder, then in creation order.
-class Canvas : public Component {
+class Canvas : public Drawable<Canvas> {
 public:
     static constexpr float Width = Screen::ReferenceWidth;
     static constexpr float Height = Screen::ReferenceHeight;
 
     int SortingOrder = 0;  // draw order among canvases
-
-    Canvas() : _sequence(NextDrawSequence()) {}
-    std::uint64_t Sequence() const { return _sequence; }
-
-    void WhenEnabled() override;
-    void WhenDisabled() override;
-
-private:
-    std::uint64_t _sequence;
 };
 
 }  // namespace engine
