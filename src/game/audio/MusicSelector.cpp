@@ -17,11 +17,7 @@ static engine::Registration<MusicSelector> reg("MusicSelector", [](auto& t) {
 });
 
 void MusicSelector::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     Init();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 
 namespace engine {
 class AudioSource;
@@ -12,7 +13,7 @@ class AudioSource;
 // Every choice plays its piece from the start.
 class MusicSelector : public engine::Component {
 public:
-    static inline engine::Ref<MusicSelector> Instance;  // the selector of the current scene
+    static constexpr engine::TheOne<MusicSelector> Instance{};  // the selector of the current scene
 
     engine::AudioClip _normal;     // music for normal play; required
     engine::AudioClip _dramatic;   // music while drama mode is on; required

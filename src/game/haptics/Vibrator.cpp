@@ -13,14 +13,7 @@ static engine::Registration<Vibrator> reg("Vibrator", [](auto& t) {
         .Operation("WarningHapticFeedback", &Vibrator::WarningHapticFeedback);
 });
 
-void Vibrator::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        _isSpare = true;
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
-}
+void Vibrator::AtCreation() { _isSpare = !Instance.Claim(*this); }
 
 void Vibrator::OnFirstFrame() {
     if (_isSpare) return;

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 #include "engine/platform/Haptics.h"
 
 // The game's one way to the device's haptic feedback. It keeps the player's on/off choice and
 // swallows whatever the device's calls throw, so a phone without haptics plays on in silence.
 class Vibrator : public engine::Component {
 public:
-    static inline engine::Ref<Vibrator> Instance;  // the vibrator of the current scene
+    static constexpr engine::TheOne<Vibrator> Instance{};  // the vibrator of the current scene
 
     void AtCreation() override;
     void OnFirstFrame() override;

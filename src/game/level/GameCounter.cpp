@@ -9,16 +9,8 @@
 
 namespace io::tavlo {
 
-GameCounter::~GameCounter() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void GameCounter::AtCreation() {
-    if (Instance && Instance != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     if (GameCounterKey.empty()) throw engine::NullReferenceError("GameCounterKey not set!");
     // Two games sharing one settings folder both count their games.
     engine::Store::Shared().SetMerge(GameCounterKey, engine::Store::Merge::Count);

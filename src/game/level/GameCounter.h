@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/TheOne.h"
 #include "game/core/GameEvents.h"
 
 namespace io::tavlo {
@@ -12,13 +13,12 @@ public:
     std::string GameCounterKey;  // stored-settings key of the count; must not be empty
     bool IsDebug = false;        // writes the new count to the log
 
-    static inline GameCounter* Instance = nullptr;
+    static constexpr engine::TheOne<GameCounter> Instance{};
 
     std::int32_t GetGameCount();
 
     void AtCreation() override;
     void OnFirstFrame() override;
-    ~GameCounter() override;
 };
 
 }  // namespace io::tavlo

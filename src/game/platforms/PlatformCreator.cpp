@@ -21,12 +21,8 @@ constexpr float FrogClearance = 0.05f;
 }  // namespace
 
 void PlatformCreator::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
+    if (!Instance.Claim(*this)) return;
     if (IsTestWide) engine::Log::Error("TestWide is on, disable before building!");
-    Instance = this;
     _ratio = 1.0f;
     _currWidth = BaseWidth;
 }

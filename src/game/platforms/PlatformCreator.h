@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/TheOne.h"
 #include "engine/math/Vector.h"
 #include "game/core/GameEvents.h"
 
@@ -25,7 +26,7 @@ public:
     bool IsTestWide = false;                  // test switch: every platform keeps full width
 
     // The live creator of the game scene.
-    static inline engine::Ref<PlatformCreator> Instance;
+    static constexpr engine::TheOne<PlatformCreator> Instance{};
 
     // World width the next created platform will have.
     float CurrWidth() const { return _currWidth; }

@@ -15,11 +15,7 @@ static engine::Registration<RedAlert> reg("RedAlert", [](auto& t) {
 });
 
 void RedAlert::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     _image = GetComponent<engine::Image>();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 
 namespace engine {
 class Image;
@@ -10,7 +11,7 @@ class Image;
 // pulse downwards and stays at the lowest alpha reached, so it fades out without popping.
 class RedAlert : public engine::Component {
 public:
-    static inline engine::Ref<RedAlert> Instance;  // the live alert
+    static constexpr engine::TheOne<RedAlert> Instance{};  // the live alert
 
     float Rate = 6.0f;       // radians per second of game time
     float MaxAlpha = 0.35f;  // 0..1, the overlay's alpha at the top of the pulse

@@ -16,11 +16,7 @@ static engine::Registration<SlowMoToggler> reg("tavlo.slowmo.SlowMoToggler", [](
 });
 
 void SlowMoToggler::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     _origFixedDeltaTime = engine::Time::FixedDeltaTime();
     InitPitchMap();
     if (IsLog) engine::Log::Warning("IsLog flag is on");

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 
 namespace engine {
 class AudioSource;
@@ -16,7 +17,7 @@ namespace tavlo::slowmo {
 class SlowMoToggler : public engine::Component {
 public:
     static constexpr float SlowDownFactor = 0.25f;
-    static inline engine::Ref<SlowMoToggler> Instance;  // the live toggler
+    static constexpr engine::TheOne<SlowMoToggler> Instance{};  // the live toggler
 
     bool IgnoreAudio = false;  // leave every pitch alone
     bool IsLog = false;        // a warning line at every switch

@@ -8,11 +8,7 @@ static engine::Registration<ExtraHardJumpShower> reg("ExtraHardJumpShower",
                                                      [](auto& t) { t.Operation("Show", &ExtraHardJumpShower::Show); });
 
 void ExtraHardJumpShower::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     _animator = GetComponent<engine::Animator>();
 }
 

@@ -21,10 +21,7 @@ static engine::Registration<StartMenu> reg("io.tavlo.startmenu.StartMenu", "Star
 });
 
 void StartMenu::AtCreation() {
-    if (Instance && Instance.Get() != this)
-        engine::Destroy(Owner());
-    else
-        Instance = this;
+    Instance.Claim(*this);
     MenuAnimator->SetEnabled(false);
     RayCastBlocker->Owner().SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 #include "game/core/GameEvents.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace io::tavlo::startmenu {
 // the level; on later loads in the same run it hides itself on its first frame and play starts at once.
 class StartMenu : public engine::Component, public StartMenuEvents {
 public:
-    static inline engine::Ref<StartMenu> Instance;  // the live instance
+    static constexpr engine::TheOne<StartMenu> Instance{};  // the live instance
 
     engine::Ref<engine::Image> RayCastBlocker;   // catches touches; its object is active only while the menu shows
     engine::Ref<engine::Animator> MenuAnimator;  // the menu's appearance; triggers "out" and "skip"

@@ -11,11 +11,7 @@ static engine::Registration<StartMenuDidShow> reg("io.tavlo.startmenu.StartMenuD
 void StartMenuDidShow::AtCreation() {
     // Only root objects can be kept across loads.
     GetTransform().SetParent(nullptr);
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     engine::KeepAcrossLoads(Owner());
 }
 

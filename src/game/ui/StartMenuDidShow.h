@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 
 namespace io::tavlo::startmenu {
 
@@ -8,7 +9,7 @@ namespace io::tavlo::startmenu {
 // so later loads of the game scene start play at once. Not stored.
 class StartMenuDidShow : public engine::Component {
 public:
-    static inline engine::Ref<StartMenuDidShow> Instance;  // the live instance
+    static constexpr engine::TheOne<StartMenuDidShow> Instance{};  // the live instance
 
     bool DidShow = false;  // the start menu has been shown in this run
 

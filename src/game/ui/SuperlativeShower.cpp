@@ -17,11 +17,7 @@ static engine::Registration<SuperlativeShower> reg("SuperlativeShower", [](auto&
 });
 
 void SuperlativeShower::AtCreation() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(Owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     _animator = GetComponent<engine::Animator>();
     _image = GetComponent<engine::Image>();
     _list = ResetList();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TheOne.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameEvents.h"
 
@@ -18,7 +19,7 @@ class Image;
 class SuperlativeShower : public engine::Component {
 public:
     static constexpr float LevelCompleteScale = 5.0f;
-    static inline engine::Ref<SuperlativeShower> Instance;  // the live instance
+    static constexpr engine::TheOne<SuperlativeShower> Instance{};  // the live instance
     // Praise pictures shown by every instance in this process, for the run report.
     static inline std::int64_t ShownCount = 0;
 

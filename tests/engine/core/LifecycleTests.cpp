@@ -9,6 +9,7 @@
 #include "CoreFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/TheOne.h"
 
 namespace {
 
@@ -261,14 +262,8 @@ TEST(LifecycleDestroy, GoesAtTheEndOfTheFrameDisabledThenDestroyedChildrenToo) {
 // A component that must be unique: a second copy destroys its own object at creation.
 class Solo : public engine::Component {
 public:
-    static inline engine::Ref<Solo> Instance;
-    void AtCreation() override {
-        if (Instance && Instance.Get() != this) {
-            engine::Destroy(Owner());
-            return;
-        }
-        Instance = this;
-    }
+    static constexpr engine::TheOne<Solo> Instance{};
+    void AtCreation() override { Instance.Claim(*this); }
     void WhenEnabled() override { Note(Name() + ".enable"); }
 };
 const engine::Registration<Solo> g_solo("CoreSolo");
