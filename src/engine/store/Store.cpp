@@ -186,8 +186,17 @@ std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) cons
 }
 
 void Store::SetInt(std::string_view key, std::int32_t value) {
-    _values.insert_or_assign(std::string(key), value);
-    if (auto it = _kept.find(key); it != _kept.end()) _kept.erase(it);
+    if (auto it = _values.find(key); it == _values.end()) {
+        _values.emplace(std::string(key), value);
+        _changed = true;
+    } else if (it->second != value) {
+        it->second = value;
+        _changed = true;
+    }
+    if (auto it = _kept.find(key); it != _kept.end()) {
+        _kept.erase(it);
+        _changed = true;
+    }
 }
 
 void Store::SetMerge(std::string_view key, Merge rule) { _merge.insert_or_assign(std::string(key), rule); }
@@ -195,11 +204,18 @@ void Store::SetMerge(std::string_view key, Merge rule) { _merge.insert_or_assign
 bool Store::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 void Store::DeleteKey(std::string_view key) {
-    if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
-    if (auto it = _kept.find(key); it != _kept.end()) _kept.erase(it);
+    if (auto it = _values.find(key); it != _values.end()) {
+        _values.erase(it);
+        _changed = true;
+    }
+    if (auto it = _kept.find(key); it != _kept.end()) {
+        _kept.erase(it);
+        _changed = true;
+    }
 }
 
 void Store::DeleteAll() {
+    _changed = _changed || !_values.empty() || !_kept.empty();
     _values.clear();
     _kept.clear();
 }
@@ -300,7 +316,8 @@ void Store::SetAside(const std::string& reason) {
 }
 
 bool Store::Save() {
-    if (_folder.empty()) return true;
+    // Nothing to make durable: a save costs two flushes to the disk (the file and its folder).
+    if (_folder.empty() || !_changed) return true;
     const std::filesystem::path file = FilePath();
     auto fail = [&](const std::string& cause) {
         Log::Error("Could not save settings to '" + file.string() + "': " + cause);
@@ -351,6 +368,7 @@ bool Store::Save() {
     _synced = std::move(merged.values);
     _kept = std::move(merged.kept);
     if (!synced) return fail(ErrnoText(err));
+    _changed = false;
     if (AfterSave()) AfterSave()();
     return true;
 }

@@ -59,7 +59,8 @@ public:
     void DeleteAll();
 
     // Writes every value to the file. On failure the values stay in memory, one error line names
-    // the file and the cause, and the result is false. A memory-only store has nothing to write.
+    // the file and the cause, and the result is false. A memory-only store has nothing to write, and
+    // neither has a store whose values did not change since it was read or last saved (true).
     bool Save();
     // Runs after every save that reached the disk (the web build then copies the folder to the
     // browser's storage, which is not written by the save itself).
@@ -99,6 +100,7 @@ private:
     IntMap _synced;  // the values as last read from or written to the file
     std::map<std::string, std::string, std::less<>> _kept;
     std::map<std::string, Merge, std::less<>> _merge;
+    bool _changed = false;  // a value or a kept entry changed since the file was read or written
 };
 
 }  // namespace engine

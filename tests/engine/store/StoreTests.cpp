@@ -109,6 +109,53 @@ TEST(Store, ValuesSurviveAReopenOnlyAfterSave) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName)), nlohmann::json::object());
 }
 
+// A save flushes the file and its folder to the disk, so one that would write what the file holds
+// already writes nothing; a save that failed is made again by the next one, change or not.
+TEST(Store, SavesOnlyWhenSomethingChanged) {
+    TempFolder dir;
+    const fs::path file = dir.Path() / Store::FileName;
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    WriteFile(file, R"({"LevelKey": 3, "Name": "frog"})");
+    Store store(dir.Path());
+    struct Step {
+        const char* what;
+        void (*change)(Store&);
+        bool writes;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [](Store&) {}, false},
+        {"the same value again", [](Store& s) { s.SetInt("LevelKey", 3); }, false},
+        {"deleting a missing key", [](Store& s) { s.DeleteKey("Missing"); }, false},
+        {"a new value", [](Store& s) { s.SetInt("LevelKey", 4); }, true},
+        {"nothing after it", [](Store&) {}, false},
+        {"a new key", [](Store& s) { s.SetInt("Other", 0); }, true},
+        {"an integer over a kept entry", [](Store& s) { s.SetInt("Name", 1); }, true},
+        {"deleting a key", [](Store& s) { s.DeleteKey("Other"); }, true},
+        {"deleting everything", [](Store& s) { s.DeleteAll(); }, true},
+        {"deleting everything again", [](Store& s) { s.DeleteAll(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto before = inode();
+        step.change(store);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(inode() != before, step.writes);  // each write renames a new file into place
+    }
+
+    store.SetInt("LevelKey", 9);
+    fs::create_directory(dir.Path() / "settings.json.tmp");  // the new file cannot be made
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Save());
+    }
+    fs::remove(dir.Path() / "settings.json.tmp");
+    ASSERT_TRUE(store.Save()) << "nothing changed since, but the last save failed";
+    EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 9);
+}
+
 struct CorruptCase {
     const char* name;
     std::string bytes;
