@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentSteps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -85,6 +86,8 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Lifecycle;
+    template <class T>
+    friend struct Registration;
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;
@@ -96,7 +99,8 @@ private:
     std::vector<Routine::Handle> _routines;
     mutable std::size_t _typeIndex = 0;  // 0 until first asked
     enum : std::uint8_t { BaseFixedStep = 1, BaseContactBegins = 2, BaseTriggerEntered = 4, BaseTriggerStays = 8 };
-    std::uint8_t _baseSteps = 0;  // the steps above found to be the base's (none until called)
+    std::uint8_t _baseSteps = 0;          // the steps above found to be the base's (none until called)
+    std::uint8_t _steps = RunsEveryStep;  // ComponentSteps its class is known to have
     std::size_t LearnTypeIndex() const;
 };
 

@@ -134,10 +134,10 @@ void Engine::RunFirstFrames() {
 }
 
 template <class Step>
-void Engine::EachLiveComponent(Step step) {
+void Engine::EachLiveComponent(const std::vector<Component*>& (Scene::*which)() const, Step step) {
     for (Scene* scene : {_active.get(), _persistent.get()}) {
         if (!scene) continue;
-        const auto& list = scene->ComponentList();
+        const auto& list = (scene->*which)();
         const std::size_t n = list.size();  // components added during the step wait for the next one
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list[i];
@@ -152,7 +152,8 @@ void Engine::FixedStep() {
     t.inFixedStep = true;
     ++t.fixedSteps;
     RunFirstFrames();
-    EachLiveComponent([](Component& c) {
+    // The list holds the classes known to have the step; the mark catches the others at their first call.
+    EachLiveComponent(&Scene::EveryFixedStepList, [](Component& c) {
         if (Lifecycle::HasFixedStep(c)) c.EveryFixedStep();
     });
     for (Scene* scene : {_active.get(), _persistent.get()}) {
@@ -186,7 +187,7 @@ void Engine::Frame(double realSeconds) {
 
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->ProcessInput(); });
     RunFirstFrames();
-    EachLiveComponent([](Component& c) { c.EveryFrame(); });
+    EachLiveComponent(&Scene::EveryFrameList, [](Component& c) { c.EveryFrame(); });
 
     ResumeWaits(false);
     RunInvokes();

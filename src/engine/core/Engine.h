@@ -116,7 +116,7 @@ private:
     void Resume(Routine::Handle h);
     void Retire(Routine::Handle h);
     template <class Step>
-    void EachLiveComponent(Step step);
+    void EachLiveComponent(const std::vector<Component*>& (Scene::*list)() const, Step step);
     void ResumeWaits(bool endOfFrame);
     void RunInvokes();
     void DestroyPending();

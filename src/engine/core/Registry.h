@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ComponentSteps.h"
 #include "engine/core/Range.h"
 
 namespace engine {
@@ -113,8 +114,11 @@ template <class T>
 struct Registration {
     template <class Describe>
     Registration(std::string name, Describe describe) {
-        ComponentType& type =
-            Registry::Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        ComponentType& type = Registry::Add(std::move(name), typeid(T), [] {
+            auto c = std::unique_ptr<Component>(new T());
+            static_cast<T*>(c.get())->_steps = StepsOf<T>();
+            return c;
+        });
         TypeBuilder<T> builder(type);
         describe(builder);
     }

@@ -13,6 +13,8 @@ Scene::~Scene() {
     for (auto& o : _objects)
         for (SceneModule* m : _moduleOrder) m->OnObjectRemoved(*o);
     _components.clear();
+    _everyFrame.clear();
+    _everyFixedStep.clear();
     _objects.clear();
     _moduleOrder.clear();
     _modules.clear();
@@ -54,20 +56,32 @@ std::vector<SceneObject*> Scene::RootObjects() const {
     return out;
 }
 
+void Scene::Register(Component& c) {
+    _components.push_back(&c);
+    if (c._steps & RunsEveryFrame) _everyFrame.push_back(&c);
+    if (c._steps & RunsEveryFixedStep) _everyFixedStep.push_back(&c);
+}
+
 void Scene::RemoveGone() {
-    std::erase_if(_components, [](Component* c) { return Lifecycle::Gone(*c); });
+    auto gone = [](Component* c) { return Lifecycle::Gone(*c); };
+    std::erase_if(_components, gone);
+    std::erase_if(_everyFrame, gone);
+    std::erase_if(_everyFixedStep, gone);
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object) {
     SceneObject& ref = *object;
     ref._scene = this;
-    for (auto& c : ref._components) _components.push_back(c.get());
+    for (auto& c : ref._components) Register(*c);
     _objects.push_back(std::move(object));
     return ref;
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
-    std::erase_if(_components, [&](Component* c) { return &c->Owner() == &object; });
+    auto owned = [&](Component* c) { return &c->Owner() == &object; };
+    std::erase_if(_components, owned);
+    std::erase_if(_everyFrame, owned);
+    std::erase_if(_everyFixedStep, owned);
     auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& o) { return o.get() == &object; });
     if (it == _objects.end()) return nullptr;
     auto out = std::move(*it);

@@ -87,6 +87,9 @@ public:
 
     // Components in the order they were attached.
     const std::vector<Component*>& ComponentList() const { return _components; }
+    // Those of them whose class has an every-frame step, and those with a fixed step (same order).
+    const std::vector<Component*>& EveryFrameList() const { return _everyFrame; }
+    const std::vector<Component*>& EveryFixedStepList() const { return _everyFixedStep; }
 
 private:
     friend class SceneObject;
@@ -94,7 +97,7 @@ private:
     friend class Lifecycle;
     friend class SceneFile;
 
-    void Register(Component& c) { _components.push_back(&c); }
+    void Register(Component& c);
     void RemoveGone();
     SceneObject& Adopt(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
@@ -102,6 +105,7 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;
+    std::vector<Component*> _everyFrame, _everyFixedStep;
     std::unordered_map<std::type_index, std::unique_ptr<SceneModule>> _modules;
     std::vector<SceneModule*> _moduleOrder;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentSteps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -96,6 +97,7 @@ public:
     template <class T, class... A>
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->_steps = StepsOf<T>();
         T& ref = *c;
         Attach(std::move(c), true);
         return ref;
