@@ -114,6 +114,37 @@ private:
     int _fd = -1;
 };
 
+// The spare, emptied for writing. It is written in place, so it must be a plain file of this store
+// alone: after a swap it is whatever the settings file was, and writing through a link or into a
+// file with other names would change something else. Such a spare is replaced by a new file.
+int OpenSpare(const std::filesystem::path& spare) {
+    int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        if (::ftruncate(fd, 0) == 0) return fd;
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != ELOOP && errno != ENXIO)
+        return -1;
+    if (::unlink(spare.c_str()) != 0) return -1;
+    return ::open(spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Puts the flushed spare in the file's place, atomically: the names are swapped, so the old file
+// becomes the next spare; without a file yet, or where the file system cannot swap, a rename.
+bool SwapInto(const std::filesystem::path& spare, const std::filesystem::path& file) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    return ::rename(spare.c_str(), file.c_str()) == 0;
+}
+
 bool FitsInt32(const nlohmann::json& v) {
     if (v.is_number_unsigned())
         return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
@@ -345,7 +376,7 @@ bool Store::Save() {
 
     std::filesystem::path temp = file;
     temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = OpenSpare(temp);
     if (fd < 0) return fail(ErrnoText(errno));
     if (!WriteAllTo(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
@@ -353,7 +384,7 @@ bool Store::Save() {
         ::unlink(temp.c_str());
         return fail(ErrnoText(err));
     }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0) {
+    if (::close(fd) != 0 || !SwapInto(temp, file)) {
         const int err = errno;
         ::unlink(temp.c_str());
         return fail(ErrnoText(err));

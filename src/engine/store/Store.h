@@ -13,8 +13,11 @@ namespace engine {
 // The persistent settings: 32-bit integers under text keys, kept in memory and written to one JSON
 // file (settings.json) in a folder only when Save is called.
 //
-// A save writes a new file beside the old one, flushes it to the disk and renames it over the old
-// one, so a process killed at any moment leaves either the old or the new settings. Entries that are
+// A save writes the new settings into a spare file beside the file (settings.json.tmp), flushes it
+// to the disk and swaps the two names, so a process killed at any moment leaves either the old or
+// the new settings. The old settings stay behind in the spare, which the next save writes over:
+// a save makes no new file, which costs more than the writing on a busy disk. Where names cannot
+// be swapped, the spare is renamed over the file. Entries that are
 // not 32-bit integers (written by a newer version, or by hand) are kept and written back untouched,
 // unless one nests deeper than MaxEntryDepth: that one is dropped with a warning.
 // A file that is not a JSON object, or is no regular file of sane size, is moved aside

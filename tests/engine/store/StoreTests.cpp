@@ -146,7 +146,8 @@ TEST(Store, SavesOnlyWhenSomethingChanged) {
     }
 
     store.SetInt("LevelKey", 9);
-    fs::create_directory(dir.Path() / "settings.json.tmp");  // the new file cannot be made
+    fs::remove(dir.Path() / "settings.json.tmp");
+    fs::create_directory(dir.Path() / "settings.json.tmp");  // the new file cannot be written
     {
         LogCapture log;
         EXPECT_FALSE(store.Save());
@@ -154,6 +155,34 @@ TEST(Store, SavesOnlyWhenSomethingChanged) {
     fs::remove(dir.Path() / "settings.json.tmp");
     ASSERT_TRUE(store.Save()) << "nothing changed since, but the last save failed";
     EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 9);
+}
+
+// A save writes the spare in place, so a link found there (or left there when the settings file
+// itself was a link and the two were swapped) is replaced by a file of the store's own, never
+// written through.
+TEST(Store, NeverWritesThroughALinkInTheSparesPlace) {
+    const std::vector<std::pair<const char*, void (*)(const fs::path&, const fs::path&)>> cases = {
+        {"SpareIsASymlink",
+         [](const fs::path& dir, const fs::path& outside) { fs::create_symlink(outside, dir / "settings.json.tmp"); }},
+        {"SpareIsAHardLink", [](const fs::path& dir,
+                                const fs::path& outside) { fs::create_hard_link(outside, dir / "settings.json.tmp"); }},
+        {"FileIsASymlink",
+         [](const fs::path& dir, const fs::path& outside) { fs::create_symlink(outside, dir / Store::FileName); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder dir, elsewhere;
+        const fs::path outside = elsewhere.Path() / "other.json";
+        WriteFile(outside, R"({"LevelKey": 1})");
+        make(dir.Path(), outside);
+        Store store(dir.Path());
+        for (std::int32_t level : {2, 3, 4}) {
+            store.SetInt("LevelKey", level);
+            ASSERT_TRUE(store.Save());
+        }
+        EXPECT_EQ(ReadFile(outside), R"({"LevelKey": 1})");
+        EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 4);
+    }
 }
 
 struct CorruptCase {
@@ -264,7 +293,8 @@ TEST(Store, DropsAnEntryNestedTooDeep) {
             EXPECT_NE(log.Lines()[0].text.find("\"Deep\""), std::string::npos) << log.Lines()[0].text;
         }
 
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{Store::FileName}) << "nothing is set aside";
+        for (const std::string& name : Entries(dir.Path()))
+            EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "nothing is set aside: " << name;
         const auto doc = nlohmann::json::parse(ReadFile(dir.Path() / Store::FileName));
         EXPECT_EQ(doc.contains("Deep"), c.kept);
         EXPECT_EQ(doc["Name"], "frog");
@@ -440,7 +470,7 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayMicros(0, 4000);
     std::int32_t last = 0;
-    int insideSave = 0;  // kills that left the half-written new file behind
+    int insideSave = 0;  // kills that left a half-written spare behind
     for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -467,8 +497,12 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child died by itself";
-        std::error_code ec;
-        if (fs::remove(dir.Path() / (std::string(Store::FileName) + ".tmp"), ec)) ++insideSave;
+        // The spare holds the set before the last one, unless the kill came while it was written.
+        const fs::path spare = dir.Path() / (std::string(Store::FileName) + ".tmp");
+        if (fs::exists(spare)) {
+            const auto doc = nlohmann::json::parse(ReadFile(spare), nullptr, false);
+            insideSave += !doc.is_object() || doc.size() != static_cast<std::size_t>(Keys);
+        }
 
         LogCapture log;
         Store store(dir.Path());
