@@ -132,7 +132,9 @@ Vector2 Rigidbody2D::Position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
-    if (b2Body* b = Join()) {
+    b2Body* b = Join();
+    const bool moves = position != Position();
+    if (b) {
         b->SetTransform({position.x, position.y}, b->GetAngle());
         if (b->GetType() != b2_staticBody) b->SetAwake(true);  // a sleeping body would hang where it was put
     } else {
@@ -142,7 +144,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     Transform& t = GetTransform();
     t.SetPosition({position.x, position.y, t.Position().z});
     _syncPos = t.Position();
-    if (_world) _world->BodyTeleported(*this);
+    if (_world && moves) _world->BodyTeleported(*this);  // put where it was, it overlaps what it did
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
@@ -158,7 +160,9 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-    if (b2Body* b = Join()) {
+    b2Body* b = Join();
+    const bool turns = degrees * math::Deg2Rad != (b ? b->GetAngle() : _light.angle);
+    if (b) {
         b->SetTransform(b->GetPosition(), degrees * math::Deg2Rad);
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
     } else {
@@ -168,7 +172,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     Transform& t = GetTransform();
     t.SetRotation(degrees);
     _syncRot = t.Rotation();
-    if (_world) _world->BodyTeleported(*this);
+    if (_world && turns) _world->BodyTeleported(*this);
 }
 
 Vector2 Rigidbody2D::Velocity() const {
