@@ -297,6 +297,9 @@ void PhysicsWorld2D::Forget(Collider2D& c) {
     }
     std::erase_if(_triggerNow, [&](const TriggerPair& p) { return p.a == &c || p.b == &c; });
     std::erase_if(_ownPairs, [&](const TriggerPair& p) { return p.a == &c || p.b == &c; });
+    for (Collider2D* other : _colliders) std::erase(other->_near, &c);
+    c._near.clear();
+    c._trigRole = c._kinRole = false;  // found again when it comes back
     _listsDirty = true;
 }
 

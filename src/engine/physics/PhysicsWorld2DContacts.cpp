@@ -126,23 +126,30 @@ b2AABB PhysicsWorld2D::NearBox(const Collider2D& c) {
 // changed) are tested again, and only against those neighbours.
 void PhysicsWorld2D::KinematicOverlaps() {
     if (_listsDirty) {
+        // Only a collider that is new or changed its part looks for its neighbours again; the
+        // others keep theirs (a neighbour that no longer takes part is passed by in the test).
         _listsDirty = false;
         _entries.clear();
         bool triggers = false, kinematic = false;
         for (Collider2D* c : _colliders) {
-            c->_near.clear();
-            c->_trigRole = c->_kinRole = false;
-            if (!c->_fixture) continue;
-            b2Body* body = c->_fixture->GetBody();
-            c->_trigRole = c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody;
-            c->_kinRole = body->GetType() == b2_kinematicBody;
-            if (!c->_trigRole && !c->_kinRole) continue;
-            triggers = triggers || c->_trigRole;
-            kinematic = kinematic || c->_kinRole;
+            b2Body* body = c->_fixture ? c->_fixture->GetBody() : nullptr;
+            const bool trig = body && c->_fixture->IsSensor() && body->GetType() != b2_dynamicBody;
+            const bool kin = body && body->GetType() == b2_kinematicBody;
+            if (trig != c->_trigRole || kin != c->_kinRole) {
+                c->_trigRole = trig;
+                c->_kinRole = kin;
+                c->_overlapDirty = true;
+                std::erase_if(_ownPairs, [c](const TriggerPair& p) { return p.a == c || p.b == c; });
+            }
+            if (!trig && !kin) continue;
+            triggers = triggers || trig;
+            kinematic = kinematic || kin;
             _entries.push_back({c, c->_fixture, body, c->_body ? &c->_body->_movedStep : &c->_ownMovedStep});
-            c->_overlapDirty = true;
         }
-        _ownTestNeeded = triggers && kinematic;
+        const bool needed = triggers && kinematic;
+        if (needed && !_ownTestNeeded)  // nothing was followed meanwhile
+            for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = true;
+        _ownTestNeeded = needed;
     }
     if (!_ownTestNeeded) {
         _ownPairs.clear();
@@ -202,6 +209,7 @@ void PhysicsWorld2D::KinematicOverlaps() {
         if (!c->_moved || !e.body->IsEnabled()) continue;
         const b2AABB& box = e.fixture->GetAABB(0);
         for (Collider2D* other : c->_near) {
+            if (!((c->_trigRole && other->_kinRole) || (c->_kinRole && other->_trigRole))) continue;
             b2Fixture* f = other->_fixture;
             if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
             if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
