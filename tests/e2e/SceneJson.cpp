@@ -47,8 +47,35 @@ std::vector<json*> ComponentsOfType(json& scene, const std::string& type) {
     return out;
 }
 
+namespace {
+// Writes the pieces a list includes in its place, so an edit reaches an object wherever it is written.
+void InlinePieces(json& node, const std::filesystem::path& scenesFolder) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) InlinePieces(value, scenesFolder);
+        return;
+    }
+    if (!node.is_array()) return;
+    json out = json::array();
+    for (json& item : node) {
+        if (item.is_object() && item.size() == 1 && item.contains("include")) {
+            json piece = json::parse(std::ifstream(scenesFolder / item.at("include").get<std::string>()));
+            InlinePieces(piece, scenesFolder);
+            if (piece.is_array())
+                for (json& p : piece) out.push_back(std::move(p));
+            else
+                out.push_back(std::move(piece));
+        } else {
+            InlinePieces(item, scenesFolder);
+            out.push_back(std::move(item));
+        }
+    }
+    node = std::move(out);
+}
+}  // namespace
+
 void Edit(const std::filesystem::path& file, const std::function<void(json&)>& change) {
     json scene = json::parse(std::ifstream(file));
+    InlinePieces(scene, file.parent_path());
     change(scene);
     std::ofstream(file) << scene.dump(1);
 }
