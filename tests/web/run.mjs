@@ -25,7 +25,22 @@ const short = process.env.FROG_WEB_SHORT === '1';
 const shots = process.env.FROG_WEB_SHOTS || path.join(pageDir, '..', 'shots');
 fs.mkdirSync(shots, {recursive: true});
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
-const scene = JSON.parse(fs.readFileSync(path.join(root, 'assets', 'scenes', 'game.json'), 'utf8'));
+// The game scene with the pieces it includes written in place (names are relative to the scenes folder).
+const scenesDir = path.join(root, 'assets', 'scenes');
+const readScene = (name) => JSON.parse(fs.readFileSync(path.join(scenesDir, name), 'utf8'));
+const inlinePieces = (node) => {
+  if (Array.isArray(node))
+    return node.flatMap((item) => {
+      if (item && typeof item === 'object' && !Array.isArray(item) && Object.keys(item).length === 1 && 'include' in item) {
+        const piece = inlinePieces(readScene(item.include));
+        return Array.isArray(piece) ? piece : [piece];
+      }
+      return [inlinePieces(item)];
+    });
+  if (node && typeof node === 'object') return Object.fromEntries(Object.entries(node).map(([k, v]) => [k, inlinePieces(v)]));
+  return node;
+};
+const scene = inlinePieces(readScene('game.json'));
 
 let failures = 0;
 function check(ok, what, detail = '') {
