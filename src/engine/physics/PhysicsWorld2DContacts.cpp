@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld2DShared.h"
+#include "engine/physics/ShapeOverlap2D.h"
 
 // Contacts and trigger pairs: solid contacts as Box2D begins and ends them, the trigger pairs
 // overlapping after each step, and the own overlap test where Box2D makes no contact.
@@ -83,7 +84,7 @@ void PhysicsWorld2D::CollectTriggerPairs() {
             const bool retyped = std::find(_retyped.begin(), _retyped.end(), ba) != _retyped.end() ||
                                  std::find(_retyped.begin(), _retyped.end(), bb) != _retyped.end();
             if (retyped && ba->IsEnabled() && bb->IsEnabled() &&
-                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, ba->GetTransform(), bb->GetTransform()))
+                ShapesOverlap(*fa->GetShape(), ba->GetTransform(), *fb->GetShape(), bb->GetTransform()))
                 _triggerScratch.push_back(p);
         }
         _retyped.clear();
@@ -213,7 +214,7 @@ void PhysicsWorld2D::KinematicOverlaps() {
             b2Fixture* f = other->_fixture;
             if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
             if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
-            if (b2TestOverlap(e.fixture->GetShape(), 0, f->GetShape(), 0, e.body->GetTransform(),
+            if (ShapesOverlap(*e.fixture->GetShape(), e.body->GetTransform(), *f->GetShape(),
                               f->GetBody()->GetTransform()))
                 _ownScratch.push_back(MakePair(c, other));
         }
