@@ -107,6 +107,7 @@ public:
     ~SaveLock() {
         if (_fd >= 0) ::close(_fd);
     }
+    int Folder() const { return _fd; }  // the folder, open for reading; -1 if it could not be opened
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
@@ -114,25 +115,36 @@ private:
     int _fd = -1;
 };
 
-// The spare, emptied for writing. It is written in place, so it must be a plain file of this store
-// alone: after a swap it is whatever the settings file was, and writing through a link or into a
-// file with other names would change something else. Such a spare is replaced by a new file.
-int OpenSpare(const std::filesystem::path& spare) {
+// The spare, opened for writing over. It is written in place, so it must be a plain file of this
+// store alone: after a swap it is whatever the settings file was, and writing through a link or into
+// a file with other names would change something else. Such a spare is replaced by a new file.
+// size is the spare's length as found (0 for a new one).
+int OpenSpare(const std::filesystem::path& spare, off_t& size) {
     int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-        if (::ftruncate(fd, 0) == 0) return fd;
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return -1;
+        size = st.st_size;
+        return fd;
     }
     if (fd >= 0)
         ::close(fd);
     else if (errno != ELOOP && errno != ENXIO)
         return -1;
     if (::unlink(spare.c_str()) != 0) return -1;
+    size = 0;
     return ::open(spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Writes text over the spare from its start and cuts what is left of the old settings. The old
+// text is not emptied first: that would give its blocks back only to take them again, and the
+// settings rarely change length, so mostly the same blocks are written over and the size stays.
+// fdatasync is enough for the swap that follows: it flushes the bytes and the length (what reading
+// them needs), only not the times.
+bool WriteSpare(int fd, off_t oldSize, const std::string& text) {
+    if (!WriteAllTo(fd, text)) return false;
+    if (oldSize > static_cast<off_t>(text.size()) && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        return false;
+    return ::fdatasync(fd) == 0;
 }
 
 // Puts the flushed spare in the file's place, atomically: the names are swapped, so the old file
@@ -376,9 +388,10 @@ bool Store::Save() {
 
     std::filesystem::path temp = file;
     temp += ".tmp";
-    const int fd = OpenSpare(temp);
+    off_t spareSize = 0;
+    const int fd = OpenSpare(temp, spareSize);
     if (fd < 0) return fail(ErrnoText(errno));
-    if (!WriteAllTo(fd, text) || ::fsync(fd) != 0) {
+    if (!WriteSpare(fd, spareSize, text)) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -390,11 +403,11 @@ bool Store::Save() {
         return fail(ErrnoText(err));
     }
     // The rename itself is only durable once the folder is flushed.
-    const int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = lock.Folder() >= 0 ? lock.Folder() : ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return fail(ErrnoText(errno));
     const bool synced = ::fsync(dir) == 0 || errno == EINVAL;  // EINVAL: the file system cannot flush folders
     const int err = errno;
-    ::close(dir);
+    if (dir != lock.Folder()) ::close(dir);
     _values = merged.values;
     _synced = std::move(merged.values);
     _kept = std::move(merged.kept);
