@@ -288,6 +288,7 @@ private:
     std::string _name;
     std::string _sceneName;
     nlohmann::json _doc;
+    mutable bool _templatesChecked = false;  // by a build that went through
 };
 
 // Handlers for further top-level sections of a scene file.

@@ -338,11 +338,14 @@ void SceneFile::Build(Scene& scene) const {
     if (auto objects = _doc.find("objects"); objects != _doc.end())
         for (const json& spec : *objects) b.Object(spec, nullptr, "");
     b.Finish();
-    // Every template must copy cleanly against this scene, so no copy fails mid-game.
+    // Every template must copy cleanly against this scene, so no copy fails mid-game. The scene
+    // is built from the same document at every load, so once is enough.
+    if (_templatesChecked) return;
     if (auto t = _doc.find("templates"); t != _doc.end()) {
         Scene scratch("template check");
         for (const json& spec : *t) BuildTemplate(spec["name"].get<std::string>(), scratch, scene);
     }
+    _templatesChecked = true;
 }
 
 SceneObject& SceneFile::BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const {

@@ -100,7 +100,8 @@ TEST(SceneFileBuild, TemplateCopiesPointAtTheirOwnParts) {
 }
 
 // A scene "good" is running; loading a bad one is refused with one message naming the file, the
-// object and the field, and nothing of the bad scene starts.
+// object and the field, and nothing of the bad scene starts; so is every later try (what a load
+// learns of a file is kept only from a load that went through).
 struct BadFileCase {
     const char* name;
     std::string text;
@@ -121,14 +122,24 @@ TEST_P(SceneFileRefused, WithOneMessageAndTheActiveSceneRuns) {
     World w([](engine::Scene& s) { Put<Probe>(s, "Good"); });
     const BadFileCase& c = GetParam();
     std::string message;
+    std::shared_ptr<engine::SceneFile> file;
     try {
-        auto file = engine::SceneFile::Parse(c.text, "bad.json");
+        file = engine::SceneFile::Parse(c.text, "bad.json");
         w.engine.RegisterScene("bad", [file](engine::Scene& s) { file->Build(s); });
         w.engine.LoadSceneNow("bad");
     } catch (const engine::SceneFileError& e) {
         message = e.what();
     }
     ASSERT_FALSE(message.empty()) << "refused";
+    if (file) {
+        std::string again;
+        try {
+            w.engine.LoadSceneNow("bad");
+        } catch (const engine::SceneFileError& e) {
+            again = e.what();
+        }
+        EXPECT_EQ(again, message) << "refused again";
+    }
     EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
     for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " in: " << message;
     EXPECT_EQ(w.Scene().Name(), "t");
