@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -284,10 +285,17 @@ public:
     // Builds one template copy into scene; no lifecycle step runs. Returns its root.
     SceneObject& BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const;
 
+    struct ObjectPlan;
+
 private:
     std::string _name;
     std::string _sceneName;
     nlohmann::json _doc;
+    std::map<std::string, const nlohmann::json*, std::less<>> _templates;  // into _doc, by name
+    // What the first build that went through learned of the objects and of each template copied,
+    // so later builds skip the checks and look-ups (each field is still read by its codec).
+    mutable std::shared_ptr<const std::vector<ObjectPlan>> _plan;
+    mutable std::map<std::string, std::shared_ptr<const ObjectPlan>, std::less<>> _templatePlans;
     mutable bool _templatesChecked = false;  // by a build that went through
 };
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <typeindex>
 
@@ -13,6 +14,32 @@
 namespace engine {
 
 using nlohmann::json;
+
+// An object description as a build found it: its checks passed, its type names and field names
+// looked up, its transform decoded. The fields keep their place in the document (in its order,
+// "enabled" among them), since references and templates resolve anew at each build.
+struct SceneFile::ObjectPlan {
+    struct Field {
+        const std::string* key;
+        const FieldInfo* info;  // null: the component's "enabled"
+        const json* value;
+        bool enabled = true;
+    };
+    struct Component {
+        const ComponentType* type = nullptr;
+        std::string typeName;
+        std::vector<Field> fields;
+    };
+    std::string name, path;
+    std::optional<bool> active;
+    std::optional<int> layer;
+    const std::string* layerName = nullptr;  // a layer given by name
+    std::optional<Vector3> position;
+    std::optional<float> rotation;
+    std::optional<Vector3> scale;
+    std::vector<Component> components;
+    std::vector<ObjectPlan> children;
+};
 
 namespace {
 std::map<std::string, SceneSection, std::less<>>& Sections() {
@@ -32,13 +59,17 @@ const std::string& TemplatePrefix() {
     return prefix;
 }
 
+using ObjectPlan = SceneFile::ObjectPlan;
+
 struct Builder {
     const SceneFile& file;
     Scene& target;
     LoadContext ctx;
     std::vector<SceneObject*> built;
 
-    SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath, int depth = 1) {
+    // Builds from the description, checking everything, and writes what it learned into plan.
+    SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath, ObjectPlan& plan,
+                        int depth = 1) {
         ctx.object = parentPath;
         ctx.component.clear();
         ctx.field.clear();
@@ -52,10 +83,11 @@ struct Builder {
             ctx.field = "name";
             ctx.Fail("every object needs a \"name\" text");
         }
-        const std::string name = nameIt->get<std::string>();
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        plan.name = nameIt->get<std::string>();
+        plan.path = parentPath.empty() ? plan.name : parentPath + "/" + plan.name;
+        const std::string& path = plan.path;
         ctx.object = path;
-        SceneObject& o = target.CreateObject(name, parent);
+        SceneObject& o = target.CreateObject(plan.name, parent);
         built.push_back(&o);
         if (!parent && ctx.templateName.size() && !ctx.instanceRoot) ctx.instanceRoot = &o;
 
@@ -67,45 +99,46 @@ struct Builder {
             if (key == "active") {
                 bool active = true;
                 FieldCodec<bool>::Read(active, v, ctx);
-                o.SetActive(active);
+                plan.active = active;
             } else if (key == "layer") {
                 int layer = 0;
                 if (v.is_string()) {
-                    layer = Layers::NameToLayer(v.get<std::string>());
-                    if (layer < 0) ctx.Fail("unknown layer \"" + v.get<std::string>() + "\"");
+                    plan.layerName = &v.get_ref<const std::string&>();
+                    layer = NamedLayer(*plan.layerName);
                 } else {
                     FieldCodec<int>::Read(layer, v, ctx);
                     if (layer < 0 || layer >= Layers::Count) ctx.Fail("layer out of range");
                 }
-                o.SetLayer(layer);
+                plan.layer = layer;
             } else if (key == "position") {
                 Vector3 p;
                 FieldCodec<Vector3>::Read(p, v, ctx);
-                o.GetTransform().SetLocalPosition(p);
+                plan.position = p;
             } else if (key == "rotation") {
                 float r = 0.0f;
                 FieldCodec<float>::Read(r, v, ctx);
-                o.GetTransform().SetLocalRotation(r);
+                plan.rotation = r;
             } else if (key == "scale") {
-                Vector3 s;
+                Vector3 sc;
                 if (v.is_array() && v.size() == 2) {
                     Vector2 s2;
                     FieldCodec<Vector2>::Read(s2, v, ctx);
-                    s = {s2.x, s2.y, 1.0f};
+                    sc = {s2.x, s2.y, 1.0f};
                 } else {
-                    FieldCodec<Vector3>::Read(s, v, ctx);
+                    FieldCodec<Vector3>::Read(sc, v, ctx);
                 }
-                o.GetTransform().SetLocalScale(s);
+                plan.scale = sc;
             } else {
                 ctx.Fail("unknown object field");
             }
         }
+        Place(o, plan, plan.layer);
 
         if (auto comps = spec.find("components"); comps != spec.end()) {
             ctx.field = "components";
             if (!comps->is_array()) ctx.Fail("expected a list of components");
             if (comps->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " components");
-            for (const json& c : *comps) Component(o, c, path);
+            for (const json& c : *comps) Component(o, c, path, plan.components.emplace_back());
         }
         if (auto children = spec.find("children"); children != spec.end()) {
             ctx.object = path;
@@ -113,12 +146,12 @@ struct Builder {
             ctx.field = "children";
             if (!children->is_array()) ctx.Fail("expected a list of objects");
             if (children->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " children");
-            for (const json& child : *children) Object(child, &o, path, depth + 1);
+            for (const json& child : *children) Object(child, &o, path, plan.children.emplace_back(), depth + 1);
         }
         return o;
     }
 
-    void Component(SceneObject& o, const json& spec, const std::string& path) {
+    void Component(SceneObject& o, const json& spec, const std::string& path, ObjectPlan::Component& plan) {
         ctx.object = path;
         ctx.component.clear();
         ctx.field = "components";
@@ -128,13 +161,15 @@ struct Builder {
             ctx.field = "type";
             ctx.Fail("every component needs a \"type\"");
         }
-        const std::string typeName = typeIt->get<std::string>();
+        plan.typeName = typeIt->get<std::string>();
+        const std::string& typeName = plan.typeName;
         ctx.component = typeName;
         const ComponentType* type = Registry::Find(typeName);
         if (!type) {
             ctx.field = "type";
             ctx.Fail("unknown component \"" + typeName + "\"");
         }
+        plan.type = type;
         // Components find each other by type on their object, so a second copy of one would be
         // ambiguous (two movers of one body fight over it): refuse it unless the type allows it.
         if (!type->repeatable)
@@ -154,12 +189,56 @@ struct Builder {
                 bool enabled = true;
                 FieldCodec<bool>::Read(enabled, it.value(), ctx);
                 c.SetEnabled(enabled);
+                plan.fields.push_back({&key, nullptr, &it.value(), enabled});
                 continue;
             }
             const FieldInfo* field = type->FindField(key);
             if (!field) ctx.Fail("unknown field");
             field->read(c, it.value(), ctx);
+            plan.fields.push_back({&key, field, &it.value()});
         }
+    }
+
+    // Builds what an earlier build learned, in the same order and with the same context for the
+    // field codecs (their messages, the references they resolve).
+    SceneObject& Replay(const ObjectPlan& plan, SceneObject* parent) {
+        ctx.object = plan.path;
+        ctx.component.clear();
+        ctx.field.clear();
+        SceneObject& o = target.CreateObject(plan.name, parent);
+        built.push_back(&o);
+        if (!parent && ctx.templateName.size() && !ctx.instanceRoot) ctx.instanceRoot = &o;
+        // A layer's name is looked up again: another scene file may have named the layers since.
+        if (plan.layerName) ctx.field = "layer";
+        Place(o, plan, plan.layerName ? NamedLayer(*plan.layerName) : plan.layer);
+        for (const ObjectPlan::Component& cp : plan.components) {
+            engine::Component& c = o.Attach(cp.type->make(), false);
+            for (const ObjectPlan::Field& f : cp.fields) {
+                ctx.object = plan.path;
+                ctx.component = cp.typeName;
+                ctx.field = *f.key;
+                if (f.info)
+                    f.info->read(c, *f.value, ctx);
+                else
+                    c.SetEnabled(f.enabled);
+            }
+        }
+        for (const ObjectPlan& child : plan.children) Replay(child, &o);
+        return o;
+    }
+
+    int NamedLayer(const std::string& name) const {
+        const int layer = Layers::NameToLayer(name);
+        if (layer < 0) ctx.Fail("unknown layer \"" + name + "\"");
+        return layer;
+    }
+
+    static void Place(SceneObject& o, const ObjectPlan& plan, std::optional<int> layer) {
+        if (plan.active) o.SetActive(*plan.active);
+        if (layer) o.SetLayer(*layer);
+        if (plan.position) o.GetTransform().SetLocalPosition(*plan.position);
+        if (plan.rotation) o.GetTransform().SetLocalRotation(*plan.rotation);
+        if (plan.scale) o.GetTransform().SetLocalScale(*plan.scale);
     }
 
     void Finish() {
@@ -295,13 +374,12 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
         }
     }
     if (auto t = file->_doc.find("templates"); t != file->_doc.end()) {
-        std::map<std::string, int> seen;
         for (const json& spec : *t) {
             if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
                 ctx.field = "templates";
                 ctx.Fail("every template needs a \"name\" text");
             }
-            if (seen[spec["name"].get<std::string>()]++) {
+            if (!file->_templates.emplace(spec["name"].get<std::string>(), &spec).second) {
                 ctx.field = "templates";
                 ctx.Fail("two templates are named \"" + spec["name"].get<std::string>() + "\"");
             }
@@ -311,11 +389,8 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
 }
 
 const json* SceneFile::FindTemplate(const std::string& name) const {
-    auto t = _doc.find("templates");
-    if (t == _doc.end()) return nullptr;
-    for (const json& spec : *t)
-        if (spec["name"].get<std::string>() == name) return &spec;
-    return nullptr;
+    auto t = _templates.find(name);
+    return t == _templates.end() ? nullptr : t->second;
 }
 
 Template SceneFile::GetTemplate(const std::string& name) const { return Template(shared_from_this(), name); }
@@ -335,22 +410,30 @@ void SceneFile::Build(Scene& scene) const {
     }
     ctx.field.clear();
     Builder b{*this, scene, ctx, {}};
-    if (auto objects = _doc.find("objects"); objects != _doc.end())
-        for (const json& spec : *objects) b.Object(spec, nullptr, "");
+    std::shared_ptr<std::vector<ObjectPlan>> learned;
+    if (_plan) {
+        for (const ObjectPlan& plan : *_plan) b.Replay(plan, nullptr);
+    } else if (auto objects = _doc.find("objects"); objects != _doc.end()) {
+        learned = std::make_shared<std::vector<ObjectPlan>>();
+        for (const json& spec : *objects) b.Object(spec, nullptr, "", learned->emplace_back());
+    }
     b.Finish();
     // Every template must copy cleanly against this scene, so no copy fails mid-game. The scene
     // is built from the same document at every load, so once is enough.
-    if (_templatesChecked) return;
-    if (auto t = _doc.find("templates"); t != _doc.end()) {
-        Scene scratch("template check");
-        for (const json& spec : *t) BuildTemplate(spec["name"].get<std::string>(), scratch, scene);
+    if (!_templatesChecked) {
+        if (auto t = _doc.find("templates"); t != _doc.end()) {
+            Scene scratch("template check");
+            for (const json& spec : *t) BuildTemplate(spec["name"].get<std::string>(), scratch, scene);
+        }
+        _templatesChecked = true;
     }
-    _templatesChecked = true;
+    if (learned) _plan = std::move(learned);
 }
 
 SceneObject& SceneFile::BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const {
-    const json* spec = FindTemplate(name);
-    if (!spec) throw SceneFileError(_name + ": no template \"" + name + "\"");
+    const auto known = _templatePlans.find(name);
+    const json* spec = known == _templatePlans.end() ? FindTemplate(name) : nullptr;
+    if (known == _templatePlans.end() && !spec) throw SceneFileError(_name + ": no template \"" + name + "\"");
     std::vector<std::function<void()>> deferred;
     LoadContext ctx;
     ctx.file = _name;
@@ -360,9 +443,12 @@ SceneObject& SceneFile::BuildTemplate(const std::string& name, Scene& scene, Sce
     ctx.deferred = &deferred;
     Builder b{*this, scene, ctx, {}};
     try {
-        SceneObject& root = b.Object(*spec, nullptr, "");
+        std::shared_ptr<ObjectPlan> learned;
+        if (spec) learned = std::make_shared<ObjectPlan>();
+        SceneObject& root = spec ? b.Object(*spec, nullptr, "", *learned) : b.Replay(*known->second, nullptr);
         b.ctx.instanceRoot = &root;
         b.Finish();
+        if (learned) _templatePlans.emplace(name, std::move(learned));
         return root;
     } catch (...) {
         for (auto it = b.built.rbegin(); it != b.built.rend(); ++it) scene.Release(**it).reset();

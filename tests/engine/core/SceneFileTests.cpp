@@ -6,6 +6,7 @@
 
 #include "CoreFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
@@ -54,29 +55,44 @@ const char* GoodFile = R"({"scene": "t",
        "Point": [1, 2], "Tint": "#ff000080", "Target": "Holder/Child", "Watcher": "Holder/Child", "Copy": "$Piece",
        "Marks": ["Holder", "Holder/Child/Deep"], "Path": [[1, 0], [0, 1]]}],
      "children": [{"name": "Child", "active": false, "components": [{"type": "CoreProbe", "Label": "child"}],
-                   "children": [{"name": "Deep"}]}]}],
+                   "children": [{"name": "Deep", "position": [1, 2, 3], "rotation": 30, "scale": [2, 3], "layer": "UI",
+                                 "components": [{"type": "CoreProbe", "Label": "deep", "enabled": false}]}]}]}],
   "templates": [
     {"name": "Piece", "components": [{"type": "CoreFields", "Target": "$Piece/Part", "Watcher": "$Piece/Part",
                                       "Marks": ["$Piece", "Holder"], "Copy": "$Piece"}],
      "children": [{"name": "Part", "components": [{"type": "CoreProbe", "Label": "part"}]}]}]})";
 
-TEST(SceneFileBuild, SetsFieldsAndResolvesReferencesByPath) {
+// A later load builds from what the first one learned of the file: it must build the same.
+TEST(SceneFileBuild, SetsFieldsAndResolvesReferencesByPathAtEveryLoad) {
     auto file = engine::SceneFile::Parse(GoodFile, "good.json");
     World w([file](engine::Scene& s) { file->Build(s); });
-    auto& f = w.Get<Fields>("Holder");
-    EXPECT_EQ(f.Speed, 2.5f);
-    EXPECT_EQ(f.Count, 3);
-    EXPECT_TRUE(f.On);
-    EXPECT_EQ(f.Text, "hi");
-    EXPECT_EQ(f.Point, engine::Vector2(1, 2));
-    EXPECT_EQ(f.Tint, engine::Color(1, 0, 0, 128 / 255.0f));
-    EXPECT_EQ(f.Target.Get(), &w.Object("Holder/Child")) << "inactive objects are found by path";
-    EXPECT_EQ(f.Watcher.Get(), w.Object("Holder/Child").GetComponent<Probe>());
-    ASSERT_EQ(f.Marks.size(), 2u);
-    EXPECT_EQ(f.Marks[0].Get(), &w.Object("Holder"));
-    EXPECT_EQ(f.Marks[1].Get(), &w.Object("Holder/Child/Deep"));
-    EXPECT_EQ(f.Path, (std::vector<engine::Vector2>{{1, 0}, {0, 1}}));
-    EXPECT_TRUE(JournalOf({"child.enable"}).empty()) << "built inactive";
+    for (int load = 1; load <= 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        if (load > 1) w.engine.LoadSceneNow("t");
+        auto& f = w.Get<Fields>("Holder");
+        EXPECT_EQ(f.Speed, 2.5f);
+        EXPECT_EQ(f.Count, 3);
+        EXPECT_TRUE(f.On);
+        EXPECT_EQ(f.Text, "hi");
+        EXPECT_EQ(f.Point, engine::Vector2(1, 2));
+        EXPECT_EQ(f.Tint, engine::Color(1, 0, 0, 128 / 255.0f));
+        EXPECT_EQ(f.Target.Get(), &w.Object("Holder/Child")) << "inactive objects are found by path";
+        EXPECT_EQ(f.Watcher.Get(), w.Object("Holder/Child").GetComponent<Probe>());
+        ASSERT_EQ(f.Marks.size(), 2u);
+        EXPECT_EQ(f.Marks[0].Get(), &w.Object("Holder"));
+        EXPECT_EQ(f.Marks[1].Get(), &w.Object("Holder/Child/Deep"));
+        EXPECT_EQ(f.Path, (std::vector<engine::Vector2>{{1, 0}, {0, 1}}));
+        EXPECT_FALSE(w.Object("Holder/Child").ActiveSelf());
+        EXPECT_TRUE(JournalOf({"child.enable"}).empty()) << "built inactive";
+        const engine::SceneObject& deep = w.Object("Holder/Child/Deep");
+        EXPECT_EQ(deep.GetTransform().LocalPosition(), engine::Vector3(1, 2, 3));
+        EXPECT_EQ(deep.GetTransform().LocalRotation(), 30.0f);
+        EXPECT_EQ(deep.GetTransform().LocalScale(), engine::Vector3(2, 3, 1));
+        EXPECT_EQ(deep.Layer(), engine::Layers::NameToLayer("UI"));
+        ASSERT_NE(deep.GetComponent<Probe>(), nullptr);
+        EXPECT_FALSE(deep.GetComponent<Probe>()->Enabled());
+        EXPECT_EQ(w.Scene().ComponentList().size(), 3u) << "one component of each description, no more";
+    }
 }
 
 TEST(SceneFileBuild, TemplateCopiesPointAtTheirOwnParts) {

@@ -6,11 +6,56 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/math/Random.h"
+#include "engine/store/Store.h"
 
 namespace {
 
 using nlohmann::json;
+
+// Every object of the scene in creation order: its place, its transform and its components, as
+// they stand when the load is done.
+std::vector<std::string> Makeup(const engine::Scene& scene) {
+    std::vector<std::string> out;
+    for (const auto& o : scene.Objects()) {
+        const engine::Transform& t = o->GetTransform();
+        json line = {o->Name(),
+                     t.Parent() ? t.Parent()->Owner().Name() : "",
+                     o->ActiveSelf(),
+                     o->Layer(),
+                     {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z},
+                     t.LocalRotation(),
+                     {t.LocalScale().x, t.LocalScale().y, t.LocalScale().z}};
+        for (const auto& c : o->Components()) {
+            const engine::ComponentType* type = engine::Registry::Find(typeid(*c));
+            line.push_back({type ? type->name : "?", c->Enabled(), c->IsActiveAndEnabled()});
+        }
+        out.push_back(line.dump());
+    }
+    return out;
+}
+
+// A new game loads the scene again, and a later load builds from what the first learned of the file.
+TEST(GameSceneFile, EveryLoadBuildsTheSameScene) {
+    engine::Store::OpenInMemory();
+    engine::Engine engine;
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    std::vector<std::string> first;
+    for (int load = 1; load <= 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        engine::Random::Seed(7);
+        engine.LoadSceneNow("game");
+        const std::vector<std::string> makeup = Makeup(engine.ActiveScene());
+        if (load == 1) {
+            first = makeup;
+            ASSERT_GT(first.size(), 100u);
+        } else {
+            EXPECT_EQ(makeup, first);
+        }
+    }
+}
 
 // The ground is written as a copy of the platform template: built, it must be that template where the
 // ground stands, with the template's own paths pointing at the ground.
