@@ -7,7 +7,10 @@
 // pacing sleep (waiting for the display's refresh when presenting is work here).
 //
 //   xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/window_session [--size 1080x1920] [--seconds 30]
-//       [--hold 5] [--software] [--no-vsync]
+//       [--hold 5] [--software] [--no-vsync] [--trace frames.txt]
+//
+// --trace writes one line a frame: its phase, interval, work, CPU, draw calls, calls kept, whether it
+// was shown again and the count of textures made so far.
 #include <time.h>
 
 #include <algorithm>
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     double seconds = 30.0;
     double hold = 0.0;
     bool software = false, vsync = true;
+    const char* tracePath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
             software = true;
         else if (std::strcmp(argv[i], "--no-vsync") == 0)
             vsync = false;
+        else if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc)
+            tracePath = argv[++i];
     }
     if (const char* d = std::getenv("DISPLAY"); d && *d) setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
@@ -119,6 +125,8 @@ int main(int argc, char** argv) {
         nanosleep(&t, nullptr);
         slept += Clock(CLOCK_MONOTONIC) - from;
     });
+    std::FILE* trace = tracePath ? std::fopen(tracePath, "w") : nullptr;
+    if (trace) std::fprintf(trace, "t phase interval_ms work_ms cpu_ms calls kept reused textures\n");
     Phase seen = Phases;
     double heldSince = -1.0;  // the bot is off while a menu or a panel is held
     double loadedAt = start;
@@ -149,12 +157,19 @@ int main(int argc, char** argv) {
         s[counted].intervals.push_back(now - last);
         s[counted].work.push_back(now - last - slept);
         s[counted].reused += renderer->FramesReused() - reusedBefore;
+        if (trace)
+            std::fprintf(trace, "%.3f %s %.2f %.2f %.2f %zu %zu %d %llu\n", now - start, Names[counted],
+                         (now - last) * 1e3, (now - last - slept) * 1e3, (cpu - lastCpu) * 1e3,
+                         renderer->CallsInFrame(), renderer->CallsKept(),
+                         renderer->FramesReused() != reusedBefore ? 1 : 0,
+                         static_cast<unsigned long long>(renderer->TexturesMade()));
         slept = 0.0;
         s[counted].cpu += cpu - lastCpu;
         s[counted].wall += now - last;
         last = now;
         lastCpu = cpu;
     }
+    if (trace) std::fclose(trace);
     engine.RemoveService(renderer.get());
     if (heldSince < 0.0) engine.RemoveService(&bot);
 
