@@ -42,6 +42,7 @@ void Emit(const SceneObject& o, const Frame& f, std::vector<UiElement>& out) {
         e.min = {std::min(a.x, b.x), std::min(a.y, b.y)};
         e.size = {std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         e.scale = f.scale;
+        e.unscaledSize = {std::fabs(f.localSize.x), std::fabs(f.localSize.y)};
         e.alpha = f.alpha;
         e.blocks = f.blocks;
         out.push_back(e);

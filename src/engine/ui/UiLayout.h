@@ -18,6 +18,7 @@ struct UiElement {
     Vector2 min;                // canvas units: bottom left corner of its box
     Vector2 size;               // canvas units
     Vector2 scale{1.0f, 1.0f};  // product of the local scales down to it
+    Vector2 unscaledSize;       // canvas units: its box's size were every scale down to it 1
     float alpha = 1.0f;         // product of the UI groups' alphas above it (its own included)
     bool blocks = true;         // every UI group above lets it catch touches
 

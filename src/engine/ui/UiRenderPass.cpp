@@ -24,19 +24,29 @@ void DrawUi(PassContext& pass) {
     UiLayout::Build(g_elements);
     for (const UiElement& e : g_elements) {
         const float alpha = e.alpha * e.graphic->Color.a;
-        if (alpha <= 0.0f) continue;
         const Vector2 topLeft = UiLayout::CanvasToPixel({e.min.x, e.min.y + e.size.y}, view);
         SDL_FRect box{topLeft.x, topLeft.y, e.size.x * k, e.size.y * k};
         if (auto* img = detail::CastComponent<const Image>(e.graphic)) {
             const SpriteSource* src = img->Sprite.Source();
             if (!src) {
-                pass.draws.Fill(box, ToSdl(img->Color, e.alpha), SDL_BLENDMODE_BLEND);
+                if (alpha > 0.0f) pass.draws.Fill(box, ToSdl(img->Color, e.alpha), SDL_BLENDMODE_BLEND);
                 continue;
             }
+            // Pictures are made at the size the layout gives them and scaled as they are drawn, so
+            // one that pops in is not rasterised anew on every frame of its entrance.
+            float rasterW = e.unscaledSize.x * k, rasterH = e.unscaledSize.y * k;
             if (img->PreserveAspect && src->width > 0 && src->height > 0) {
                 const float aspect = static_cast<float>(src->width) / static_cast<float>(src->height);
                 const float w = std::min(box.w, box.h * aspect), h = w / aspect;
                 box = {box.x + (box.w - w) / 2.0f, box.y + (box.h - h) / 2.0f, w, h};
+                rasterW = std::min(rasterW, rasterH * aspect);
+                rasterH = rasterW / aspect;
+            }
+            if (alpha <= 0.0f) {
+                // Hidden for now (a panel faded out): made ahead on a thread, so the frame it shows
+                // in does not wait for its pictures.
+                if (rasterW > 0.0f && rasterH > 0.0f) pass.textures.Prefetch(*src, rasterW, rasterH);
+                continue;
             }
             if (box.w <= 0.0f || box.h <= 0.0f) continue;
             if (SDL_Color solid; pass.textures.SolidColor(*src, solid)) {
@@ -47,19 +57,25 @@ void DrawUi(PassContext& pass) {
                                 SDL_BLENDMODE_BLEND);
                 continue;
             }
-            const TextureView tex = pass.textures.Sprite(*src, box.w, box.h);
+            const TextureView tex = pass.textures.Sprite(*src, rasterW, rasterH);
             if (!tex.texture) continue;
             pass.draws.Copy(tex, nullptr, box, 0.0, SDL_FLIP_NONE, ToSdl(img->Color, e.alpha));
         } else if (auto* txt = detail::CastComponent<const Text>(e.graphic)) {
-            const int px = static_cast<int>(std::lround(txt->FontSize * k * std::fabs(e.scale.y)));
+            const float sx = std::fabs(e.scale.x), sy = std::fabs(e.scale.y);
+            if (alpha <= 0.0f || sx <= 0.0f || sy <= 0.0f) continue;
+            const int px = static_cast<int>(std::lround(txt->FontSize * k));
             const int col = static_cast<int>(txt->Alignment) % 3, row = static_cast<int>(txt->Alignment) / 3;
-            const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
+            // Made at its unscaled size too, and scaled as drawn.
+            const float wrapW = e.unscaledSize.x * k;
+            const int wrap = wrapW >= 1.0f ? static_cast<int>(wrapW) : 0;
             const TextureView tex = pass.textures.Text(txt->Content, px, txt->Bold, wrap, col);
             if (!tex.texture) continue;
-            const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+            const float tw = static_cast<float>(tex.width) * sx, th = static_cast<float>(tex.height) * sy;
             const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - tw) / 2.0f : box.x + box.w - tw;
             const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2.0f : box.y + box.h - th;
-            const SDL_FRect dst{std::round(x), std::round(y), tw, th};
+            // Unscaled text lands on whole pixels, so it is copied one texel to one pixel.
+            const bool whole = sx == 1.0f && sy == 1.0f;
+            const SDL_FRect dst{whole ? std::round(x) : x, whole ? std::round(y) : y, tw, th};
             pass.draws.Copy(tex, nullptr, dst, 0.0, SDL_FLIP_NONE, ToSdl(txt->Color, e.alpha));
         }
     }

@@ -144,5 +144,73 @@ TEST_F(UiRender, LongTextWrapsInsideItsBox) {
     EXPECT_GT(rows, 20);  // three lines of about 8 inked rows each, not one
 }
 
+// Columns of the picture with anything but the black background in them.
+int LitColumns(const engine::PixelBuffer& px, int y0, int y1) {
+    int lit = 0;
+    for (int x = 0; x < 108; ++x) {
+        bool any = false;
+        for (int y = y0; y < y1 && !any; ++y) {
+            const Rgba8 p = px.At(x, y);
+            any = p.r + p.g + p.b > 60;
+        }
+        lit += any;
+    }
+    return lit;
+}
+
+// An entrance animation scales a panel from half size past full: its picture and its text are
+// made once, at the size the layout gives them, and scaled as they are drawn.
+TEST_F(UiRender, AScalingPanelIsDrawnFromPicturesMadeOnce) {
+    LoadUi(R"({"name":"Panel","components":[{"type":"RectTransform","Size":[800,1000]}],"children":[
+               {"name":"Pic","position":[0,250],"components":[{"type":"RectTransform","Size":[600,400]},
+                 {"type":"Image","Sprite":"sprites/play_button.svg","PreserveAspect":true}]},
+               {"name":"Label","position":[0,-300],"components":[{"type":"RectTransform","Size":[800,200]},
+                 {"type":"Text","Text":"WWWW","FontSize":150,"Bold":true,"Alignment":"MiddleCenter"}]}]})");
+    renderer->DrawFrame();
+    const engine::PixelBuffer full = renderer->ReadPixels();
+    const std::uint64_t made = renderer->TexturesMade();
+    const int picWidth = LitColumns(full, 55, 95), textWidth = LitColumns(full, 118, 138);
+    ASSERT_GT(picWidth, 30);
+    ASSERT_GT(textWidth, 30);
+
+    engine::Transform& panel = Find("UI/Panel").GetTransform();
+    for (float s = 0.5f; s <= 1.1f; s += 0.02f) {
+        panel.SetLocalScale({s, s, 1.0f});
+        renderer->DrawFrame();
+    }
+    EXPECT_EQ(renderer->TexturesMade(), made) << "rasterised again while it scaled";
+
+    panel.SetLocalScale({0.5f, 0.5f, 1.0f});
+    renderer->DrawFrame();
+    const engine::PixelBuffer half = renderer->ReadPixels();
+    // At half scale the picture sits 125 units up, the text 150 down, each half as wide.
+    EXPECT_NEAR(LitColumns(half, 75, 95), picWidth / 2, 2);
+    EXPECT_NEAR(LitColumns(half, 106, 116), textWidth / 2, 2);
+
+    panel.SetLocalScale({1.0f, 1.0f, 1.0f});
+    renderer->DrawFrame();
+    EXPECT_TRUE(renderer->ReadPixels() == full) << "back at full size it looks as it did";
+}
+
+// A faded-out panel's pictures are made ahead, on the side, so the frame it shows in does not wait
+// for them, and it looks as if it had been made then.
+TEST_F(UiRender, AHiddenPanelsPicturesAreMadeBeforeItShows) {
+    LoadUi(R"({"name":"Panel","components":[{"type":"CanvasGroup","Alpha":0}],"children":[
+               {"name":"Pic","components":[{"type":"RectTransform","Size":[600,600]},
+                 {"type":"Image","Sprite":"sprites/play_button.svg"}]}]})");
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->TexturesMade(), 0u);
+    for (int i = 0; i < 100000 && renderer->TexturesMade() < 1; ++i) renderer->DrawFrame();
+    EXPECT_EQ(renderer->TexturesMade(), 1u) << "not made while hidden";
+
+    Get<engine::CanvasGroup>("UI/Panel").Alpha = 1.0f;
+    renderer->DrawFrame();
+    const engine::PixelBuffer shown = renderer->ReadPixels();
+    EXPECT_EQ(renderer->TexturesMade(), 1u) << "made again when it showed";
+    EXPECT_GT(LitColumns(shown, 90, 102), 40);
+    MakeRenderer(108, 192);
+    EXPECT_TRUE(renderer->ReadPixels() == shown) << "not the picture of a renderer that drew it at once";
+}
+
 }  // namespace
 }  // namespace frogtest
