@@ -384,6 +384,7 @@ bool Renderer::Record() {
     if (_targetsLost.exchange(false)) _frames->Forget();  // and so the frame is drawn and presented
     // Pictures not yet rasterised at their size are noted on the first pass, rasterised together on
     // several threads, and the frame is recorded again with them.
+    _textures->SetStandIns(_window != nullptr);  // a window's frame does not wait for a sprite's new size
     _textures->SetDeferMisses(true);
     DrawPass(_frames->Begin());
     _textures->SetDeferMisses(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -129,19 +130,50 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
     const Key key = KeyFor(src, pixelWidth, pixelHeight);
     if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
     const bool raster = src.isSvg && (key.second != 0 || !src.surface);
+    const TextureView* near = raster && _standIns ? StandIn(key) : nullptr;
     if (auto it = _early.find(key); it != _early.end()) {
-        // Under way on its own thread: waited for rather than done twice.
+        // Under way on its own thread: waited for rather than done twice, unless another size of
+        // the picture can stand in until it is done.
+        if (near && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return *near;
         SDL_Surface* done = it->second.get();
         _early.erase(it);
         Add(src, key.second, done);
         return _sprites[key];
     }
+    if (near && StartEarly(key)) return *near;
     if (raster && _defer) {
         if (std::find(_pending.begin(), _pending.end(), key) == _pending.end()) _pending.push_back(key);
         return {};
     }
     Add(src, key.second, raster ? Rasterise(src, key.second) : nullptr);
     return _sprites[key];
+}
+
+// The raster of the same picture at the nearest other size, the larger one on a tie.
+const TextureView* TextureCache::StandIn(const Key& key) const {
+    const TextureView* best = nullptr;
+    int bestDistance = 0;
+    for (auto it = _sprites.lower_bound({key.first, INT_MIN}); it != _sprites.end() && it->first.first == key.first;
+         ++it) {
+        if (!it->second.texture) continue;
+        const int d = std::abs(it->first.second - key.second);
+        if (!best || d <= bestDistance) {
+            best = &it->second;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool TextureCache::StartEarly(const Key& key) {
+    if (_early.contains(key)) return true;
+    if (_early.size() >= MaxEarly || std::thread::hardware_concurrency() <= 1) return false;
+    try {
+        _early.emplace(key, std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }));
+        return true;
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had
+    }
 }
 
 void TextureCache::Prefetch(const SpriteSource& src, float pixelWidth, float pixelHeight) {
@@ -263,12 +295,7 @@ void TextureCache::EndFrame() {
             const Key key = _wanted.back();
             _wanted.pop_back();
             if (_sprites.contains(key) || _early.contains(key)) continue;
-            try {
-                _early.emplace(key,
-                               std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }));
-            } catch (const std::system_error&) {
-                break;  // no thread to be had: it is rasterised when it comes into view
-            }
+            if (!StartEarly(key)) break;  // no thread to be had: it is rasterised when it comes into view
         }
     _wanted.clear();
     if (_frame % 60 != 0) return;

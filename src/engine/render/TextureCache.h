@@ -41,6 +41,10 @@ public:
     // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
     void SetDeferMisses(bool on) { _defer = on; }
+    // A sprite that grows or shrinks into a size not yet rasterised is drawn from its nearest
+    // raster meanwhile, and the new one made on a thread (a window: a frame must not wait). Off,
+    // every frame is drawn from the rasters of its sizes (pictures that must not depend on timing).
+    void SetStandIns(bool on) { _standIns = on; }
     // A sprite about to come into view at about this size: once the first frame is out it is
     // rasterised on a thread of its own, and its texture made at a later EndFrame, so that the
     // frame it comes into view in does not wait for it. Call each frame it is still wanted.
@@ -70,6 +74,8 @@ private:
     static Key KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight);
     TTF_Font* Font(int pixelSize, bool bold);
     void Add(const SpriteSource& src, int step, SDL_Surface* raster);
+    const TextureView* StandIn(const Key& key) const;
+    bool StartEarly(const Key& key);
 
     SDL_Renderer* _renderer;
     std::map<Key, TextureView> _sprites;
@@ -78,6 +84,7 @@ private:
     std::map<Key, std::future<SDL_Surface*>> _early;  // being rasterised early
     std::map<const SpriteSource*, Solid> _solid;
     bool _defer = false;
+    bool _standIns = false;
     struct TextEntry {
         TextureView view;
         std::uint64_t lastUsed = 0;

@@ -80,6 +80,36 @@ TEST(TextureCache, DeferredMissesAreRasterisedTogether) {
     SDL_FreeSurface(target);
 }
 
+// In a window a sprite growing into a size not rasterised yet is drawn from its nearest raster for
+// the frames its new raster takes on a thread; the new one then serves. Off, it is made at once.
+TEST(TextureCache, AGrowingSpriteIsDrawnFromItsNearestRasterUntilItsNewOneIsMade) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::TextureCache cache(r);
+        const engine::Sprite s = engine::Sprite::Load("sprites/crosshair.svg");  // 64 x 64
+        cache.SetStandIns(true);
+        const engine::TextureView small = cache.Sprite(*s.Source(), 100, 100);
+        ASSERT_NE(small.texture, nullptr);
+        EXPECT_EQ(cache.TexturesMade(), 1u) << "with nothing to stand in, made at once";
+
+        EXPECT_EQ(cache.Sprite(*s.Source(), 300, 300).id, small.id);
+        EXPECT_EQ(cache.Sprite(*s.Source(), 300, 300).id, small.id);
+        for (int i = 0; i < 100000 && cache.TexturesMade() < 2; ++i) cache.EndFrame();
+        const engine::TextureView large = cache.Sprite(*s.Source(), 300, 300);
+        EXPECT_EQ(cache.TexturesMade(), 2u);
+        EXPECT_NE(large.id, small.id);
+        EXPECT_GE(large.width, 300);
+        EXPECT_EQ(cache.Sprite(*s.Source(), 250, 250).id, large.id) << "the nearer of the two stands in";
+
+        cache.SetStandIns(false);
+        const engine::TextureView huge = cache.Sprite(*s.Source(), 1000, 1000);
+        EXPECT_GE(huge.width, 1000);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 TEST(TextureCache, FindsTheSystemFont) {
     EXPECT_FALSE(engine::FindFontFile(false).empty()) << "install fonts-dejavu-core";
     EXPECT_FALSE(engine::FindFontFile(true).empty());
