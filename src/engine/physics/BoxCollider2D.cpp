@@ -17,11 +17,6 @@ const Registration<BoxCollider2D> g_reg("BoxCollider2D", [](auto& t) {
 });
 }  // namespace
 
-void BoxCollider2D::LocalBox(Vector2& center, Vector2& size) const {
-    center = Offset;
-    size = Size;
-}
-
 void BoxCollider2D::Refresh() {
     if (_world && _fixture)
         _world->RefreshCollider(*this);

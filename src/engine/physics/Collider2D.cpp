@@ -12,11 +12,6 @@ namespace engine {
 
 Collider2D::~Collider2D() { LeaveWorld(); }
 
-void Collider2D::LocalBox(Vector2& center, Vector2& size) const {
-    center = Offset;
-    size = {};
-}
-
 void Collider2D::JoinWorld() { Owner().GetScene().Module<PhysicsWorld2D>().AddCollider(*this); }
 
 void Collider2D::LeaveWorld() {

@@ -59,29 +59,36 @@ protected:
         bool operator==(const ShapePose&) const = default;
     };
     // Local-space box of this collider (centre and full size, before any scale).
-    virtual void LocalBox(Vector2& center, Vector2& size) const;
+    void LocalBox(Vector2& center, Vector2& size) const {
+        center = Offset;
+        size = _localSize ? *_localSize : Vector2{};
+    }
 
     void JoinWorld();
     void LeaveWorld();
 
-    Rigidbody2D* _body = nullptr;
-    b2Fixture* _fixture = nullptr;
-    b2Body* _ownBody = nullptr;  // static body of a collider with no Rigidbody2D above it
-    PhysicsWorld2D* _world = nullptr;
-    std::uint64_t _serial = 0;  // creation order in its world: reports and queries are ordered by it
-    ShapePose _builtPose{};
-    int _builtLayer = -1;
+    // What the fixture was built from, read each step to see whether it must change (kept together,
+    // next to the editor fields): the fields, the layer, the local box, and when (a transform stamp:
+    // a later change of a scale or a place it depends on has a larger one).
+    // The shape's size field in local units, where it has one (BoxCollider2D's Size): read every
+    // step, so not through a virtual call.
+    const Vector2* _localSize = nullptr;
     bool _builtTrigger = false;
     float _builtFriction = 0.0f;
     float _builtBounce = 0.0f;
-    Vector3 _ownSyncPos{};  // transform of the own static body as last synced
-    float _ownSyncRot = 0.0f;
-    std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
-    // What the shape was built from: its local box, and when (a transform stamp: a later change of
-    // a scale or a place it depends on has a larger one).
+    int _builtLayer = -1;
     Vector2 _keyCenter{};
     Vector2 _keySize{};
     std::uint64_t _keyStamp = 0;
+    b2Fixture* _fixture = nullptr;
+    b2Body* _ownBody = nullptr;  // static body of a collider with no Rigidbody2D above it
+    Rigidbody2D* _body = nullptr;
+    PhysicsWorld2D* _world = nullptr;
+    std::uint64_t _serial = 0;  // creation order in its world: reports and queries are ordered by it
+    ShapePose _builtPose{};
+    Vector3 _ownSyncPos{};  // transform of the own static body as last synced
+    float _ownSyncRot = 0.0f;
+    std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
     // For the own overlap test: changed since the last test, moved in this step, and the step in
     // which its own static body was last moved.
     bool _overlapDirty = true;
@@ -100,6 +107,8 @@ public:
     Vector2 Size{1.0f, 1.0f};  // local units
     static constexpr Range SizeRange{0, 10000};
 
+    BoxCollider2D() { _localSize = &Size; }
+
     // Rebuilds the shape now from Size, Offset and the world scale.
     void Refresh();
 
@@ -108,9 +117,6 @@ public:
     void WhenDisabled() override;
     void WhenDestroyed() override;
     ~BoxCollider2D() override;
-
-protected:
-    void LocalBox(Vector2& center, Vector2& size) const override;
 };
 
 // One contact as reported to components.

@@ -126,6 +126,26 @@ void PhysicsWorld2D::Simulate(float dt) {
     CollectTriggerPairs();
 }
 
+// True when nothing its fixture was built from can have changed: its own fields and layer, the
+// places of the transforms between it and its body, and the scales of those and all above.
+// (Here, beside the step that asks it of every collider, so that it is inlined there.)
+bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
+    if (c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce) return false;
+    const SceneObject& o = c.Owner();
+    if (o.Layer() != c._builtLayer) return false;
+    const std::uint64_t built = c._keyStamp;
+    const SceneObject* bodyObject = c._body ? &c._body->Owner() : &o;
+    const Transform* t = &o.GetTransform();
+    for (; t && &t->Owner() != bodyObject; t = t->Parent())
+        if (t->ScaleStamp() > built || t->PlaceStamp() > built) return false;
+    for (; t; t = t->Parent())
+        if (t->ScaleStamp() > built) return false;
+    Vector2 lc, ls;
+    c.LocalBox(lc, ls);
+    // Exactly: a change within Vector2's tolerance refreshes once, and the refresh decides.
+    return lc.x == c._keyCenter.x && lc.y == c._keyCenter.y && ls.x == c._keySize.x && ls.y == c._keySize.y;
+}
+
 void PhysicsWorld2D::SyncIn() {
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_bodyEnabled) continue;

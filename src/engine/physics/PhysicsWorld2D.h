@@ -96,6 +96,7 @@ private:
     void KinematicOverlaps();
     void Forget(Collider2D& collider);
     static TriggerPair MakePair(Collider2D* x, Collider2D* y);
+    void MarkOverlapDirty(Collider2D& c);
     static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static bool BuiltFromSame(const Collider2D& c);
     static b2AABB NearBox(const Collider2D& c);
@@ -125,8 +126,10 @@ private:
     };
     // Trigger areas on kinematic and static bodies, and colliders on kinematic bodies.
     std::vector<OverlapEntry> _entries;
-    bool _ownTestNeeded = false;       // both kinds are there
-    std::vector<Collider2D*> _remade;  // entries whose own-test box was made again this step
+    bool _ownTestNeeded = false;                     // both kinds are there
+    bool _overlapDirtyAny = true;                    // some collider may be marked changed since the last test
+    std::vector<const OverlapEntry*> _movedEntries;  // entries on enabled bodies that moved in this step
+    std::vector<Collider2D*> _remade;                // entries whose own-test box was made again this step
     bool _listsDirty = true;
     std::uint64_t _steps = 0;
     std::vector<TriggerPair> _ownPairs;  // overlaps found by the own test, after the last step

@@ -134,7 +134,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D& rb) {
     UpdateMass(rb);
     _listsDirty = true;
     for (Collider2D* c : _colliders)
-        if (c->_body == &rb) c->_overlapDirty = true;
+        if (c->_body == &rb) MarkOverlapDirty(*c);
     if (rb._body && std::find(_retyped.begin(), _retyped.end(), rb._body) == _retyped.end())
         _retyped.push_back(rb._body);
 }
@@ -143,7 +143,7 @@ void PhysicsWorld2D::BodyTeleported(Rigidbody2D& rb) { rb._movedStep = _steps + 
 
 void PhysicsWorld2D::BodyEnabledChanged(Rigidbody2D& rb) {
     for (Collider2D* c : _colliders)
-        if (c->_body == &rb) c->_overlapDirty = true;
+        if (c->_body == &rb) MarkOverlapDirty(*c);
 }
 
 // ---- colliders ----
@@ -218,24 +218,6 @@ void PhysicsWorld2D::SetShapeKey(Collider2D& c, Vector2 lc, Vector2 ls) {
     c._keyStamp = Transform::StampNow();
 }
 
-// True when nothing its fixture was built from can have changed: its own fields and layer, the
-// places of the transforms between it and its body, and the scales of those and all above.
-bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
-    if (c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce) return false;
-    const SceneObject& o = c.Owner();
-    if (o.Layer() != c._builtLayer) return false;
-    const std::uint64_t built = c._keyStamp;
-    const SceneObject* bodyObject = c._body ? &c._body->Owner() : &o;
-    const Transform* t = &o.GetTransform();
-    for (; t && &t->Owner() != bodyObject; t = t->Parent())
-        if (t->ScaleStamp() > built || t->PlaceStamp() > built) return false;
-    for (; t; t = t->Parent())
-        if (t->ScaleStamp() > built) return false;
-    Vector2 lc, ls;
-    c.LocalBox(lc, ls);
-    return lc == c._keyCenter && ls == c._keySize;
-}
-
 void PhysicsWorld2D::Attach(Collider2D& c) {
     if (c._fixture) return;
     Rigidbody2D* rb = FindBodyFor(c);
@@ -279,7 +261,7 @@ void PhysicsWorld2D::Attach(Collider2D& c) {
     c._builtFriction = c.Friction;
     c._builtBounce = c.Bounce;
     c._fixture = body->CreateFixture(&fd);
-    c._overlapDirty = true;
+    MarkOverlapDirty(c);
     _listsDirty = true;
     if (rb) UpdateMass(*rb);
 }
@@ -341,7 +323,7 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     SetShapeKey(c, lc, ls);
     if (!(pose == c._builtPose)) {
         c._builtPose = pose;
-        c._overlapDirty = true;
+        MarkOverlapDirty(c);
         static_cast<b2PolygonShape*>(f->GetShape())
             ->SetAsBox(pose.halfExtents.x, pose.halfExtents.y, ToB2(pose.center), pose.angle);
         if (c._body) UpdateMass(*c._body);
@@ -363,7 +345,7 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     }
     if (c.Owner().Layer() != c._builtLayer) {
         c._builtLayer = c.Owner().Layer();
-        c._overlapDirty = true;
+        MarkOverlapDirty(c);
         f->Refilter();
     }
 }

@@ -114,6 +114,11 @@ bool Inside(const b2AABB& inner, const b2AABB& outer) {
 }
 }  // namespace
 
+void PhysicsWorld2D::MarkOverlapDirty(Collider2D& c) {
+    c._overlapDirty = true;
+    _overlapDirtyAny = true;
+}
+
 b2AABB PhysicsWorld2D::NearBox(const Collider2D& c) {
     return {{c._nearMin.x, c._nearMin.y}, {c._nearMax.x, c._nearMax.y}};
 }
@@ -139,7 +144,7 @@ void PhysicsWorld2D::KinematicOverlaps() {
             if (trig != c->_trigRole || kin != c->_kinRole) {
                 c->_trigRole = trig;
                 c->_kinRole = kin;
-                c->_overlapDirty = true;
+                MarkOverlapDirty(*c);
                 std::erase_if(_ownPairs, [c](const TriggerPair& p) { return p.a == c || p.b == c; });
             }
             if (!trig && !kin) continue;
@@ -149,18 +154,22 @@ void PhysicsWorld2D::KinematicOverlaps() {
         }
         const bool needed = triggers && kinematic;
         if (needed && !_ownTestNeeded)  // nothing was followed meanwhile
-            for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = true;
+            for (const OverlapEntry& e : _entries) MarkOverlapDirty(*e.collider);
         _ownTestNeeded = needed;
     }
     if (!_ownTestNeeded) {
         _ownPairs.clear();
         return;
     }
+    // One pass over all entries; later ones go over those that moved (or changed) only.
     bool anyMoved = false;
+    _movedEntries.clear();
     for (const OverlapEntry& e : _entries) {
         Collider2D* c = e.collider;
-        c->_moved = c->_overlapDirty || *e.movedStep == _steps;
-        anyMoved = anyMoved || c->_moved;
+        c->_moved = (_overlapDirtyAny && c->_overlapDirty) || *e.movedStep == _steps;
+        if (!c->_moved) continue;
+        anyMoved = true;
+        if (e.body->IsEnabled()) _movedEntries.push_back(&e);
     }
     if (!anyMoved) {
         _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
@@ -169,12 +178,12 @@ void PhysicsWorld2D::KinematicOverlaps() {
 
     // New boxes for those that left theirs (or changed), then their neighbours from the broad phase.
     _remade.clear();
-    for (const OverlapEntry& e : _entries) {
-        Collider2D* c = e.collider;
-        if (!c->_moved || !e.body->IsEnabled()) continue;
-        const b2AABB& tight = e.fixture->GetAABB(0);
+    for (const OverlapEntry* e : _movedEntries) {
+        Collider2D* c = e->collider;
+        const b2AABB& tight = e->fixture->GetAABB(0);
         // Also remade when it shrank well inside: a neighbour search reaches twice the margin.
-        if (c->_overlapDirty || !Inside(tight, NearBox(*c)) || !Inside(NearBox(*c), Grown(tight, 2.0f * NearMargin))) {
+        if ((_overlapDirtyAny && c->_overlapDirty) || !Inside(tight, NearBox(*c)) ||
+            !Inside(NearBox(*c), Grown(tight, 2.0f * NearMargin))) {
             const b2AABB box = Grown(tight, NearMargin);
             c->_nearMin = {box.lowerBound.x, box.lowerBound.y};
             c->_nearMax = {box.upperBound.x, box.upperBound.y};
@@ -200,21 +209,23 @@ void PhysicsWorld2D::KinematicOverlaps() {
         // A neighbour's fixture lies within two margins of its own box.
         _world->QueryAABB(&query, Grown(NearBox(*c), 2.0f * NearMargin));
     }
-    for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = false;
+    if (_overlapDirtyAny) {
+        for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = false;
+        _overlapDirtyAny = false;
+    }
 
     _ownScratch.clear();
     for (const TriggerPair& p : _ownPairs)
         if (!p.a->_moved && !p.b->_moved) _ownScratch.push_back(p);
-    for (const OverlapEntry& e : _entries) {
-        Collider2D* c = e.collider;
-        if (!c->_moved || !e.body->IsEnabled()) continue;
-        const b2AABB& box = e.fixture->GetAABB(0);
+    for (const OverlapEntry* e : _movedEntries) {
+        Collider2D* c = e->collider;
+        const b2AABB& box = e->fixture->GetAABB(0);
         for (Collider2D* other : c->_near) {
             if (!((c->_trigRole && other->_kinRole) || (c->_kinRole && other->_trigRole))) continue;
             b2Fixture* f = other->_fixture;
             if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
             if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
-            if (ShapesOverlap(*e.fixture->GetShape(), e.body->GetTransform(), *f->GetShape(),
+            if (ShapesOverlap(*e->fixture->GetShape(), e->body->GetTransform(), *f->GetShape(),
                               f->GetBody()->GetTransform()))
                 _ownScratch.push_back(MakePair(c, other));
         }
