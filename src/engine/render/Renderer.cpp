@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Files.h"
@@ -49,6 +52,17 @@ struct WorldItem {
     int kind;  // 0 sprite, 1 line, 2 particles
     Component* item;
 };
+
+// A GL driver that rasterises on the CPU (Mesa's llvmpipe, as under Xvfb) allocates the frame's
+// binned commands, megabytes at phone resolution, and frees them when the frame is out. glibc hands
+// a freed heap top back to the system above a limit that starts at 128 KB and only rises after some
+// large block happens to be freed, so in some runs every frame faulted all those pages in again
+// (2 ms of the main thread at 1080 x 1920) and in others none did. A fixed limit keeps them.
+void KeepFreedHeapTop() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 
 Vector2 Rotate(Vector2 v, float degrees) {
     const float r = degrees * 3.14159265358979f / 180.0f;
@@ -288,6 +302,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     if (options.backend == RenderBackend::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         r->_sdl = SDL_CreateRenderer(r->_window, -1, flags);
+        if (r->_sdl) KeepFreedHeapTop();
         if (!r->_sdl) Log::Info(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
     }
     if (!r->_sdl) {

@@ -1,8 +1,12 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
@@ -110,6 +114,29 @@ TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowBackends, ::testing::Values(Case{"fixture", Fixture}, Case{"game", nullptr}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A GL driver that rasterises on the CPU (llvmpipe here) allocates each frame's binned commands, in
+// blocks of 64 KB, megabytes at phone resolution, and frees them when the frame is out. Those pages
+// stay with the process: handed back, each frame faulted them in again (2 ms of the main thread at
+// 1080 x 1920). glibc starts handing back anything above 128 KB.
+TEST(WindowHeap, AnAcceleratedRendererKeepsTheFreedHeapTop) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "glibc's heap only";
+#else
+    OffscreenVideo offscreen;
+    engine::LogCapture log;
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    engine::Window window;
+    window.Open({.width = 270, .height = 480, .pauseWhenInactive = false});
+    auto r = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
+    if (!r->IsAccelerated()) GTEST_SKIP() << "no accelerated renderer here";
+    std::vector<void*> blocks(128);
+    for (void*& b : blocks) b = std::malloc(64 * 1024);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    EXPECT_GE(mallinfo2().keepcost, blocks.size() * 64 * 1024 / 2) << "bytes kept at the heap's top";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+#endif
+}
 
 }  // namespace
 }  // namespace frogtest
