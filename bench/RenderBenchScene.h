@@ -162,6 +162,7 @@ struct Floor {
     SDL_Texture* fxTex = nullptr;
     SDL_Rect clip{};
     SDL_FRect view{};
+    bool covers = false;  // the view fills the whole output
     std::map<std::string, SDL_Texture*> cache;
     std::vector<SDL_Texture*> owned;
     TTF_Font* fonts[2][256] = {};
@@ -197,6 +198,7 @@ struct Floor {
         const engine::PixelRect v = engine::Screen::GameViewFor(w, h);
         view = {v.x, v.y, v.w, v.h};
         clip = {static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w), static_cast<int>(v.h)};
+        covers = v.x <= 0.0f && v.y <= 0.0f && v.x + v.w >= static_cast<float>(w) && v.y + v.h >= static_cast<float>(h);
         const float ppu = v.h / (2.0f * OrthoSize);
         auto toPx = [&](float x, float y) { return SDL_FPoint{v.x + v.w / 2 + x * ppu, v.y + v.h / 2 - y * ppu}; };
         for (const SpriteSpec& sp : Sprites()) {
@@ -274,12 +276,19 @@ struct Floor {
 
     void Frame() {
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderSetClipRect(r, &clip);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 48, 77, 120, 255);
-        SDL_RenderFillRectF(r, &view);
+        if (covers) {
+            // The view is the whole output: its colour is the clear, and nothing is filled twice.
+            SDL_SetRenderDrawColor(r, 48, 77, 120, 255);
+            SDL_RenderClear(r);
+            SDL_RenderSetClipRect(r, &clip);
+        } else {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            SDL_RenderSetClipRect(r, &clip);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, 48, 77, 120, 255);
+            SDL_RenderFillRectF(r, &view);
+        }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         for (const Draw& d : sprites) {
             SDL_SetTextureColorMod(d.tex, 255, 255, 255);

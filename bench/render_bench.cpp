@@ -7,7 +7,13 @@
 // Our renderer draws every call of every frame here (it would otherwise copy this scene, which stands
 // still, from its kept texture); that copy is measured as an informative line. The software window
 // backend is measured too, as an informative line.
-// Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better).
+// Window frames are wall time, and the rasteriser's threads and the X server share the machine, so
+// both sides run many short repetitions in random order, each as long in wall time as the other's,
+// and each with its own window on top: the two windows lie in the same place, and the X server
+// copies only what can be seen of a window, so the one below would present cheaper. Both sides
+// run in one process and so share its heap settings (see KeepFreedHeapTop in the renderer).
+// Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better), and the
+// main thread's CPU time of a window frame on both sides.
 //
 //   build/render_bench                                   # headless only without DISPLAY
 //   xvfb-run -a -s "-screen 0 1280x2048x24" build/render_bench
@@ -21,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +102,26 @@ struct Windowed {
         SDL_GetRendererOutputSize(floor.r, &w, &h);
         floor.Setup(w, h, GetOurs().Burst());
         floor.Frame();
+        SDL_SetWindowPosition(window.Handle(), 0, 0);
+        SDL_SetWindowPosition(floor.window, 0, 0);
+    }
+    // Puts one side's window over the other's and draws two frames there before the timing starts.
+    void OnTop(SDL_Window* which, const std::function<void()>& frame) {
+        SDL_RaiseWindow(which);
+        for (int i = 0; i < 2; ++i) {
+            PumpEvents();
+            frame();
+        }
+    }
+    void OursFrame() {
+        PumpEvents();
+        renderer->DrawFrame();
+        renderer->Present();
+    }
+    void FloorFrame() {
+        PumpEvents();
+        floor.Frame();
+        SDL_RenderPresent(floor.r);
     }
     void PumpEvents() {
         SDL_Event e;
@@ -115,30 +142,21 @@ Windowed& GetWindowed(engine::RenderBackend b) {
 
 void BM_WindowOurs(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
-    for (auto _ : state) {
-        w.PumpEvents();
-        w.renderer->DrawFrame();
-        w.renderer->Present();
-    }
+    w.OnTop(w.window.Handle(), [&] { w.OursFrame(); });
+    for (auto _ : state) w.OursFrame();
 }
 // The frame that stood still: copied from the kept texture.
 void BM_WindowKept(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
     w.renderer->SetKeepStillPart(true);
-    for (auto _ : state) {
-        w.PumpEvents();
-        w.renderer->DrawFrame();
-        w.renderer->Present();
-    }
+    w.OnTop(w.window.Handle(), [&] { w.OursFrame(); });
+    for (auto _ : state) w.OursFrame();
     w.renderer->SetKeepStillPart(false);
 }
 void BM_WindowFloor(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
-    for (auto _ : state) {
-        w.PumpEvents();
-        w.floor.Frame();
-        SDL_RenderPresent(w.floor.r);
-    }
+    w.OnTop(w.floor.window, [&] { w.FloorFrame(); });
+    for (auto _ : state) w.FloorFrame();
 }
 
 }  // namespace
@@ -159,24 +177,20 @@ int main(int argc, char** argv) {
         ->MinTime(0.3)
         ->Repetitions(reps);
     if (window) {
-        for (auto [name, b] : {std::pair{"render.window", engine::RenderBackend::Accelerated},
-                               std::pair{"render.window.software", engine::RenderBackend::Software}}) {
-            std::string ours = name, floor = name;
-            ours.append(".ours");
-            floor.append(".floor");
-            benchmark::RegisterBenchmark(ours.c_str(), BM_WindowOurs, b)
+        // The compared pair: many short repetitions, so that a busy moment of the machine falls on
+        // both sides alike; the informative lines fewer.
+        auto add = [](const std::string& name, auto fn, engine::RenderBackend b, int repetitions) {
+            benchmark::RegisterBenchmark(name.c_str(), fn, b)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.3)
-                ->Repetitions(reps);
-            benchmark::RegisterBenchmark(floor.c_str(), BM_WindowFloor, b)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.3)
-                ->Repetitions(reps);
-        }
-        benchmark::RegisterBenchmark("render.window.kept", BM_WindowKept, engine::RenderBackend::Accelerated)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.3)
-            ->Repetitions(reps);
+                ->UseRealTime()
+                ->MinTime(0.1)
+                ->Repetitions(repetitions);
+        };
+        add("render.window.ours", BM_WindowOurs, engine::RenderBackend::Accelerated, 31);
+        add("render.window.floor", BM_WindowFloor, engine::RenderBackend::Accelerated, 31);
+        add("render.window.software.ours", BM_WindowOurs, engine::RenderBackend::Software, reps);
+        add("render.window.software.floor", BM_WindowFloor, engine::RenderBackend::Software, reps);
+        add("render.window.kept", BM_WindowKept, engine::RenderBackend::Accelerated, reps);
     } else {
         std::fprintf(stderr,
                      "render_bench: no DISPLAY, so render.window.sdl is skipped "
@@ -189,6 +203,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
     reporter.PrintRatio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
     reporter.PrintRatio("render.window.sdl", "render.window.ours", "render.window.floor");
+    if (auto a = reporter.cpuMedians.find("render.window.ours"), b = reporter.cpuMedians.find("render.window.floor");
+        a != reporter.cpuMedians.end() && b != reporter.cpuMedians.end())
+        std::printf("# main thread's CPU time of a window frame: ours %.3f ms, floor %.3f ms\n", a->second, b->second);
     if (auto a = reporter.medians.find("render.window.software.ours"),
         b = reporter.medians.find("render.window.software.floor");
         a != reporter.medians.end() && b != reporter.medians.end())
