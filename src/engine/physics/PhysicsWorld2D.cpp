@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
+#include <cstring>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/SceneObject.h"
@@ -126,11 +128,24 @@ void PhysicsWorld2D::Simulate(float dt) {
     CollectTriggerPairs();
 }
 
+namespace {
+// Same bits: any change (even to -0) counts, so that the refresh, not this test, decides whether
+// the shape changes.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 // True when nothing its fixture was built from can have changed: its own fields and layer, the
 // places of the transforms between it and its body, and the scales of those and all above.
-// (Here, beside the step that asks it of every collider, so that it is inlined there.)
-bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
-    if (c.IsTrigger != c._builtTrigger || c.Friction != c._builtFriction || c.Bounce != c._builtBounce) return false;
+// (Here, beside the step that asks it of every collider each step, so that it is inlined there.)
+inline bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
+    Vector2 lc, ls;
+    c.LocalBox(lc, ls);
+    if (c.IsTrigger != c._builtTrigger || !SameBits(c.Friction, c._builtFriction) ||
+        !SameBits(c.Bounce, c._builtBounce) || !SameBits(lc, c._keyCenter) || !SameBits(ls, c._keySize))
+        return false;
     const SceneObject& o = c.Owner();
     if (o.Layer() != c._builtLayer) return false;
     const std::uint64_t built = c._keyStamp;
@@ -140,10 +155,7 @@ bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
         if (t->ScaleStamp() > built || t->PlaceStamp() > built) return false;
     for (; t; t = t->Parent())
         if (t->ScaleStamp() > built) return false;
-    Vector2 lc, ls;
-    c.LocalBox(lc, ls);
-    // Exactly: a change within Vector2's tolerance refreshes once, and the refresh decides.
-    return lc.x == c._keyCenter.x && lc.y == c._keyCenter.y && ls.x == c._keySize.x && ls.y == c._keySize.y;
+    return true;
 }
 
 void PhysicsWorld2D::SyncIn() {
