@@ -98,6 +98,7 @@ protected:
     Vector2 _nearMin{}, _nearMax{};  // its fixture's box and a margin
     std::vector<Collider2D*> _near;  // the other side's entries whose boxes meet this one's
     std::uint64_t _ownMovedStep = 0;
+    std::uint32_t _entryIndex = 0;  // its entry, while it has a part in the test
 };
 
 // A box, sized in local units and scaled by its transform's world scale (followed at every step

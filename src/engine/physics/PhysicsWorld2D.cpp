@@ -175,7 +175,7 @@ void PhysicsWorld2D::SyncIn() {
             }
             rb->_syncPos = p;
             rb->_syncRot = r;
-            rb->_movedStep = _steps;
+            MarkMoved(*rb, _steps);
         }
     }
     for (Collider2D* c : _colliders) {
@@ -191,6 +191,7 @@ void PhysicsWorld2D::SyncIn() {
                 c->_ownBody->SetTransform({p.x, p.y}, r * math::Deg2Rad);
                 c->_ownSyncPos = p;
                 c->_ownSyncRot = r;
+                if (c->_ownMovedStep != _steps) _movedOwn.push_back(c);
                 c->_ownMovedStep = _steps;
                 for (b2ContactEdge* e = c->_ownBody->GetContactList(); e; e = e->next) e->other->SetAwake(true);
             }
@@ -251,7 +252,13 @@ void PhysicsWorld2D::WriteBack(Rigidbody2D& rb, Vector2 pos, float rot) {
     }
     rb._syncPos = WorldPosition(t);
     rb._syncRot = WorldRotation(t);
-    rb._movedStep = _steps;
+    MarkMoved(rb, _steps);
+}
+
+void PhysicsWorld2D::MarkMoved(Rigidbody2D& rb, std::uint64_t step) {
+    if (rb._movedStep == step) return;
+    rb._movedStep = step;
+    _movedBodies.push_back(&rb);
 }
 
 bool PhysicsWorld2D::IsStatic(const Rigidbody2D& rb) {

@@ -97,6 +97,7 @@ private:
     void Forget(Collider2D& collider);
     static TriggerPair MakePair(Collider2D* x, Collider2D* y);
     void MarkOverlapDirty(Collider2D& c);
+    void MarkMoved(Rigidbody2D& body, std::uint64_t step);
     static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static bool BuiltFromSame(const Collider2D& c);
     static b2AABB NearBox(const Collider2D& c);
@@ -122,14 +123,19 @@ private:
         Collider2D* collider;
         b2Fixture* fixture;
         b2Body* body;
-        const std::uint64_t* movedStep;  // the step its body last moved in
     };
+    void MarkEntryMoved(const OverlapEntry& e, bool& anyMoved);
     // Trigger areas on kinematic and static bodies, and colliders on kinematic bodies.
     std::vector<OverlapEntry> _entries;
     bool _ownTestNeeded = false;                     // both kinds are there
     bool _overlapDirtyAny = true;                    // some collider may be marked changed since the last test
     std::vector<const OverlapEntry*> _movedEntries;  // entries on enabled bodies that moved in this step
-    std::vector<Collider2D*> _remade;                // entries whose own-test box was made again this step
+    // What moved since the last test, as it moved, so that the test need not look at every entry:
+    // bodies, and the own static bodies of colliders; and the colliders it marked moved last time.
+    std::vector<Rigidbody2D*> _movedBodies;
+    std::vector<Collider2D*> _movedOwn;
+    std::vector<Collider2D*> _markedMoved;
+    std::vector<Collider2D*> _remade;  // entries whose own-test box was made again this step
     bool _listsDirty = true;
     std::uint64_t _steps = 0;
     std::vector<TriggerPair> _ownPairs;  // overlaps found by the own test, after the last step

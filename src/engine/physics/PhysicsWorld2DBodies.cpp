@@ -101,6 +101,7 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
     rb._world = nullptr;
     rb._hasMoveTarget = false;
     std::erase(_bodies, &rb);
+    std::erase(_movedBodies, &rb);
     // Colliders that stay find the next body up, or become static.
     for (Collider2D* c : moved) {
         bool going = false;
@@ -139,7 +140,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D& rb) {
         _retyped.push_back(rb._body);
 }
 
-void PhysicsWorld2D::BodyTeleported(Rigidbody2D& rb) { rb._movedStep = _steps + 1; }
+void PhysicsWorld2D::BodyTeleported(Rigidbody2D& rb) { MarkMoved(rb, _steps + 1); }
 
 void PhysicsWorld2D::BodyEnabledChanged(Rigidbody2D& rb) {
     for (Collider2D* c : _colliders)
@@ -282,6 +283,9 @@ void PhysicsWorld2D::Forget(Collider2D& c) {
     for (Collider2D* other : _colliders) std::erase(other->_near, &c);
     c._near.clear();
     c._trigRole = c._kinRole = false;  // found again when it comes back
+    c._moved = false;
+    std::erase(_movedOwn, &c);
+    std::erase(_markedMoved, &c);
     _listsDirty = true;
 }
 

@@ -72,6 +72,8 @@ void PhysicsWorld2D::CollectTriggerPairs() {
         if (a && b) _triggerScratch.push_back(MakePair(a, b));
     }
     KinematicOverlaps();
+    _movedBodies.clear();
+    _movedOwn.clear();
     // A body that changed its type lost its Box2D contacts, and gets new ones only a step later:
     // its overlaps that go on are no leaving and entering again.
     if (!_retyped.empty()) {
@@ -114,6 +116,15 @@ bool Inside(const b2AABB& inner, const b2AABB& outer) {
 }
 }  // namespace
 
+void PhysicsWorld2D::MarkEntryMoved(const OverlapEntry& e, bool& anyMoved) {
+    Collider2D* c = e.collider;
+    if (c->_moved) return;
+    c->_moved = true;
+    _markedMoved.push_back(c);
+    anyMoved = true;
+    if (e.body->IsEnabled()) _movedEntries.push_back(&e);
+}
+
 void PhysicsWorld2D::MarkOverlapDirty(Collider2D& c) {
     c._overlapDirty = true;
     _overlapDirtyAny = true;
@@ -150,7 +161,21 @@ void PhysicsWorld2D::KinematicOverlaps() {
             if (!trig && !kin) continue;
             triggers = triggers || trig;
             kinematic = kinematic || kin;
-            _entries.push_back({c, c->_fixture, body, c->_body ? &c->_body->_movedStep : &c->_ownMovedStep});
+            _entries.push_back({c, c->_fixture, body});
+        }
+        // The entries of one body side by side, so that a body that moved names its own.
+        std::stable_sort(_entries.begin(), _entries.end(), [](const OverlapEntry& x, const OverlapEntry& y) {
+            return (x.collider->_body ? x.collider->_body->_serial : 0) <
+                   (y.collider->_body ? y.collider->_body->_serial : 0);
+        });
+        for (Rigidbody2D* rb : _bodies) rb->_entryCount = 0;
+        for (std::uint32_t i = 0; i < _entries.size(); ++i) {
+            Collider2D* c = _entries[i].collider;
+            c->_entryIndex = i;
+            if (Rigidbody2D* rb = c->_body) {
+                if (rb->_entryCount == 0) rb->_entryFirst = i;
+                ++rb->_entryCount;
+            }
         }
         const bool needed = triggers && kinematic;
         if (needed && !_ownTestNeeded)  // nothing was followed meanwhile
@@ -161,16 +186,21 @@ void PhysicsWorld2D::KinematicOverlaps() {
         _ownPairs.clear();
         return;
     }
-    // One pass over all entries; later ones go over those that moved (or changed) only.
+    // The entries that moved (or changed) in this step, from what moved: the rest is not looked at.
     bool anyMoved = false;
     _movedEntries.clear();
-    for (const OverlapEntry& e : _entries) {
-        Collider2D* c = e.collider;
-        c->_moved = (_overlapDirtyAny && c->_overlapDirty) || *e.movedStep == _steps;
-        if (!c->_moved) continue;
-        anyMoved = true;
-        if (e.body->IsEnabled()) _movedEntries.push_back(&e);
-    }
+    for (Collider2D* c : _markedMoved) c->_moved = false;
+    _markedMoved.clear();
+    if (_overlapDirtyAny)
+        for (const OverlapEntry& e : _entries)
+            if (e.collider->_overlapDirty) MarkEntryMoved(e, anyMoved);
+    for (Rigidbody2D* rb : _movedBodies)
+        if (rb->_movedStep == _steps)
+            for (std::uint32_t i = rb->_entryFirst; i < rb->_entryFirst + rb->_entryCount; ++i)
+                MarkEntryMoved(_entries[i], anyMoved);
+    for (Collider2D* c : _movedOwn)
+        if (c->_ownMovedStep == _steps && (c->_trigRole || c->_kinRole))
+            MarkEntryMoved(_entries[c->_entryIndex], anyMoved);
     if (!anyMoved) {
         _triggerScratch.insert(_triggerScratch.end(), _ownPairs.begin(), _ownPairs.end());
         return;

@@ -92,6 +92,9 @@ private:
     float _angularBeforeMove = 0.0f;
     std::uint64_t _serial = 0;
     std::uint64_t _movedStep = 0;  // the world's step in which the body last moved
+    // Its colliders' entries in the world's own overlap test: a range of them.
+    std::uint32_t _entryFirst = 0;
+    std::uint32_t _entryCount = 0;
 };
 
 }  // namespace engine
