@@ -104,6 +104,8 @@ namespace {
 // How far an own-test box reaches beyond its fixture's box, so that a body moving a little keeps
 // its neighbours without asking the broad phase again (world units).
 constexpr float NearMargin = 0.5f;
+// Up to this many entries, a remade box finds its neighbours by a look at each entry.
+constexpr std::size_t ScanLimit = 64;
 
 bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
     return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
@@ -220,24 +222,36 @@ void PhysicsWorld2D::KinematicOverlaps() {
             _remade.push_back(c);
         }
     }
+    // Its neighbours are the entries of the other part whose boxes meet its own. Among the few
+    // entries of a game's scene a look at each costs less than a broad-phase search; with many,
+    // the broad phase finds them (a neighbour's fixture lies within two margins of its own box).
+    auto meet = [](Collider2D* self, Collider2D* other) {
+        const bool pairs = (self->_trigRole && other->_kinRole) || (self->_kinRole && other->_trigRole);
+        if (!pairs || !BoxesMeet(NearBox(*self), NearBox(*other))) return;
+        self->_near.push_back(other);
+        if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end())
+            other->_near.push_back(self);
+    };
     struct Query : b2QueryCallback {
         Collider2D* self = nullptr;
+        decltype(meet)* meets = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* other = ColliderOf(f);
-            if (!other || other == self || f->GetBody() == self->_fixture->GetBody()) return true;
-            const bool pairs = (self->_trigRole && other->_kinRole) || (self->_kinRole && other->_trigRole);
-            if (!pairs || !BoxesMeet(NearBox(*self), NearBox(*other))) return true;
-            self->_near.push_back(other);
-            if (std::find(other->_near.begin(), other->_near.end(), self) == other->_near.end())
-                other->_near.push_back(self);
+            if (other && other != self && f->GetBody() != self->_fixture->GetBody()) (*meets)(self, other);
             return true;
         }
     } query;
+    query.meets = &meet;
     for (Collider2D* c : _remade) {
         c->_near.clear();
-        query.self = c;
-        // A neighbour's fixture lies within two margins of its own box.
-        _world->QueryAABB(&query, Grown(NearBox(*c), 2.0f * NearMargin));
+        if (_entries.size() <= ScanLimit) {
+            const b2Body* body = c->_fixture->GetBody();
+            for (const OverlapEntry& e : _entries)
+                if (e.collider != c && e.body != body) meet(c, e.collider);
+        } else {
+            query.self = c;
+            _world->QueryAABB(&query, Grown(NearBox(*c), 2.0f * NearMargin));
+        }
     }
     if (_overlapDirtyAny) {
         for (const OverlapEntry& e : _entries) e.collider->_overlapDirty = false;

@@ -184,7 +184,8 @@ TEST_F(ContactTest, HandlersThatRemoveCollidersLeaveNoStaleReports) {
 
 // The own overlap test for kinematic bodies keeps each side's neighbours between steps: whatever
 // moves how fast, in small steps or by jumps, through its body or its transform, each step
-// reports the frog inside the area exactly when the two boxes overlap.
+// reports the frog inside the area exactly when the two boxes overlap. Alone, and in a crowd of
+// far areas, where the neighbours come from the broad phase instead of a look at each.
 TEST_F(ContactTest, KinematicOverlapsFollowEveryKindOfMove) {
     struct Case {
         const char* what;
@@ -224,27 +225,33 @@ TEST_F(ContactTest, KinematicOverlapsFollowEveryKindOfMove) {
         a.SetActive(i % 10 < 5);
          }},
         };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Load("[" + BodyBox("frog", -4, 0, 0.5f, 0.5f, "Kinematic") + ", " +
-             BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) + "]");
-        Rigidbody2D& frog = Body("frog");
-        SceneObject& area = Obj("area");
-        for (int i = 0; i < c.steps; ++i) {
-            c.move(frog, area, i);
-            Steps(1);
-            const std::uint64_t step = Time::FixedStepCount();
-            bool reported = false;
-            for (const auto& e : Log("frog").entries)
-                reported |= e.step == step && e.other == "area" && (e.kind == "enter" || e.kind == "stay");
-            const Bounds2D fb = Box("frog").GetBounds(), ab = Box("area").GetBounds();
-            const float gapX = std::fabs(fb.center.x - ab.center.x) - (fb.size.x + ab.size.x) * 0.5f;
-            const float gapY = std::fabs(fb.center.y - ab.center.y) - (fb.size.y + ab.size.y) * 0.5f;
-            const float apart = std::max(gapX, gapY);  // > 0: a gap between them; < 0: overlapping
-            if (std::fabs(apart) < 0.05f) continue;    // touching: Box2D's skin decides
-            const bool inside = apart < 0.0f && area.ActiveInHierarchy();
-            EXPECT_EQ(reported, inside) << "step " << i << ", frog at " << frog.Position().x << ", area at "
-                                        << area.GetTransform().Position().x << ", gap " << apart;
+    for (const int crowd : {0, 80})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (crowd ? ", in a crowd" : ""));
+            std::string far;
+            for (int k = 0; k < crowd; ++k)
+                far += ", " + BodyBox("far" + std::to_string(k), 3.0f * static_cast<float>(k % 10),
+                                      50.0f + 3.0f * static_cast<float>(k / 10), 1, 1, k % 2 ? "Kinematic" : "", "",
+                                      Trigger, "", false);
+            Load("[" + BodyBox("frog", -4, 0, 0.5f, 0.5f, "Kinematic") + ", " +
+                 BodyBox("area", 0, 0, 2, 2, c.areaType, "", Trigger) + far + "]");
+            Rigidbody2D& frog = Body("frog");
+            SceneObject& area = Obj("area");
+            for (int i = 0; i < c.steps; ++i) {
+                c.move(frog, area, i);
+                Steps(1);
+                const std::uint64_t step = Time::FixedStepCount();
+                bool reported = false;
+                for (const auto& e : Log("frog").entries)
+                    reported |= e.step == step && e.other == "area" && (e.kind == "enter" || e.kind == "stay");
+                const Bounds2D fb = Box("frog").GetBounds(), ab = Box("area").GetBounds();
+                const float gapX = std::fabs(fb.center.x - ab.center.x) - (fb.size.x + ab.size.x) * 0.5f;
+                const float gapY = std::fabs(fb.center.y - ab.center.y) - (fb.size.y + ab.size.y) * 0.5f;
+                const float apart = std::max(gapX, gapY);  // > 0: a gap between them; < 0: overlapping
+                if (std::fabs(apart) < 0.05f) continue;    // touching: Box2D's skin decides
+                const bool inside = apart < 0.0f && area.ActiveInHierarchy();
+                EXPECT_EQ(reported, inside) << "step " << i << ", frog at " << frog.Position().x << ", area at "
+                                            << area.GetTransform().Position().x << ", gap " << apart;
+            }
         }
-    }
 }
