@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         slept += Clock(CLOCK_MONOTONIC) - from;
     });
     std::FILE* trace = tracePath ? std::fopen(tracePath, "w") : nullptr;
-    if (trace) std::fprintf(trace, "t phase interval_ms work_ms cpu_ms calls kept reused textures\n");
+    if (trace) std::fprintf(trace, "t phase interval_ms work_ms cpu_ms calls kept reused textures hidden\n");
     Phase seen = Phases;
     double heldSince = -1.0;  // the bot is off while a menu or a panel is held
     double loadedAt = start;
@@ -158,11 +158,11 @@ int main(int argc, char** argv) {
         s[counted].work.push_back(now - last - slept);
         s[counted].reused += renderer->FramesReused() - reusedBefore;
         if (trace)
-            std::fprintf(trace, "%.3f %s %.2f %.2f %.2f %zu %zu %d %llu\n", now - start, Names[counted],
+            std::fprintf(trace, "%.3f %s %.2f %.2f %.2f %zu %zu %d %llu %zu\n", now - start, Names[counted],
                          (now - last) * 1e3, (now - last - slept) * 1e3, (cpu - lastCpu) * 1e3,
                          renderer->CallsInFrame(), renderer->CallsKept(),
                          renderer->FramesReused() != reusedBefore ? 1 : 0,
-                         static_cast<unsigned long long>(renderer->TexturesMade()));
+                         static_cast<unsigned long long>(renderer->TexturesMade()), renderer->CallsHidden());
         slept = 0.0;
         s[counted].cpu += cpu - lastCpu;
         s[counted].wall += now - last;

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -57,6 +58,25 @@ void DrawList::Copy(const TextureView& texture, const SDL_Rect* source, const SD
     c.flip = flip;
     c.color = color;
     c.blend = texture.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // At full alpha an opaque part of the texture paints over what is under it. A pixel and a
+    // texel in from its edge, so that smoothing between texels never reaches past it.
+    const SDL_Rect solid = texture.opaque ? SDL_Rect{0, 0, texture.width, texture.height} : texture.solid;
+    if (color.a == 255 && angle == 0.0 && flip == SDL_FLIP_NONE && !source && solid.w > 0 && solid.h > 0 &&
+        texture.width > 0 && texture.height > 0) {
+        const float sx = dest.w / static_cast<float>(texture.width), sy = dest.h / static_cast<float>(texture.height);
+        const float mx = std::max(sx, 1.0f) + 1.0f, my = std::max(sy, 1.0f) + 1.0f;
+        int x0 = static_cast<int>(std::ceil(dest.x + static_cast<float>(solid.x) * sx + mx));
+        int y0 = static_cast<int>(std::ceil(dest.y + static_cast<float>(solid.y) * sy + my));
+        int x1 = static_cast<int>(std::floor(dest.x + static_cast<float>(solid.x + solid.w) * sx - mx));
+        int y1 = static_cast<int>(std::floor(dest.y + static_cast<float>(solid.y + solid.h) * sy - my));
+        if (_clipped) {
+            x0 = std::max(x0, _clip.x);
+            y0 = std::max(y0, _clip.y);
+            x1 = std::min(x1, _clip.x + _clip.w);
+            y1 = std::min(y1, _clip.y + _clip.h);
+        }
+        if (x1 > x0 && y1 > y0) c.cover = {x0, y0, x1 - x0, y1 - y0};
+    }
 }
 
 void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -146,37 +166,119 @@ void DrawList::Play(SDL_Renderer* r, std::size_t from, std::size_t to) const {
             clip = c.clip;
             first = false;
         }
-        switch (c.kind) {
-            case DrawCommand::Kind::Clear:
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderClear(r);
-                break;
-            case DrawCommand::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(r, c.blend);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(r, &c.dest);
-                break;
-            case DrawCommand::Kind::Copy:
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
-                    SDL_RenderCopyF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest);
-                else
-                    SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle, nullptr,
-                                      c.flip);
-                break;
-            case DrawCommand::Kind::Geometry:
-                if (c.texture) {
-                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(c.texture, 255);
-                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-                }
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(r, c.texture, &_vertices[c.firstVertex], static_cast<int>(c.vertexCount),
-                                   &_indices[c.firstIndex], static_cast<int>(c.indexCount));
-                break;
+        PlayOne(r, c);
+    }
+}
+
+namespace {
+// Pieces of a call reaching this far into a hole are drawn around it; a call that only grazes it
+// is drawn whole, which costs less than more calls.
+constexpr long long CutArea = 128 * 128;
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    return SDL_IntersectRect(&a, &b, &out) ? out : SDL_Rect{};
+}
+}  // namespace
+
+SDL_Rect DrawList::Footprint(const DrawCommand& c, int width, int height) const {
+    float x0 = c.dest.x, y0 = c.dest.y, x1 = c.dest.x + c.dest.w, y1 = c.dest.y + c.dest.h;
+    if (c.kind == DrawCommand::Kind::Copy && c.angle != 0.0) {
+        // Turned about its centre.
+        const double t = c.angle * M_PI / 180.0;
+        const float cs = static_cast<float>(std::fabs(std::cos(t))), sn = static_cast<float>(std::fabs(std::sin(t)));
+        const float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
+        const float hw = 0.5f * (c.dest.w * cs + c.dest.h * sn), hh = 0.5f * (c.dest.w * sn + c.dest.h * cs);
+        x0 = cx - hw;
+        x1 = cx + hw;
+        y0 = cy - hh;
+        y1 = cy + hh;
+    }
+    const int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;
+    const int ix1 = static_cast<int>(std::ceil(x1)) + 2, iy1 = static_cast<int>(std::ceil(y1)) + 2;
+    SDL_Rect box = Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, {0, 0, width, height});
+    if (c.clipped) box = Intersect(box, c.clip);
+    return box;
+}
+
+std::size_t DrawList::Play(SDL_Renderer* r, std::size_t from, std::size_t to, const SDL_Rect& hole) const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(r, &width, &height);
+    std::size_t changed = 0;
+    std::size_t run = from;  // start of the calls not yet made as they are
+    for (std::size_t i = from; i < std::min(to, Size()); ++i) {
+        const DrawCommand& c = _commands[i];
+        if (c.kind == DrawCommand::Kind::Clear) continue;  // a clear fills everything, clip or not
+        const SDL_Rect box = Footprint(c, width, height);
+        const SDL_Rect inside = Intersect(box, hole);
+        const long long area = static_cast<long long>(inside.w) * inside.h;
+        const bool whole = area > 0 && area == static_cast<long long>(box.w) * box.h;
+        if (!whole && area < CutArea) continue;
+        Play(r, run, i);
+        run = i + 1;
+        ++changed;
+        if (whole) continue;
+        ForPiecesAround(box, hole, [&](const SDL_Rect& piece) {
+            SDL_RenderSetClipRect(r, &piece);
+            PlayOne(r, c);
+        });
+    }
+    Play(r, run, to);
+    return changed;
+}
+
+std::size_t DrawList::Occluder(std::size_t from, std::size_t to, int width, int height) const {
+    // The one that hides the most of what the calls before it would draw (the sky's opaque copy
+    // covers much, but nothing of note comes before it).
+    std::size_t best = to;
+    long long bestHidden = CutArea;
+    for (std::size_t j = from; j < std::min(to, Size()); ++j) {
+        const SDL_Rect& cover = _commands[j].cover;
+        if (static_cast<long long>(cover.w) * cover.h < CutArea) continue;
+        long long hidden = 0;
+        for (std::size_t i = 0; i < j; ++i) {
+            if (_commands[i].kind == DrawCommand::Kind::Clear) continue;
+            const SDL_Rect in = Intersect(Footprint(_commands[i], width, height), cover);
+            hidden += static_cast<long long>(in.w) * in.h;
         }
+        if (hidden >= bestHidden) {
+            best = j;
+            bestHidden = hidden;
+        }
+    }
+    return best;
+}
+
+void DrawList::PlayOne(SDL_Renderer* r, const DrawCommand& c) const {
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(r);
+            break;
+        case DrawCommand::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(r, &c.dest);
+            break;
+        case DrawCommand::Kind::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest);
+            else
+                SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle, nullptr, c.flip);
+            break;
+        case DrawCommand::Kind::Geometry:
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+            }
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, c.texture, &_vertices[c.firstVertex], static_cast<int>(c.vertexCount),
+                               &_indices[c.firstIndex], static_cast<int>(c.indexCount));
+            break;
     }
 }
 

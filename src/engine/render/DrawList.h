@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ struct DrawCommand {
     SDL_Texture* texture = nullptr;
     std::uint64_t textureId = 0;  // tells a new texture from an old one made at the same address
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    SDL_Rect cover{};  // target pixels this call paints over whole, whatever was under them (or empty)
 };
 
 // The draw calls of one frame, recorded instead of made at once, so that a frame can be compared with
@@ -67,9 +69,32 @@ public:
 
     // Makes the calls of commands [from, to) on the renderer's current target.
     void Play(SDL_Renderer* renderer, std::size_t from, std::size_t to) const;
+    // The same, leaving out what they would draw inside hole (target pixels a later call paints over):
+    // a call wholly inside is not made, one that reaches far into it is made around it. Gives the
+    // count of calls left out or cut.
+    std::size_t Play(SDL_Renderer* renderer, std::size_t from, std::size_t to, const SDL_Rect& hole) const;
+    // The command in [from, to) whose cover hides the most of the commands before it on a target of
+    // this size, or to when none hides enough to be worth it.
+    std::size_t Occluder(std::size_t from, std::size_t to, int targetWidth, int targetHeight) const;
+
+    // Calls fn(piece) for up to four rectangles that make up r less hole.
+    template <class F>
+    static void ForPiecesAround(const SDL_Rect& r, const SDL_Rect& hole, F fn) {
+        const int x1 = r.x + r.w, y1 = r.y + r.h, hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+        const int top = std::clamp(hole.y, r.y, y1), bottom = std::clamp(hy1, r.y, y1);
+        if (top > r.y) fn(SDL_Rect{r.x, r.y, r.w, top - r.y});
+        if (y1 > bottom) fn(SDL_Rect{r.x, bottom, r.w, y1 - bottom});
+        if (bottom <= top) return;
+        const int left = std::clamp(hole.x, r.x, x1), right = std::clamp(hx1, r.x, x1);
+        if (left > r.x) fn(SDL_Rect{r.x, top, left - r.x, bottom - top});
+        if (x1 > right) fn(SDL_Rect{right, top, x1 - right, bottom - top});
+    }
 
 private:
     bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
+    void PlayOne(SDL_Renderer* r, const DrawCommand& c) const;
+    // Target pixels the command can touch: its box (turned, for a turned copy) and a pixel around.
+    SDL_Rect Footprint(const DrawCommand& c, int targetWidth, int targetHeight) const;
     DrawCommand& Add(DrawCommand::Kind kind);
 
     std::vector<DrawCommand> _commands;

@@ -67,6 +67,7 @@ bool FrameCache::Keep(std::size_t from, std::size_t to, int width, int height) {
 
 void FrameCache::Draw(int width, int height) {
     _shown = 0;
+    _hidden = 0;
     if (!_enabled || _failed) {
         _frame.Play(_renderer, 0, _frame.Size());
         std::swap(_frame, _last);
@@ -82,12 +83,29 @@ void FrameCache::Draw(int width, int height) {
                _frame.Area(still, width, height) >= KeepArea * static_cast<double>(width) * height) {
         if (Keep(0, still, width, height)) kept = still;
     }
+    // What an opaque picture drawn later (a panel at full alpha) paints over is not drawn under it.
+    const std::size_t over = _frame.Occluder(kept, _frame.Size(), width, height);
+    const SDL_Rect hole = over < _frame.Size() ? _frame[over].cover : SDL_Rect{};
+    _hidden = 0;
     if (kept > 0) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+        if (hole.w > 0) {
+            DrawList::ForPiecesAround(SDL_Rect{0, 0, width, height}, hole, [&](const SDL_Rect& piece) {
+                SDL_RenderSetClipRect(_renderer, &piece);
+                SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+            });
+            ++_hidden;
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+        }
         _shown = kept;
     }
-    _frame.Play(_renderer, kept, _frame.Size());
+    if (hole.w > 0) {
+        _hidden += _frame.Play(_renderer, kept, over, hole);
+        _frame.Play(_renderer, over, _frame.Size());
+    } else {
+        _frame.Play(_renderer, kept, _frame.Size());
+    }
     std::swap(_frame, _last);
 }
 

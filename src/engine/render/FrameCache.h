@@ -15,7 +15,8 @@ namespace engine {
 // A frame starts with a clear, so whatever part of it is kept is opaque: copied without blending it
 // gives exactly the pixels its calls would have. A part is kept once it has stood for two frames and
 // covers more than a screenful, so a moving camera costs nothing extra; a kept part grows when more
-// of the frame stands still.
+// of the frame stands still. What a later opaque picture (a panel at full alpha) paints over is not
+// drawn under it.
 class FrameCache {
 public:
     explicit FrameCache(SDL_Renderer* renderer);
@@ -31,6 +32,9 @@ public:
     std::size_t KeptCalls() const { return _shown; }
     // Calls of the last drawn frame.
     std::size_t Calls() const { return _last.Size(); }
+    // Calls of the last drawn frame (the kept copy among them) left out or cut around an opaque
+    // picture drawn over them.
+    std::size_t HiddenCalls() const { return _hidden; }
     // True when the recorded frame makes exactly the calls of the one drawn last (never while off).
     bool SameAsLast() const;
     // The recorded frame is not drawn, since it is the last one: counts it as kept whole.
@@ -51,6 +55,7 @@ private:
     DrawList _kept;   // the frame whose first _keptCount commands the texture holds
     std::size_t _keptCount = 0;
     std::size_t _shown = 0;
+    std::size_t _hidden = 0;
     bool _enabled = true;
     bool _failed = false;  // no target textures here: everything is drawn
 };

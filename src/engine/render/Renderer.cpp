@@ -281,6 +281,8 @@ std::size_t Renderer::CallsKept() const { return _frames ? _frames->KeptCalls() 
 
 std::size_t Renderer::CallsInFrame() const { return _frames ? _frames->Calls() : 0; }
 
+std::size_t Renderer::CallsHidden() const { return _frames ? _frames->HiddenCalls() : 0; }
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->_target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TargetFormat);

@@ -86,6 +86,8 @@ public:
     // Draw calls of the last frame that came from that texture (0: the frame was drawn in full).
     std::size_t CallsKept() const;
     std::size_t CallsInFrame() const;
+    // Calls of the last frame left out or cut around an opaque picture drawn over them.
+    std::size_t CallsHidden() const;
 
     struct Scratch;
 

@@ -38,6 +38,44 @@ bool Opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// A fully opaque rectangle around the middle of a large picture (a panel's body inside its rounded
+// corners): what is drawn under it before it is hidden. The search assumes a convex outline; the
+// rectangle found is checked pixel by pixel, so another shape gives a smaller one or none.
+SDL_Rect SolidRect(SDL_Surface* s) {
+    constexpr int MinSide = 64;
+    if (s->w < MinSide || s->h < MinSide) return {};
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
+    auto alpha = [s](int x, int y) {
+        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + 4 * x) >> 24;
+    };
+    auto solid = [&](int x0, int y0, int x1, int y1) {  // inclusive
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (alpha(x, y) != 0xff) return false;
+        return true;
+    };
+    SDL_Rect out{};
+    const int cx = s->w / 2, cy = s->h / 2;
+    if (alpha(cx, cy) == 0xff) {
+        int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+        while (x0 > 0 && alpha(x0 - 1, cy) == 0xff) --x0;
+        while (x1 + 1 < s->w && alpha(x1 + 1, cy) == 0xff) ++x1;
+        while (y0 > 0 && alpha(cx, y0 - 1) == 0xff) --y0;
+        while (y1 + 1 < s->h && alpha(cx, y1 + 1) == 0xff) ++y1;
+        // Pulled in evenly until its corners are opaque (rounded corners), then checked whole.
+        const auto corners = [&](int i) {
+            return alpha(x0 + i, y0 + i) == 0xff && alpha(x1 - i, y0 + i) == 0xff && alpha(x0 + i, y1 - i) == 0xff &&
+                   alpha(x1 - i, y1 - i) == 0xff;
+        };
+        int i = 0;
+        while (x0 + i < x1 - i && y0 + i < y1 - i && !corners(i)) ++i;
+        if (x1 - x0 - 2 * i >= MinSide && y1 - y0 - 2 * i >= MinSide && solid(x0 + i, y0 + i, x1 - i, y1 - i))
+            out = {x0 + i, y0 + i, x1 - x0 - 2 * i + 1, y1 - y0 - 2 * i + 1};
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return out;
+}
+
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, bool& opaque) {
     // ARGB8888 pictures take SDL's fast blending paths in the software renderer.
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -225,6 +263,8 @@ void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
     TextureView view;
     if (surface) {
         view.texture = Upload(_renderer, surface, view.opaque);
+        if (!view.opaque && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0xff000000u)
+            view.solid = SolidRect(surface);
         view.id = ++g_textureIds;
         view.width = surface->w;
         view.height = surface->h;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,6 +26,7 @@ struct TextureView {
     int height = 0;
     bool opaque = false;   // every pixel fully opaque: drawn without blending, it looks the same
     std::uint64_t id = 0;  // unique to this texture among all ever made, also when its address is reused
+    SDL_Rect solid{};      // texture pixels fully opaque (a panel's body); empty when none worth knowing
 };
 
 // The textures one SDL renderer has made: sprites (SVG rasterised at the size they are drawn,

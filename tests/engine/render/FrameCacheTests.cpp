@@ -9,6 +9,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace frogtest {
@@ -74,6 +76,51 @@ TEST_F(FrameCacheTest, KeptFramesHaveExactlyThePixelsOfFullOnesWhateverChanges) 
         const engine::PixelBuffer kept = Frame();
         EXPECT_TRUE(kept == DrawnInFull());
         EXPECT_EQ(renderer->CallsInFrame() - renderer->CallsKept(), s.made);
+    }
+}
+
+// A backdrop, a sprite wholly under a UI panel (panel.svg, opaque inside its rounded corners), one
+// at its edge and one that moves beside it.
+std::string UnderAPanel() {
+    return std::string(BlueCamera) + "," + Square("Backdrop", 0, 0, 30, "[0.2,0.6,0.3,1]", -10) + "," +
+           Square("Under", 0, 0, 3, "[1,0,0,0.6]", 0) + "," + Square("Edge", 4.5f, 3, 4, "[1,1,0,1]", 1) + "," +
+           Square("Mover", -3, -8, 2, "[1,0,1,1]", 5) +
+           R"(,{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+              {"name":"Panel","components":[{"type":"RectTransform","Size":[900,1100]},{"type":"CanvasGroup"},
+               {"type":"Image","Sprite":"sprites/panel.svg"}]}]})";
+}
+
+struct CoverStep {
+    const char* what;
+    std::function<void()> change;
+    bool hides;  // calls are left out or cut around the panel
+};
+
+// What an opaque panel at full alpha paints over is not drawn under it, and not a pixel differs.
+TEST_F(FrameCacheTest, AnOpaquePanelHidesWhatIsUnderItWithoutChangingAPixel) {
+    Load(UnderAPanel(), 216, 384);
+    const auto move = [this](const char* path, engine::Vector3 by) {
+        return [=, this] {
+            auto& tr = Find(path).GetTransform();
+            tr.SetLocalPosition(tr.LocalPosition() + by);
+        };
+    };
+    const auto alpha = [this](float a) { return [=, this] { Get<engine::CanvasGroup>("Canvas/Panel").Alpha = a; }; };
+    const std::vector<CoverStep> steps{
+        {"drawn in full: the backdrop is cut around the panel, the sprite under it left out", [] {}, true},
+        {"the mover moves: the kept copy is cut around the panel", move("Mover", {0.5f, 0, 0}), true},
+        {"the panel at half alpha hides nothing", alpha(0.5f), false},
+        {"at full alpha again", alpha(1.0f), true},
+        {"the panel moves over the edge sprite", move("Canvas/Panel", {120, 80, 0}), true},
+        {"the sprite under it changes colour", [this] { Get<engine::SpriteRenderer>("Under").Color.g = 1.0f; }, true},
+        {"the panel is switched off", [this] { Get<engine::Image>("Canvas/Panel").SetEnabled(false); }, false},
+    };
+    for (const CoverStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const engine::PixelBuffer drawn = Frame();
+        EXPECT_TRUE(drawn == DrawnInFull());
+        EXPECT_EQ(renderer->CallsHidden() > 0, s.hides) << renderer->CallsHidden();
     }
 }
 

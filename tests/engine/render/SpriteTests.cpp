@@ -110,6 +110,30 @@ TEST(TextureCache, AGrowingSpriteIsDrawnFromItsNearestRasterUntilItsNewOneIsMade
     SDL_FreeSurface(target);
 }
 
+// The opaque body of a large picture is found (a panel inside its rounded corners), and none in a
+// ring or a small picture.
+TEST(TextureCache, FindsTheOpaqueBodyOfAPicture) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::TextureCache cache(r);
+        const engine::Sprite panel = engine::Sprite::Load("sprites/panel.svg");  // 900 x 1100, body 880 x 1064
+        const engine::TextureView t = cache.Sprite(*panel.Source(), 900, 1100);
+        ASSERT_EQ(t.width, 900);
+        EXPECT_GE(t.solid.x, 10);
+        EXPECT_GE(t.solid.y, 10);
+        EXPECT_LE(t.solid.x + t.solid.w, 890);
+        EXPECT_LE(t.solid.y + t.solid.h, 1074);
+        EXPECT_GT(t.solid.w, 700);
+        EXPECT_GT(t.solid.h, 900);
+        const engine::Sprite ring = engine::Sprite::Load("sprites/tap_ring.svg");
+        EXPECT_EQ(cache.Sprite(*ring.Source(), 400, 400).solid.w, 0);
+        EXPECT_EQ(cache.Sprite(*panel.Source(), 40, 50).solid.w, 0);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 TEST(TextureCache, FindsTheSystemFont) {
     EXPECT_FALSE(engine::FindFontFile(false).empty()) << "install fonts-dejavu-core";
     EXPECT_FALSE(engine::FindFontFile(true).empty());

@@ -6,12 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/events/Event.h"
+#include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/store/Store.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameEvents.h"
@@ -165,6 +169,29 @@ TEST(GameOverUi, MissingReferenceFailsCreationAfterHidingThePanel) {
         EXPECT_FALSE(p.Group().Interactable) << field;
         EXPECT_FALSE(p.Group().BlocksRaycasts) << field;
     }
+}
+
+// On the game scene: once the win panel has faded in, what it covers of the world and of the shade
+// is not drawn under it, and the picture is the one drawn in full.
+TEST(GameOverUi, TheShownPanelHidesWhatIsUnderItWithoutChangingAPixel) {
+    engine::Store::OpenInMemory();
+    engine::Engine engine;
+    engine::TouchService touches(engine);
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    auto renderer = engine::Renderer::CreateHeadless(270, 480);
+    engine.AddService(renderer.get());
+    engine.Advance(1.0);
+    Win();
+    engine.Advance(4.5);  // its delay, then the fade has settled
+    renderer->DrawFrame();
+    const engine::PixelBuffer drawn = renderer->ReadPixels();
+    EXPECT_GT(renderer->CallsHidden(), 0u);
+    auto full = engine::Renderer::CreateHeadless(270, 480);
+    full->SetKeepStillPart(false);
+    full->DrawFrame();
+    EXPECT_TRUE(full->ReadPixels() == drawn);
+    engine.RemoveService(renderer.get());
 }
 
 }  // namespace
