@@ -56,5 +56,9 @@ struct FieldCodec<AnimatorStateMachine> {
         AnimatorStateMachine::Read(out, j, ctx);
     }
 };
+// The check of the tracks' targets, left for when the objects exist, finds the same objects at every
+// build of the same text, so the first build's is enough.
+template <>
+struct FieldIsValue<AnimatorStateMachine> : std::true_type {};
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct LoadContext;
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+    // For a field whose value follows from its text alone (FieldIsValue): reads and checks it once
+    // and gives what sets that value, which later builds of the same text call in place of read.
+    std::function<std::function<void(Component&)>(const nlohmann::json&, LoadContext&)> prepare;
 };
 
 // What the scene loader knows of a component class: its name, its fields and its named operations
@@ -60,6 +64,15 @@ struct FieldCodec;  // specialised per field type in SceneData.h and by the modu
 template <class T>
 struct FieldRange;  // Check(value, range, ctx), in SceneData.h
 
+// True for a field type whose codec reads a value from the text alone: nothing to resolve against
+// the scene, nothing left for later, no other effect. Types declare it next to their codec.
+template <class T>
+struct FieldIsValue {
+    static constexpr bool value = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+};
+template <class T>
+struct FieldIsValue<std::vector<T>> : FieldIsValue<T> {};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -67,18 +80,32 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        _type.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                    FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-                                }});
+        FieldInfo field{std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+                        }};
+        if constexpr (FieldIsValue<F>::value)
+            field.prepare = [member](const nlohmann::json& j, LoadContext& ctx) {
+                F value{};
+                FieldCodec<F>::Read(value, j, ctx);
+                return Setter(member, std::move(value));
+            };
+        _type.fields.push_back(std::move(field));
         return *this;
     }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, Range range) {
-        _type.fields.push_back({std::move(name),
-                                [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
-                                }});
+        FieldInfo field{std::move(name), [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+                            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
+                        }};
+        if constexpr (FieldIsValue<F>::value)
+            field.prepare = [member, range](const nlohmann::json& j, LoadContext& ctx) {
+                F value{};
+                FieldCodec<F>::Read(value, j, ctx);
+                FieldRange<F>::Check(value, range, ctx);
+                return Setter(member, std::move(value));
+            };
+        _type.fields.push_back(std::move(field));
         return *this;
     }
     template <class C>
@@ -105,6 +132,11 @@ public:
     }
 
 private:
+    template <class F>
+    static std::function<void(Component&)> Setter(F T::*member, F value) {
+        return [member, value = std::move(value)](Component& c) { static_cast<T&>(c).*member = value; };
+    }
+
     ComponentType& _type;
 };
 

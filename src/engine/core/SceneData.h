@@ -139,6 +139,13 @@ struct FieldCodec<Vector3> {
     }
 };
 
+template <>
+struct FieldIsValue<Vector2> : std::true_type {};
+template <>
+struct FieldIsValue<Vector3> : std::true_type {};
+template <>
+struct FieldIsValue<Color> : std::true_type {};
+
 template <class T>
 requires std::is_arithmetic_v<T>
 struct FieldRange<T> {

@@ -24,6 +24,7 @@ struct SceneFile::ObjectPlan {
         const FieldInfo* info;  // null: the component's "enabled"
         const json* value;
         bool enabled = true;
+        std::function<void(engine::Component&)> set;  // the value read at the first build, if it is one
     };
     struct Component {
         const ComponentType* type = nullptr;
@@ -194,8 +195,14 @@ struct Builder {
             }
             const FieldInfo* field = type->FindField(key);
             if (!field) ctx.Fail("unknown field");
-            field->read(c, it.value(), ctx);
-            plan.fields.push_back({&key, field, &it.value()});
+            if (field->prepare) {
+                std::function<void(engine::Component&)> set = field->prepare(it.value(), ctx);
+                set(c);
+                plan.fields.push_back({&key, field, &it.value(), true, std::move(set)});
+            } else {
+                field->read(c, it.value(), ctx);
+                plan.fields.push_back({&key, field, &it.value()});
+            }
         }
     }
 
@@ -211,16 +218,20 @@ struct Builder {
         // A layer's name is looked up again: another scene file may have named the layers since.
         if (plan.layerName) ctx.field = "layer";
         Place(o, plan, plan.layerName ? NamedLayer(*plan.layerName) : plan.layer);
+        // No codec changes the object or the component of the context, so each is set once.
+        ctx.object = plan.path;
         for (const ObjectPlan::Component& cp : plan.components) {
             engine::Component& c = o.Attach(cp.type->make(), false);
+            ctx.component = cp.typeName;
             for (const ObjectPlan::Field& f : cp.fields) {
-                ctx.object = plan.path;
-                ctx.component = cp.typeName;
-                ctx.field = *f.key;
-                if (f.info)
+                if (f.set) {
+                    f.set(c);
+                } else if (f.info) {
+                    ctx.field = *f.key;
                     f.info->read(c, *f.value, ctx);
-                else
+                } else {
                     c.SetEnabled(f.enabled);
+                }
             }
         }
         for (const ObjectPlan& child : plan.children) Replay(child, &o);

@@ -58,5 +58,8 @@ struct FieldCodec<Sprite> {
     // An asset path ("sprites/frog_idle.svg") or null.
     static void Read(Sprite& out, const nlohmann::json& j, LoadContext& ctx);
 };
+// A loaded picture is kept for the run, so its handle can be copied to a later build.
+template <>
+struct FieldIsValue<Sprite> : std::true_type {};
 
 }  // namespace engine
