@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Errors.h"
@@ -18,10 +19,10 @@ namespace {
 constexpr int MaxIncludeDepth = 16;
 constexpr std::uintmax_t MaxPieceBytes = 16u << 20;
 
-std::string NameOf(const json& j, const char* key) {
+std::string_view NameOf(const json& j, const char* key) {
     if (!j.is_object()) return {};
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
 }
 
 struct Expander {
@@ -78,39 +79,45 @@ struct Expander {
         }
     }
 
-    // A list of objects (objects, templates or children) with its includes and copies expanded.
-    json List(const json& list, const std::string& where, const std::string& parentPath, int depth) {
+    // A list of objects (objects, templates or children) with its includes and copies expanded; the
+    // list is taken apart for it.
+    json List(json list, const std::string& where, const std::string& parentPath, int depth) {
         if (!list.is_array()) return list;  // the builder says what is wrong
         json out = json::array();
-        for (const json& spec : list) {
+        for (json& spec : list) {
             if (spec.is_object() && spec.contains("include")) {
                 if (spec.size() != 1)
                     Fail(where, parentPath, "include", "an include stands alone, without other fields");
-                const json& name = spec["include"];
+                const json& name = *spec.find("include");
                 if (!name.is_string()) Fail(where, parentPath, "include", "expected a file name text");
                 const std::string piece = name.get<std::string>();
                 json content = ReadPiece(where, parentPath, piece);
                 including.push_back(piece);
-                const json items = content.is_array() ? content : json::array({content});
-                for (json& o : List(items, piece, parentPath, depth)) out.push_back(std::move(o));
+                json items = json::array();
+                if (content.is_array())
+                    items = std::move(content);
+                else
+                    items.push_back(std::move(content));
+                for (json& o : List(std::move(items), piece, parentPath, depth)) out.push_back(std::move(o));
                 including.pop_back();
                 if (out.size() > MaxSceneList)
                     Fail(where, parentPath, "include", "more than " + std::to_string(MaxSceneList) + " objects");
             } else {
-                out.push_back(Object(spec, where, parentPath, depth));
+                out.push_back(Object(std::move(spec), where, parentPath, depth));
             }
         }
         return out;
     }
 
-    json Object(const json& spec, const std::string& where, const std::string& parentPath, int depth) {
-        if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) return spec;
-        const std::string path = (parentPath.empty() ? "" : parentPath + "/") + spec["name"].get<std::string>();
+    json Object(json spec, const std::string& where, const std::string& parentPath, int depth) {
+        const auto name = spec.is_object() ? spec.find("name") : spec.end();
+        if (!spec.is_object() || name == spec.end() || !name->is_string()) return spec;
+        const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name->get<std::string>();
         if (depth > MaxSceneDepth) return spec;  // the builder refuses the depth
         // Copies inside templates wait for the second round, when every template is known.
         if (spec.contains("copy") && !templates) return spec;
-        json o = spec.contains("copy") ? Copy(spec, where, path) : spec;
-        if (auto c = o.find("children"); c != o.end()) *c = List(*c, where, path, depth + 1);
+        json o = spec.contains("copy") ? Copy(spec, where, path) : std::move(spec);
+        if (auto c = o.find("children"); c != o.end()) *c = List(std::move(*c), where, path, depth + 1);
         return o;
     }
 
@@ -233,17 +240,17 @@ json ExpandSceneDocument(json doc, const std::string& displayName, const std::fi
     Expander e{displayName, scenesFolder, nullptr, true, {}, {}};
     // Templates first, in two rounds: includes, then copies of one template inside another.
     if (auto t = doc.find("templates"); t != doc.end() && t->is_array()) {
-        json plain = e.List(*t, displayName, "", 1);
+        json plain = e.List(std::move(*t), displayName, "", 1);
         e.templates = &plain;
         json done = json::array();
-        for (const json& x : plain) done.push_back(e.Object(x, displayName, "", 1));
+        for (const json& x : plain) done.push_back(e.Object(x, displayName, "", 1));  // a copy: later copies read x
         *t = std::move(done);
         e.templates = &*t;
     }
     e.inTemplates = false;
     static const json none = json::array();
     if (!e.templates) e.templates = &none;
-    if (auto o = doc.find("objects"); o != doc.end()) *o = e.List(*o, displayName, "", 1);
+    if (auto o = doc.find("objects"); o != doc.end()) *o = e.List(std::move(*o), displayName, "", 1);
     return doc;
 }
 
