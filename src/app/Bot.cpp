@@ -39,9 +39,9 @@ engine::Vector2 PathPoint(const AimedPath& path, engine::Vector2 start, float t)
 // its parameter eases to t (smooth time 0.12 s) until 0.05 short, then it drops at twice gravity.
 float TimeToLand(float t, float drop) {
     const float omega = 2.0f / 0.12f;
+    const float e = std::exp(-omega / 60.0f);
     float glide = 0.0f;
     for (float x = 0.0f, v = 0.0f; t - x > 0.05f && glide < 2.0f; glide += 1.0f / 60.0f) {
-        const float e = std::exp(-omega / 60.0f);
         const float change = x - t, temp = (v + omega * change) / 60.0f;
         v = (v - omega * temp) * e;
         x = t + (change + temp) * e;
@@ -137,8 +137,9 @@ bool Bot::PressVisibleControl(const std::vector<std::string>& names) {
     // The layout is worked out only once a control it looks for can be pressed at all (a panel fading
     // in shows its controls for many frames before that), into a list it keeps.
     bool laidOut = false;
+    const std::vector<engine::Button*> buttons = engine::Button::All();
     for (const std::string& name : names) {
-        for (engine::Button* b : engine::Button::All()) {
+        for (engine::Button* b : buttons) {
             if (b->Owner().Name() != name || !b->IsActiveAndEnabled() || !b->Interactable) continue;
             if (!laidOut) engine::UiLayout::Build(_elements);
             laidOut = true;
