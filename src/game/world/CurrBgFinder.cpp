@@ -10,14 +10,17 @@
 static engine::Registration<CurrBgFinder> reg("CurrBgFinder",
                                               [](auto& t) { t.Field("IsDebug", &CurrBgFinder::IsDebug); });
 
-void CurrBgFinder::AtCreation() { _camera = GetComponent<engine::Camera>(); }
+void CurrBgFinder::AtCreation() {
+    _camera = GetComponent<engine::Camera>();
+    // The scene's layers are named before its objects are made.
+    _bgMask = engine::Layers::Mask(engine::Layers::NameToLayer(BgLayer));
+}
 
 void CurrBgFinder::EveryFixedStep() {
     // The camera looks straight down its axis: the first stack its ray meets is the one that
     // contains the view point.
     const engine::Vector3 top = _camera->ViewportToWorldPoint({0.5f, 0.99f, 0.0f});
-    engine::Collider2D* hit =
-        engine::Physics2D::OverlapPoint({top.x, top.y}, engine::Layers::Mask(engine::Layers::NameToLayer(BgLayer)));
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint({top.x, top.y}, _bgMask);
     if (!hit) {
         engine::Log::Error("couldn't detect BG");
         return;

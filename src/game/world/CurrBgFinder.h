@@ -21,4 +21,5 @@ public:
 private:
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::SceneObject> _prev;
+    unsigned _bgMask = 0;
 };
