@@ -61,7 +61,7 @@ public:
         std::vector<T*> out;
         for (auto& o : _objects) {
             if (!includeInactive && !o->ActiveInHierarchy()) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->template EachComponent<T>([&](T* t) { out.push_back(t); });
         }
         return out;
     }
