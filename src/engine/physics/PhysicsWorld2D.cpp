@@ -255,12 +255,6 @@ void PhysicsWorld2D::WriteBack(Rigidbody2D& rb, Vector2 pos, float rot) {
     MarkMoved(rb, _steps);
 }
 
-void PhysicsWorld2D::MarkMoved(Rigidbody2D& rb, std::uint64_t step) {
-    if (rb._movedStep == step) return;
-    rb._movedStep = step;
-    _movedBodies.push_back(&rb);
-}
-
 bool PhysicsWorld2D::IsStatic(const Rigidbody2D& rb) {
     return rb._body ? rb._body->GetType() == b2_staticBody : rb._light.isStatic;
 }

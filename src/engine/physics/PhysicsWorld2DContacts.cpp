@@ -118,7 +118,7 @@ bool Inside(const b2AABB& inner, const b2AABB& outer) {
 }
 }  // namespace
 
-void PhysicsWorld2D::MarkEntryMoved(const OverlapEntry& e, bool& anyMoved) {
+inline void PhysicsWorld2D::MarkEntryMoved(const OverlapEntry& e, bool& anyMoved) {
     Collider2D* c = e.collider;
     if (c->_moved) return;
     c->_moved = true;

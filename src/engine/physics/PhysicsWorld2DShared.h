@@ -50,4 +50,11 @@ struct PhysicsWorld2D::Filter : b2ContactFilter {
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
 };
 
+// (Here, for the steps of the files that call it each step.)
+inline void PhysicsWorld2D::MarkMoved(Rigidbody2D& rb, std::uint64_t step) {
+    if (rb._movedStep == step) return;
+    rb._movedStep = step;
+    _movedBodies.push_back(&rb);
+}
+
 }  // namespace engine
