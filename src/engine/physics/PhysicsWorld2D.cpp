@@ -95,31 +95,32 @@ void PhysicsWorld2D::Simulate(float dt) {
     ++_steps;
     ApplySettings();
     SyncIn();
+    // Where interpolated bodies start the step from, and the velocities of the move-positions
+    // (neither moves a body, so one pass does both).
     for (Rigidbody2D* rb : _bodies) {
-        if (!rb->Interpolate) continue;
-        rb->_stepStart = rb->Position();
-        rb->_hasStepStart = true;
+        if (rb->Interpolate) {
+            rb->_stepStart = rb->Position();
+            rb->_hasStepStart = true;
+        }
+        if (dt <= 0.0f || !rb->_hasMoveTarget) continue;
+        if (!rb->_bodyEnabled || IsStatic(*rb)) {
+            rb->_hasMoveTarget = false;
+            continue;
+        }
+        if (b2Body* b = rb->_body) {
+            rb->_velocityBeforeMove = FromB2(b->GetLinearVelocity());
+            rb->_angularBeforeMove = b->GetAngularVelocity();
+            b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
+            b->SetAwake(true);
+        } else {
+            LightBody2D& l = rb->_light;
+            rb->_velocityBeforeMove = l.velocity;
+            rb->_angularBeforeMove = l.angularVelocity;
+            l.SetVelocity(FromB2((1.0f / dt) * (ToB2(rb->_moveTarget) - ToB2(l.position))));
+            l.SetAwake(true);
+        }
     }
     if (dt > 0.0f) {
-        for (Rigidbody2D* rb : _bodies) {
-            if (!rb->_hasMoveTarget) continue;
-            if (!rb->_bodyEnabled || IsStatic(*rb)) {
-                rb->_hasMoveTarget = false;
-                continue;
-            }
-            if (b2Body* b = rb->_body) {
-                rb->_velocityBeforeMove = FromB2(b->GetLinearVelocity());
-                rb->_angularBeforeMove = b->GetAngularVelocity();
-                b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
-                b->SetAwake(true);
-            } else {
-                LightBody2D& l = rb->_light;
-                rb->_velocityBeforeMove = l.velocity;
-                rb->_angularBeforeMove = l.angularVelocity;
-                l.SetVelocity(FromB2((1.0f / dt) * (ToB2(rb->_moveTarget) - ToB2(l.position))));
-                l.SetAwake(true);
-            }
-        }
         const double profiled = StepProfile::on ? StepProfile::Now() : 0.0;
         _world->Step(dt, Physics2D::VelocityIterations, Physics2D::PositionIterations);
         if (StepProfile::on) StepProfile::box2dSeconds += StepProfile::Now() - profiled;
