@@ -20,6 +20,8 @@ public:
     MedianReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     std::map<std::string, double> medians;
     std::map<std::string, double> cpuMedians;
+    std::map<std::string, double> counterMedians;  // "name/counter"
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
@@ -27,6 +29,7 @@ public:
                     r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
                 medians[name] = r.GetAdjustedRealTime();
                 cpuMedians[name] = r.GetAdjustedCPUTime();
+                for (const auto& [counter, value] : r.counters) counterMedians[name + "/" + counter] = value;
             }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -10,10 +10,12 @@
 // Window frames are wall time, and the rasteriser's threads and the X server share the machine, so
 // both sides run many short repetitions in random order, each as long in wall time as the other's,
 // and each with its own window on top: the two windows lie in the same place, and the X server
-// copies only what can be seen of a window, so the one below would present cheaper. Both sides
+// copies only what can be seen of a window, so the one below would present cheaper. A window
+// repetition's figure is its median frame; render.window.sdl is the median of those, ours over the
+// floor's (the ratio of the repetitions' mean frames is printed as an informative line). Both sides
 // run in one process and so share its heap settings (see KeepFreedHeapTop in the renderer).
-// Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better), and the
-// main thread's CPU time of a window frame on both sides.
+// Ends with "ratio NAME VALUE" lines (lower is better), and the CPU time of a window frame on both
+// sides: the main thread's, and the whole process's.
 //
 //   build/render_bench                                   # headless only without DISPLAY
 //   xvfb-run -a -s "-screen 0 1280x2048x24" build/render_bench
@@ -25,13 +27,18 @@
 #include "BenchSupport.h"
 #include "RenderBenchScene.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -140,23 +147,50 @@ Windowed& GetWindowed(engine::RenderBackend b) {
     return *w;
 }
 
+// CPU time of the whole process so far (the rasteriser's threads too), in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+// Times a side's frames one by one: a repetition's figure is its median frame (frame_ms), so a
+// moment the machine is busy elsewhere moves it less than the mean. Also counts the whole process's
+// CPU time a frame.
+template <class F>
+void TimeFrames(benchmark::State& state, F frame) {
+    static std::vector<double> frames;
+    frames.clear();
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["process_ms"] = (ProcessCpuMs() - start) / static_cast<double>(state.iterations());
+    if (frames.empty()) return;
+    auto mid = frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2);
+    std::nth_element(frames.begin(), mid, frames.end());
+    state.counters["frame_ms"] = *mid;
+}
+
 void BM_WindowOurs(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
     w.OnTop(w.window.Handle(), [&] { w.OursFrame(); });
-    for (auto _ : state) w.OursFrame();
+    TimeFrames(state, [&] { w.OursFrame(); });
 }
 // The frame that stood still: copied from the kept texture.
 void BM_WindowKept(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
     w.renderer->SetKeepStillPart(true);
     w.OnTop(w.window.Handle(), [&] { w.OursFrame(); });
-    for (auto _ : state) w.OursFrame();
+    TimeFrames(state, [&] { w.OursFrame(); });
     w.renderer->SetKeepStillPart(false);
 }
 void BM_WindowFloor(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
     w.OnTop(w.floor.window, [&] { w.FloorFrame(); });
-    for (auto _ : state) w.FloorFrame();
+    TimeFrames(state, [&] { w.FloorFrame(); });
 }
 
 }  // namespace
@@ -202,24 +236,35 @@ int main(int argc, char** argv) {
 
     std::printf("\n");
     reporter.PrintRatio("render.frame.sdl", "render.frame.ours", "render.frame.floor");
-    reporter.PrintRatio("render.window.sdl", "render.window.ours", "render.window.floor");
+    // A window benchmark's median over its repetitions of a figure counted per repetition.
+    auto median = [&](const std::string& name, const char* counter) {
+        auto it = reporter.counterMedians.find(name + "/" + counter);
+        return it == reporter.counterMedians.end() ? -1.0 : it->second;
+    };
+    const double ours = median("render.window.ours", "frame_ms"), floor = median("render.window.floor", "frame_ms");
+    if (ours > 0.0 && floor > 0.0) {
+        std::printf("ratio render.window.sdl %.3f\n", ours / floor);
+        std::printf("# median window frame: ours %.2f ms, floor %.2f ms\n", ours, floor);
+        reporter.PrintRatio("render.window.sdl.mean", "render.window.ours", "render.window.floor", true);
+    }
     if (auto a = reporter.cpuMedians.find("render.window.ours"), b = reporter.cpuMedians.find("render.window.floor");
         a != reporter.cpuMedians.end() && b != reporter.cpuMedians.end())
         std::printf("# main thread's CPU time of a window frame: ours %.3f ms, floor %.3f ms\n", a->second, b->second);
-    if (auto a = reporter.medians.find("render.window.software.ours"),
-        b = reporter.medians.find("render.window.software.floor");
-        a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("# software window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a->second, b->second,
-                    a->second / b->second);
-    if (auto a = reporter.medians.find("render.window.ours"), b = reporter.medians.find("render.window.software.ours");
-        a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH,
-                    a->second, b->second);
-    if (auto a = reporter.medians.find("render.window.kept"), b = reporter.medians.find("render.window.ours");
-        a != reporter.medians.end() && b != reporter.medians.end())
+    if (const double a = median("render.window.ours", "process_ms"), b = median("render.window.floor", "process_ms");
+        a > 0.0 && b > 0.0)
+        std::printf("# whole process's CPU time of a window frame: ours %.2f ms, floor %.2f ms, %.3fx\n", a, b, a / b);
+    if (const double a = median("render.window.software.ours", "frame_ms"),
+        b = median("render.window.software.floor", "frame_ms");
+        a > 0.0 && b > 0.0) {
+        std::printf("# software window backend: ours %.2f ms, floor %.2f ms, %.3fx\n", a, b, a / b);
+        if (ours > 0.0)
+            std::printf("# our window frame at %d x %d: accelerated %.2f ms, software %.2f ms\n", WindowW, WindowH,
+                        ours, a);
+    }
+    if (const double kept = median("render.window.kept", "frame_ms"); kept > 0.0 && ours > 0.0)
         std::printf(
-            "# the same window frame standing still (copied from the kept texture): %.2f ms, %.3fx a full one\n",
-            a->second, a->second / b->second);
+            "# the same window frame standing still (copied from the kept texture): %.2f ms, %.3fx a full one\n", kept,
+            kept / ours);
     WindowedSets().clear();
     return 0;
 }
