@@ -19,6 +19,12 @@ void DrawList::Reset() {
     _clipped = false;
 }
 
+void DrawList::Reserve(std::size_t commands, std::size_t vertices) {
+    _commands.reserve(commands);
+    _vertices.reserve(vertices);
+    _indices.reserve(vertices + vertices / 2);
+}
+
 void DrawList::SetClip(const SDL_Rect* clip) {
     _clipped = clip != nullptr;
     _clip = clip ? *clip : SDL_Rect{};

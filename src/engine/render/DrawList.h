@@ -44,6 +44,8 @@ class DrawList {
 public:
     // Empties the list, keeping its memory.
     void Reset();
+    // Memory for this many commands and geometry vertices (indices: one and a half per vertex).
+    void Reserve(std::size_t commands, std::size_t vertices);
     // The clip of the calls that follow; null: the whole target.
     void SetClip(const SDL_Rect* clip);
     // Fills the whole target, ignoring the clip (as SDL_RenderClear does).

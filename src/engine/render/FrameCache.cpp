@@ -15,7 +15,11 @@ namespace {
 constexpr double KeepArea = 1.5;
 }  // namespace
 
-FrameCache::FrameCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+FrameCache::FrameCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    // Room for a busy frame in each list, so that one a little larger than any before (copied into
+    // the kept one) allocates nothing.
+    for (DrawList* l : {&_frame, &_last, &_kept}) l->Reserve(256, 4096);
+}
 
 FrameCache::~FrameCache() { Forget(); }
 

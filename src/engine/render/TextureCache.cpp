@@ -136,6 +136,8 @@ std::string FindFontFile(bool bold) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    // Asked for again each frame (hidden panels among them): a steady frame allocates nothing.
+    _wanted.reserve(64);
     if (!TTF_WasInit() && TTF_Init() != 0)
         Log::Warning(std::string("Text is off: ") + TTF_GetError());
     else
