@@ -12,7 +12,8 @@
 // and each with its own window on top: the two windows lie in the same place, and the X server
 // copies only what can be seen of a window, so the one below would present cheaper. A window
 // repetition's figure is its median frame; render.window.sdl is the median of those, ours over the
-// floor's (the ratio of the repetitions' mean frames is printed as an informative line). Both sides
+// floor's (the ratio of the repetitions' mean frames is printed as an informative line, and so is
+// a second copy of the floor timed the same way, which shows how far this run's noise reaches). Both sides
 // run in one process and so share its heap settings (see KeepFreedHeapTop in the renderer).
 // Ends with "ratio NAME VALUE" lines (lower is better), and the CPU time of a window frame on both
 // sides: the main thread's, and the whole process's.
@@ -95,22 +96,25 @@ struct Windowed {
     engine::Window window;
     std::unique_ptr<engine::Renderer> renderer;
     Floor floor;
+    Floor twin;  // a second floor: how far two copies of the same program differ in this run
     explicit Windowed(engine::RenderBackend backend) {
         window.Open({.width = WindowW, .height = WindowH, .pauseWhenInactive = false, .title = "ours"});
         renderer = engine::Renderer::CreateWindowed(window, {.backend = backend, .vsync = false});
         renderer->SetKeepStillPart(false);  // the same calls as the floor
         renderer->DrawFrame();
-        floor.window =
-            SDL_CreateWindow("floor", 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        floor.r = SDL_CreateRenderer(
-            floor.window, -1,
+        SDL_SetWindowPosition(window.Handle(), 0, 0);
+        Open(floor, "floor", backend);
+        if (backend == engine::RenderBackend::Accelerated) Open(twin, "twin", backend);
+    }
+    static void Open(Floor& f, const char* title, engine::RenderBackend backend) {
+        f.window = SDL_CreateWindow(title, 0, 0, WindowW, WindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        f.r = SDL_CreateRenderer(
+            f.window, -1,
             backend == engine::RenderBackend::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
         int w, h;
-        SDL_GetRendererOutputSize(floor.r, &w, &h);
-        floor.Setup(w, h, GetOurs().Burst());
-        floor.Frame();
-        SDL_SetWindowPosition(window.Handle(), 0, 0);
-        SDL_SetWindowPosition(floor.window, 0, 0);
+        SDL_GetRendererOutputSize(f.r, &w, &h);
+        f.Setup(w, h, GetOurs().Burst());
+        f.Frame();
     }
     // Puts one side's window over the other's and draws two frames there before the timing starts.
     void OnTop(SDL_Window* which, const std::function<void()>& frame) {
@@ -125,10 +129,10 @@ struct Windowed {
         renderer->DrawFrame();
         renderer->Present();
     }
-    void FloorFrame() {
+    void FloorFrame(Floor& f) {
         PumpEvents();
-        floor.Frame();
-        SDL_RenderPresent(floor.r);
+        f.Frame();
+        SDL_RenderPresent(f.r);
     }
     void PumpEvents() {
         SDL_Event e;
@@ -189,8 +193,13 @@ void BM_WindowKept(benchmark::State& state, engine::RenderBackend b) {
 }
 void BM_WindowFloor(benchmark::State& state, engine::RenderBackend b) {
     auto& w = GetWindowed(b);
-    w.OnTop(w.floor.window, [&] { w.FloorFrame(); });
-    TimeFrames(state, [&] { w.FloorFrame(); });
+    w.OnTop(w.floor.window, [&] { w.FloorFrame(w.floor); });
+    TimeFrames(state, [&] { w.FloorFrame(w.floor); });
+}
+void BM_WindowTwin(benchmark::State& state, engine::RenderBackend b) {
+    auto& w = GetWindowed(b);
+    w.OnTop(w.twin.window, [&] { w.FloorFrame(w.twin); });
+    TimeFrames(state, [&] { w.FloorFrame(w.twin); });
 }
 
 }  // namespace
@@ -222,6 +231,7 @@ int main(int argc, char** argv) {
         };
         add("render.window.ours", BM_WindowOurs, engine::RenderBackend::Accelerated, 31);
         add("render.window.floor", BM_WindowFloor, engine::RenderBackend::Accelerated, 31);
+        add("render.window.twin", BM_WindowTwin, engine::RenderBackend::Accelerated, 31);
         add("render.window.software.ours", BM_WindowOurs, engine::RenderBackend::Software, reps);
         add("render.window.software.floor", BM_WindowFloor, engine::RenderBackend::Software, reps);
         add("render.window.kept", BM_WindowKept, engine::RenderBackend::Accelerated, reps);
@@ -245,6 +255,8 @@ int main(int argc, char** argv) {
     if (ours > 0.0 && floor > 0.0) {
         std::printf("ratio render.window.sdl %.3f\n", ours / floor);
         std::printf("# median window frame: ours %.2f ms, floor %.2f ms\n", ours, floor);
+        if (const double twin = median("render.window.twin", "frame_ms"); twin > 0.0)
+            std::printf("# a second copy of the floor over the floor (this run's noise): %.3f\n", twin / floor);
         reporter.PrintRatio("render.window.sdl.mean", "render.window.ours", "render.window.floor", true);
     }
     if (auto a = reporter.cpuMedians.find("render.window.ours"), b = reporter.cpuMedians.find("render.window.floor");
