@@ -67,12 +67,12 @@ protected:
     void JoinWorld();
     void LeaveWorld();
 
-    // What the fixture was built from, read each step to see whether it must change (kept together,
-    // next to the editor fields): the fields, the layer, the local box, and when (a transform stamp:
-    // a later change of a scale or a place it depends on has a larger one).
     // The shape's size field in local units, where it has one (BoxCollider2D's Size): read every
     // step, so not through a virtual call.
     const Vector2* _localSize = nullptr;
+    // What the fixture was built from, read each step to see whether it must change (kept together,
+    // next to the editor fields): the fields, the layer, the local box, and when (a transform stamp:
+    // a later change of a scale or a place it depends on has a larger one).
     bool _builtTrigger = false;
     float _builtFriction = 0.0f;
     float _builtBounce = 0.0f;
