@@ -13,7 +13,8 @@
 // copies only what can be seen of a window, so the one below would present cheaper. A window
 // repetition's figure is its median frame; render.window.sdl is the median of those, ours over the
 // floor's (the ratio of the repetitions' mean frames is printed as an informative line, and so is
-// a second copy of the floor timed the same way, which shows how far this run's noise reaches). Both sides
+// a second copy of the floor timed the same way, which shows how far this run's noise reaches).
+// Mesa's rasteriser runs on 4 threads here (LP_NUM_THREADS, see main). Both sides
 // run in one process and so share its heap settings (see KeepFreedHeapTop in the renderer).
 // Ends with "ratio NAME VALUE" lines (lower is better), and the CPU time of a window frame on both
 // sides: the main thread's, and the whole process's.
@@ -208,6 +209,11 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const bool window = display && *display;
     if (window) setenv("SDL_VIDEODRIVER", "x11", 1);  // the test environment says dummy
+    // Mesa's CPU rasteriser starts a thread per core, and a frame waits for the last of them: on a
+    // machine shared with other work, which context's threads the scheduler happens to put behind
+    // another program decides a run, and two copies of the floor came out up to 1.28x apart. With a
+    // few threads both sides do the same work and that lottery is gone (unless set otherwise).
+    setenv("LP_NUM_THREADS", "4", 0);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
 
     const int reps = 9;
