@@ -1,6 +1,7 @@
 #include <SDL.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -130,10 +131,14 @@ TEST(WindowHeap, AnAcceleratedRendererKeepsTheFreedHeapTop) {
     window.Open({.width = 270, .height = 480, .pauseWhenInactive = false});
     auto r = engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
     if (!r->IsAccelerated()) GTEST_SKIP() << "no accelerated renderer here";
+    // Read through the program break rather than the top chunk: another thread's block above ours
+    // keeps the top small without anything being handed back.
     std::vector<void*> blocks(128);
     for (void*& b : blocks) b = std::malloc(64 * 1024);
+    const char* before = static_cast<const char*>(sbrk(0));
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    EXPECT_GE(mallinfo2().keepcost, blocks.size() * 64 * 1024 / 2) << "bytes kept at the heap's top";
+    const char* after = static_cast<const char*>(sbrk(0));
+    EXPECT_EQ(before - after, 0) << "bytes handed back at the heap's top";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 #endif
 }
