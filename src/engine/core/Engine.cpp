@@ -385,7 +385,7 @@ void Engine::DestroyPending() {
                 for (SceneModule* m : scene.Modules()) Lifecycle::Guard([&] { m->OnObjectRemoved(*x); });
             o->GetTransform().SetParent(nullptr, false);
             // Children go first so no parent pointer dangles meanwhile.
-            for (auto it = tree.rbegin(); it != tree.rend(); ++it) scene.Release(**it).reset();
+            scene.ReleaseAndDestroy(tree);
         }
         objects.clear();
     }

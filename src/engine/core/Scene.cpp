@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Lifecycle.h"
 
@@ -17,7 +18,13 @@ Scene::~Scene() {
     _everyFixedStep.clear();
     _objects.clear();
     _moduleOrder.clear();
+    _bySlot.clear();
     _modules.clear();
+}
+
+std::size_t Scene::NextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -87,6 +94,26 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
     auto out = std::move(*it);
     _objects.erase(it);
     return out;
+}
+
+void Scene::ReleaseAndDestroy(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* o : objects) o->_leaving = true;
+    auto leaving = [](Component* c) { return c->Owner()._leaving; };
+    std::erase_if(_components, leaving);
+    std::erase_if(_everyFrame, leaving);
+    std::erase_if(_everyFixedStep, leaving);
+    // Those leaving gather at the back (the others keep their order); each is deleted, last to
+    // first, once it is off the list, as Release and a delete one after the other would do.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _objects.size(); ++i)
+        if (!_objects[i]->_leaving) std::swap(_objects[kept++], _objects[i]);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto at = std::find_if(_objects.begin() + static_cast<std::ptrdiff_t>(kept), _objects.end(),
+                               [&](const auto& o) { return o.get() == *it; });
+        if (at == _objects.end()) continue;
+        std::swap(*at, _objects.back());
+        _objects.pop_back();
+    }
 }
 
 }  // namespace engine

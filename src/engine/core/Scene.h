@@ -68,20 +68,22 @@ public:
 
     template <class M>
     M& Module() {
-        auto it = _modules.find(typeid(M));
-        if (it == _modules.end()) {
-            auto m = std::make_unique<M>(*this);
-            M& ref = *m;
-            _moduleOrder.push_back(m.get());
-            _modules.emplace(typeid(M), std::move(m));
-            return ref;
-        }
-        return static_cast<M&>(*it->second);
+        if (M* m = FindModule<M>()) return *m;
+        auto m = std::make_unique<M>(*this);
+        M& ref = *m;
+        _moduleOrder.push_back(m.get());
+        const std::size_t slot = ModuleSlot<M>();
+        if (_bySlot.size() <= slot) _bySlot.resize(slot + 1, nullptr);
+        _bySlot[slot] = m.get();
+        _modules.emplace(typeid(M), std::move(m));
+        return ref;
     }
+    // Looked up on hot paths (the one X of a scene, the physics world), so by a number per kind,
+    // not by hashing the type's name.
     template <class M>
     M* FindModule() const {
-        auto it = _modules.find(typeid(M));
-        return it == _modules.end() ? nullptr : static_cast<M*>(it->second.get());
+        const std::size_t slot = ModuleSlot<M>();
+        return slot < _bySlot.size() ? static_cast<M*>(_bySlot[slot]) : nullptr;
     }
     const std::vector<SceneModule*>& Modules() const { return _moduleOrder; }
 
@@ -97,10 +99,20 @@ private:
     friend class Lifecycle;
     friend class SceneFile;
 
+    static std::size_t NextModuleSlot();
+    template <class M>
+    static std::size_t ModuleSlot() {
+        static const std::size_t slot = NextModuleSlot();
+        return slot;
+    }
+
     void Register(Component& c);
     void RemoveGone();
     SceneObject& Adopt(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
+    // Takes the objects out as Release would one after the other, in one walk over each list, and
+    // deletes them last to first. Allocates nothing.
+    void ReleaseAndDestroy(const std::vector<SceneObject*>& objects);
 
     std::string _name;
     std::vector<std::unique_ptr<SceneObject>> _objects;
@@ -108,6 +120,7 @@ private:
     std::vector<Component*> _everyFrame, _everyFixedStep;
     std::unordered_map<std::type_index, std::unique_ptr<SceneModule>> _modules;
     std::vector<SceneModule*> _moduleOrder;
+    std::vector<SceneModule*> _bySlot;  // by ModuleSlot, null where the scene has none of that kind
 };
 
 }  // namespace engine

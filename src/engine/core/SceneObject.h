@@ -117,6 +117,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _destroyPending = false;
+    bool _leaving = false;  // being taken out of its scene with others (Scene::ReleaseTree)
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

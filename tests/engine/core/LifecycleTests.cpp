@@ -259,6 +259,38 @@ TEST(LifecycleDestroy, GoesAtTheEndOfTheFrameDisabledThenDestroyedChildrenToo) {
     EXPECT_TRUE(JournalOf({"O.", "K.", "Comp."}).empty()) << "no step after it went";
 }
 
+// Notes when it is deleted, which is when its object is.
+class Parting : public Probe {
+public:
+    ~Parting() override { Note("~" + Label); }
+};
+
+TEST(LifecycleDestroy, ATreeIsDeletedChildrenFirstAndTheOthersKeepTheirOrder) {
+    World w([](engine::Scene& s) {
+        Put<Parting>(s, "A").Label = "A";
+        auto& b = Put<Parting>(s, "B");
+        b.Label = "B";
+        auto& c = Put<Parting>(s, "C", &b.Owner());
+        c.Label = "C";
+        Put<Parting>(s, "D", &c.Owner()).Label = "D";
+        Put<Parting>(s, "E").Label = "E";
+        Put<Parting>(s, "F", &b.Owner()).Label = "F";
+        Put<Parting>(s, "G").Label = "G";
+    });
+    w.Frame();
+    Journal().clear();
+    engine::Destroy(w.Object("B"));
+    w.Frame();
+    EXPECT_EQ(JournalOf({"~"}), (Lines{"~D", "~F", "~C", "~B"}));
+    Lines left;
+    for (const auto& o : w.Scene().Objects()) left.push_back(o->Name());
+    EXPECT_EQ(left, (Lines{"A", "E", "G"}));
+    Journal().clear();
+    w.Frame();
+    EXPECT_EQ(JournalOf({"A.frame", "E.frame", "G.frame", "B.", "C.", "D.", "F."}),
+              (Lines{"A.frame", "E.frame", "G.frame"}));
+}
+
 // A component that must be unique: a second copy destroys its own object at creation.
 class Solo : public engine::Component {
 public:
