@@ -13,7 +13,12 @@ std::size_t Component::LearnTypeIndex() const {
     // Classes in the order first met; the list is short and asked once per component.
     static std::vector<const std::type_info*> classes;
     const std::type_info* type = &typeid(*this);
-    auto it = std::find_if(classes.begin(), classes.end(), [&](const std::type_info* t) { return *t == *type; });
+    // A class met before is nearly always the same type_info; comparing names (a string compare
+    // for each class that differs) is left for a class met the first time. No two entries are
+    // equal, so either way finds the same one.
+    auto it = std::find(classes.begin(), classes.end(), type);
+    if (it == classes.end())
+        it = std::find_if(classes.begin(), classes.end(), [&](const std::type_info* t) { return *t == *type; });
     if (it == classes.end()) it = classes.insert(classes.end(), type);
     _typeIndex = static_cast<std::size_t>(it - classes.begin()) + 1;
     return _typeIndex;
