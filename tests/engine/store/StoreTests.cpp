@@ -470,7 +470,7 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayMicros(0, 4000);
     std::int32_t last = 0;
-    int insideSave = 0;  // kills that left a half-written spare behind
+    int insideSave = 0;  // kills between the first write of the spare and the swap
     for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -497,17 +497,18 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child died by itself";
-        // The spare holds the set before the last one, unless the kill came while it was written.
-        const fs::path spare = dir.Path() / (std::string(Store::FileName) + ".tmp");
-        if (fs::exists(spare)) {
-            const auto doc = nlohmann::json::parse(ReadFile(spare), nullptr, false);
-            insideSave += !doc.is_object() || doc.size() != static_cast<std::size_t>(Keys);
-        }
-
         LogCapture log;
         Store store(dir.Path());
         ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0].text;
         const std::int32_t v = store.GetInt(key(0), -1);
+        // The spare holds the set before the last one, unless the kill came inside a save: then it
+        // is half written, or already holds the set being saved (newer than the file's).
+        const fs::path spare = dir.Path() / (std::string(Store::FileName) + ".tmp");
+        if (fs::exists(spare)) {
+            const auto doc = nlohmann::json::parse(ReadFile(spare), nullptr, false);
+            const bool whole = doc.is_object() && doc.size() == static_cast<std::size_t>(Keys);
+            insideSave += !whole || doc.value(key(0), -1) > v;
+        }
         for (int k = 0; k < Keys; ++k) ASSERT_EQ(store.GetInt(key(k), -1), v) << "round " << round << ", key " << k;
         ASSERT_GE(v, last);
         last = v;
