@@ -86,9 +86,10 @@ void DrawList::Copy(const TextureView& texture, const SDL_Rect* source, const SD
 }
 
 void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount) {
+                        int indexCount, SDL_BlendMode blend, bool fillsBounds) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     DrawCommand& c = Add(DrawCommand::Kind::Geometry);
+    c.blend = blend;
     if (texture) {
         c.texture = texture->texture;
         c.textureId = texture->id;
@@ -107,6 +108,18 @@ void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, 
         y1 = std::max(y1, vertices[i].position.y);
     }
     c.dest = {x0, y0, x1 - x0, y1 - y0};
+    if (fillsBounds && blend == SDL_BLENDMODE_NONE) {
+        // A pixel in from the edges, which the rasteriser may leave to a neighbour.
+        int cx0 = static_cast<int>(std::ceil(x0)) + 1, cy0 = static_cast<int>(std::ceil(y0)) + 1;
+        int cx1 = static_cast<int>(std::floor(x1)) - 1, cy1 = static_cast<int>(std::floor(y1)) - 1;
+        if (_clipped) {
+            cx0 = std::max(cx0, _clip.x);
+            cy0 = std::max(cy0, _clip.y);
+            cx1 = std::min(cx1, _clip.x + _clip.w);
+            cy1 = std::min(cy1, _clip.y + _clip.h);
+        }
+        if (cx1 > cx0 && cy1 > cy0) c.cover = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+    }
 }
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
@@ -279,9 +292,9 @@ void DrawList::PlayOne(SDL_Renderer* r, const DrawCommand& c) const {
             if (c.texture) {
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.texture, 255);
-                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
             }
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(r, c.blend);
             SDL_RenderGeometry(r, c.texture, &_vertices[c.firstVertex], static_cast<int>(c.vertexCount),
                                &_indices[c.firstIndex], static_cast<int>(c.indexCount));
             break;

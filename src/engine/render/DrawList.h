@@ -55,9 +55,10 @@ public:
     // copied without blending: it looks the same and saves reading the target.
     void Copy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
               SDL_RendererFlip flip, SDL_Color color);
-    // Triangles, blended, with the texture (or none) tinted white.
+    // Triangles with the texture (or none) tinted white. fillsBounds: they fill the box around them
+    // (a band of coloured rows); drawn without blending, that box is then painted over whole.
     void Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                  int indexCount);
+                  int indexCount, SDL_BlendMode blend = SDL_BLENDMODE_BLEND, bool fillsBounds = false);
 
     std::size_t Size() const { return _commands.size(); }
     const DrawCommand& operator[](std::size_t i) const { return _commands[i]; }

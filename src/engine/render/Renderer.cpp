@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -85,8 +86,16 @@ namespace {
 
 class WorldPainter {
 public:
-    WorldPainter(DrawList& d, TextureCache& cache, const Camera& cam, const PixelRect& view, Renderer::Scratch& scratch)
-        : _d(d), _cache(cache), _cam(cam), _view(view), _cull(view), _ppu(cam.PixelsPerUnit(view)), _s(scratch) {}
+    WorldPainter(DrawList& d, TextureCache& cache, const Camera& cam, const PixelRect& view, Renderer::Scratch& scratch,
+                 bool gradients)
+        : _d(d),
+          _cache(cache),
+          _cam(cam),
+          _view(view),
+          _cull(view),
+          _ppu(cam.PixelsPerUnit(view)),
+          _s(scratch),
+          _gradients(gradients) {}
 
     // What is drawn at all: the view, or the whole output for what goes on into the bars.
     void SetCull(const PixelRect& area) { _cull = area; }
@@ -121,9 +130,14 @@ public:
             Tiled(s, *src, pos, sc, rot, local, flip);
             return;
         }
+        const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
+        if (_gradients && rot == 0.0f)
+            if (const auto* stops = _cache.VerticalGradient(*src)) {
+                Gradient(*stops, src->height, dst, (flip & SDL_FLIP_VERTICAL) != 0, ToSdl(s.Color));
+                return;
+            }
         const TextureView tex = _cache.Sprite(*src, w, h);
         if (!tex.texture) return;
-        const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
         _d.Copy(tex, nullptr, dst, -rot, static_cast<SDL_RendererFlip>(flip), ToSdl(s.Color));
     }
 
@@ -196,6 +210,55 @@ public:
     }
 
 private:
+    // A picture of coloured rows stretched over dst, as bands of triangles whose colours run from
+    // row to row as a smoothed copy's do: the first and last half row are flat. Only the part
+    // within the cull area is made.
+    void Gradient(const std::vector<GradientStop>& stops, int rows, const SDL_FRect& dst, bool flipY, SDL_Color tint) {
+        const float x0 = std::max(dst.x, _cull.x), x1 = std::min(dst.x + dst.w, _cull.x + _cull.w);
+        const float y0 = std::max(dst.y, _cull.y), y1 = std::min(dst.y + dst.h, _cull.y + _cull.h);
+        if (x1 <= x0 || y1 <= y0 || rows <= 0) return;
+        const float perRow = dst.h / static_cast<float>(rows);
+        const std::size_t n = stops.size();
+        // The i-th stop from the top of the drawn picture.
+        const auto stop = [&](std::size_t i) -> std::pair<float, SDL_Color> {
+            const GradientStop& g = flipY ? stops[n - 1 - i] : stops[i];
+            return {dst.y + (flipY ? static_cast<float>(rows) - g.row : g.row) * perRow, g.color};
+        };
+        const auto colourAt = [&](float y) {
+            std::pair<float, SDL_Color> a = stop(0), b = a;
+            for (std::size_t i = 1; i < n && b.first < y; ++i) {
+                a = b;
+                b = stop(i);
+            }
+            const float t = b.first > a.first ? std::clamp((y - a.first) / (b.first - a.first), 0.0f, 1.0f) : 0.0f;
+            const auto mix = [&](Uint8 p, Uint8 q) { return static_cast<float>(p) + (static_cast<float>(q) - p) * t; };
+            return std::array<float, 3>{mix(a.second.r, b.second.r), mix(a.second.g, b.second.g),
+                                        mix(a.second.b, b.second.b)};
+        };
+        const auto tinted = [&](float c, Uint8 by) {
+            return static_cast<Uint8>(std::lround(c * static_cast<float>(by) / 255.0f));
+        };
+        std::vector<SDL_Vertex>& verts = _s.verts;
+        verts.clear();
+        const auto row = [&](float y, const std::array<float, 3>& c) {
+            const SDL_Color col{tinted(c[0], tint.r), tinted(c[1], tint.g), tinted(c[2], tint.b), tint.a};
+            verts.push_back({{x0, y}, col, {0, 0}});
+            verts.push_back({{x1, y}, col, {0, 0}});
+        };
+        row(y0, colourAt(y0));
+        for (std::size_t i = 0; i < n; ++i)
+            if (const auto [y, c] = stop(i); y > y0 && y < y1)
+                row(y, {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)});
+        row(y1, colourAt(y1));
+        std::vector<int>& idx = _s.indices;
+        idx.clear();
+        for (int a = 0; a + 2 < static_cast<int>(verts.size()); a += 2)
+            idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        const bool opaque = tint.a == 255;
+        _d.Geometry(nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()),
+                    opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, opaque);
+    }
+
     void Tiled(const SpriteRenderer& s, const SpriteSource& src, Vector3 pos, Vector3 sc, float rot, Vector2 local,
                int flip) {
         const float tileW = static_cast<float>(src.width) / engine::Sprite::PixelsPerUnit;
@@ -253,6 +316,7 @@ private:
     PixelRect _cull;
     float _ppu;
     Renderer::Scratch& _s;
+    bool _gradients;
 };
 }  // namespace
 
@@ -317,6 +381,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     } else {
         r->_textures = std::make_unique<TextureCache>(r->_sdl);
         r->_frames = std::make_unique<FrameCache>(r->_sdl);
+        r->_gradientGeometry = true;
         r->UpdateScreen();
     }
     Renderer* raw = r.get();
@@ -496,7 +561,7 @@ void Renderer::DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared) 
             d.Fill({area.x, area.y, area.w, area.h}, {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
             if (bars) d.SetClip(&viewClip);
         }
-        WorldPainter paint(d, *_textures, *cam, view, *_scratch);
+        WorldPainter paint(d, *_textures, *cam, view, *_scratch, _gradientGeometry);
         bool wide = false;  // drawing into the bars now
         for (const WorldItem& i : items) {
             const int layer = i.item->Owner().Layer();

@@ -83,6 +83,11 @@ public:
     std::uint64_t TexturesMade() const;
     // Whether the part of a frame that stayed as it was is copied from a texture (on by default).
     void SetKeepStillPart(bool on);
+    // Whether a stretched picture whose rows are each one colour (a sky) is drawn as coloured
+    // triangles instead of a copy. On for the accelerated renderer, where a GPU that draws on the
+    // CPU fills plain colours at about half the cost of a textured copy; off for software drawing,
+    // where the copy is the cheaper.
+    void SetGradientsAsGeometry(bool on) { _gradientGeometry = on; }
     // Draw calls of the last frame that came from that texture (0: the frame was drawn in full).
     std::size_t CallsKept() const;
     std::size_t CallsInFrame() const;
@@ -110,6 +115,7 @@ private:
     bool _software = false;  // windowed: draws into _target and copies it to the window
     bool _drawEveryFrame = false;
     bool _keepStill = true;
+    bool _gradientGeometry = false;
     bool _drawn = false;
     std::uint64_t _framesDrawn = 0;
     std::uint64_t _framesReused = 0;

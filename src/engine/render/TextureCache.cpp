@@ -119,6 +119,49 @@ TextureCache::Solid UniformColor(SDL_Surface* s) {
     SDL_FreeSurface(rgba);
     return out;
 }
+
+// Each row's colour when every row of the picture is one opaque colour; empty otherwise.
+std::vector<SDL_Color> RowColors(SDL_Surface* s) {
+    std::vector<SDL_Color> rows;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return rows;
+    SDL_LockSurface(rgba);
+    bool ok = true;
+    for (int y = 0; y < rgba->h && ok; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        ok = row[3] == 255;
+        for (int x = 1; x < rgba->w && ok; ++x) ok = std::equal(row + 4 * x, row + 4 * x + 4, row);
+        if (ok) rows.push_back({row[0], row[1], row[2], 255});
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    if (!ok) rows.clear();
+    return rows;
+}
+
+// The rows from which the colours run on in a straight line to the next kept row, each row between
+// within a level of it.
+std::vector<GradientStop> Stops(const std::vector<SDL_Color>& rows) {
+    const auto straight = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const float t = static_cast<float>(k - from) / static_cast<float>(to - from);
+            const Uint8 a[3] = {rows[from].r, rows[from].g, rows[from].b}, b[3] = {rows[to].r, rows[to].g, rows[to].b},
+                        m[3] = {rows[k].r, rows[k].g, rows[k].b};
+            for (int c = 0; c < 3; ++c)
+                if (std::fabs(static_cast<float>(a[c]) + (static_cast<float>(b[c]) - a[c]) * t - m[c]) > 1.0f)
+                    return false;
+        }
+        return true;
+    };
+    std::vector<GradientStop> stops{{0.5f, rows.front()}};
+    for (std::size_t from = 0; from + 1 < rows.size();) {
+        std::size_t to = from + 1;
+        while (to + 1 < rows.size() && straight(from, to + 1)) ++to;
+        stops.push_back({static_cast<float>(to) + 0.5f, rows[to]});
+        from = to;
+    }
+    return stops;
+}
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -238,6 +281,18 @@ bool TextureCache::SolidColor(const SpriteSource& src, SDL_Color& color) {
     }
     color = it->second.color;
     return it->second.uniform;
+}
+
+const std::vector<GradientStop>* TextureCache::VerticalGradient(const SpriteSource& src) {
+    auto it = _gradients.find(&src);
+    if (it == _gradients.end()) {
+        std::vector<GradientStop> stops;
+        // Narrow strips only: a gradient worth drawing as one is stretched, not kept at full size.
+        if (src.surface && src.surface->w <= 64 && src.surface->h >= 2 && src.surface->h <= 4096)
+            if (const std::vector<SDL_Color> rows = RowColors(src.surface); !rows.empty()) stops = Stops(rows);
+        it = _gradients.emplace(&src, std::move(stops)).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 bool TextureCache::ResolvePending() {

@@ -19,6 +19,13 @@ namespace engine {
 
 struct SpriteSource;
 
+// A colour down a picture whose every row is one colour: at this many texture rows from the top
+// (0.5 is the middle of the first row).
+struct GradientStop {
+    float row = 0.0f;
+    SDL_Color color{255, 255, 255, 255};
+};
+
 // A texture and its size in pixels.
 struct TextureView {
     SDL_Texture* texture = nullptr;
@@ -54,6 +61,11 @@ public:
     // True when the picture is one opaque colour all over (given in color): drawn stretched it is a
     // filled rectangle, which costs a fraction of a stretched copy.
     bool SolidColor(const SpriteSource& source, SDL_Color& color);
+    // The colours down the rows when the picture is opaque and each of its rows one colour (a sky
+    // kept as a narrow strip), else null. Only rows where the colours stop running on in a
+    // straight line are kept: the rows between are within a level of the line between their
+    // neighbours. First and last row always. Looked at once per picture.
+    const std::vector<GradientStop>* VerticalGradient(const SpriteSource& source);
     struct Solid {
         bool uniform = false;
         SDL_Color color{255, 255, 255, 255};
@@ -85,6 +97,7 @@ private:
     std::vector<Key> _wanted;                         // asked for early this frame
     std::map<Key, std::future<SDL_Surface*>> _early;  // being rasterised early
     std::map<const SpriteSource*, Solid> _solid;
+    std::map<const SpriteSource*, std::vector<GradientStop>> _gradients;  // empty: not a gradient
     bool _defer = false;
     bool _standIns = false;
     struct TextEntry {
