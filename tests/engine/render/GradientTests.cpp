@@ -10,6 +10,7 @@
 #include "engine/render/PictureDifference.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
@@ -88,9 +89,9 @@ TEST_F(VerticalGradient, OtherPicturesAreNotGradients) {
 struct SkyCase {
     const char* name;
     const char* sprite;
-    float y;                // centre, world units (the view is 10.8 x 19.2 around 0)
-    float height;           // world units
-    const char* color;      // tint
+    float y;            // centre, world units (the view is 10.8 x 19.2 around 0)
+    float height;       // world units
+    const char* color;  // tint
     bool flipY;
 };
 
@@ -101,9 +102,9 @@ class SkyAsTriangles : public frogtest::RenderTest, public ::testing::WithParamI
 TEST_P(SkyAsTriangles, DrawsWhatTheCopyDraws) {
     const SkyCase& c = GetParam();
     const std::string sky = R"({"name":"Sky","position":[0.3,)" + std::to_string(c.y) +
-                            R"(],"components":[{"type":"SpriteRenderer","Sprite":")" + c.sprite +
-                            R"(","Size":[7.6,)" + std::to_string(c.height) + R"(],"Color":)" + c.color +
-                            R"(,"FlipY":)" + (c.flipY ? "true" : "false") + "}]}";
+                            R"(],"components":[{"type":"SpriteRenderer","Sprite":")" + c.sprite + R"(","Size":[7.6,)" +
+                            std::to_string(c.height) + R"(],"Color":)" + c.color + R"(,"FlipY":)" +
+                            (c.flipY ? "true" : "false") + "}]}";
     Load(std::string(frogtest::BlueCamera) + "," + sky);
     renderer->DrawFrame();
     const engine::PixelBuffer copied = renderer->ReadPixels();
@@ -129,5 +130,31 @@ INSTANTIATE_TEST_SUITE_P(
                       SkyCase{"Tinted", "sprites/bg_sunset_0.png", 0.0f, 30.0f, "[1,0.5,0.8,1]", false},
                       SkyCase{"SeeThrough", "sprites/bg_space_0.png", 4.0f, 12.0f, "[1,1,1,0.5]", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Drawn opaque, the triangles paint over what is under them, so that is left out as under an opaque
+// copy; seen through, nothing is.
+using SkyOverOthers = frogtest::RenderTest;
+
+TEST_F(SkyOverOthers, AnOpaqueOneOfTrianglesHidesWhatIsUnderIt) {
+    const std::string sky = R"({"name":"Sky","components":[{"type":"SpriteRenderer","Sprite":"sprites/bg_day_0.png",)"
+                            R"("Size":[10,30],"SortingOrder":-100}]})";
+    Load(std::string(frogtest::BlueCamera) + "," + frogtest::Square("Under", 0, 0, 8, "[1,0,0,1]", -200) + "," + sky +
+             "," + frogtest::Square("Over", 1, 1, 2, "[0,1,0,1]"),
+         216, 384);
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        Get<engine::SpriteRenderer>("Sky").Color.a = alpha;
+        MakeRenderer(216, 384);
+        renderer->SetGradientsAsGeometry(true);
+        renderer->SetKeepStillPart(false);
+        renderer->DrawFrame();
+        const engine::PixelBuffer full = renderer->ReadPixels();
+        MakeRenderer(216, 384);  // its first frame keeps nothing, so the occluder is looked for
+        renderer->SetGradientsAsGeometry(true);
+        renderer->DrawFrame();
+        EXPECT_TRUE(renderer->ReadPixels() == full);
+        EXPECT_EQ(renderer->CallsHidden() > 0, alpha == 1.0f) << renderer->CallsHidden();
+    }
+}
 
 }  // namespace
