@@ -345,6 +345,7 @@ std::size_t Renderer::CallsKept() const { return _frames ? _frames->KeptCalls() 
 
 std::size_t Renderer::CallsInFrame() const { return _frames ? _frames->Calls() : 0; }
 
+std::size_t Renderer::TexturesComing() const { return _textures ? _textures->TexturesComing() : 0; }
 std::size_t Renderer::CallsHidden() const { return _frames ? _frames->HiddenCalls() : 0; }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {

@@ -81,6 +81,8 @@ public:
     std::uint64_t FramesReused() const { return _framesReused; }
     // Textures made so far: pictures rasterised at a new size, new texts.
     std::uint64_t TexturesMade() const;
+    // Pictures being rasterised on threads ahead of their first draw.
+    std::size_t TexturesComing() const;
     // Whether the part of a frame that stayed as it was is copied from a texture (on by default).
     void SetKeepStillPart(bool on);
     // Whether a stretched picture whose rows are each one colour (a sky) is drawn as coloured

@@ -82,6 +82,8 @@ public:
     void EndFrame();
     // Textures made so far (sprites at a new size, new texts).
     std::uint64_t TexturesMade() const { return _made; }
+    // Pictures being rasterised on threads ahead of their first draw.
+    std::size_t TexturesComing() const { return _early.size(); }
 
 private:
     using Key = std::pair<const SpriteSource*, int>;  // the picture and its half-octave step

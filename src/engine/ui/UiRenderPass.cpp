@@ -42,15 +42,19 @@ void DrawUi(PassContext& pass) {
                 rasterW = std::min(rasterW, rasterH * aspect);
                 rasterH = rasterW / aspect;
             }
+            // A one-colour picture (a full-screen tint) is drawn as a fill, so it is never made: a
+            // raster at screen size would be uploaded in one go, a stall in the frame it lands in.
+            SDL_Color solid;
+            const bool oneColour = pass.textures.SolidColor(*src, solid);
             if (alpha <= 0.0f) {
                 // Hidden for now (a panel faded out): made ahead on a thread, so the frame it shows
                 // in does not wait for its pictures.
-                if (rasterW > 0.0f && rasterH > 0.0f) pass.textures.Prefetch(*src, rasterW, rasterH);
+                if (!oneColour && rasterW > 0.0f && rasterH > 0.0f) pass.textures.Prefetch(*src, rasterW, rasterH);
                 continue;
             }
             if (box.w <= 0.0f || box.h <= 0.0f) continue;
-            if (SDL_Color solid; pass.textures.SolidColor(*src, solid)) {
-                // A one-colour picture (a full-screen tint): a blended fill, as the copy would look.
+            if (oneColour) {
+                // A blended fill, as the copy would look.
                 const SDL_Color m = ToSdl(img->Color, e.alpha);
                 auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
                 pass.draws.Fill(box, {mul(solid.r, m.r), mul(solid.g, m.g), mul(solid.b, m.b), mul(solid.a, m.a)},

@@ -212,5 +212,23 @@ TEST_F(UiRender, AHiddenPanelsPicturesAreMadeBeforeItShows) {
     EXPECT_TRUE(renderer->ReadPixels() == shown) << "not the picture of a renderer that drew it at once";
 }
 
+// A tint is drawn as a fill, so a hidden one is not made ahead either: its raster at screen size
+// would only be uploaded, in one go, to lie unused.
+TEST_F(UiRender, AHiddenTintIsNotMadeAhead) {
+    LoadUi(R"({"name":"Shade","components":[{"type":"RectTransform","Size":[1080,1920]},
+               {"type":"Image","Sprite":"sprites/white_pixel.svg","Color":[0,0,0,0]}]})");
+    for (int i = 0; i < 3; ++i) renderer->DrawFrame();
+    EXPECT_EQ(renderer->TexturesMade() + renderer->TexturesComing(), 0u);
+    const Rgba8 clear = renderer->ReadPixels().At(54, 96);
+
+    Get<engine::Image>("UI/Shade").Color = {0, 0, 0, 0.5f};
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->TexturesMade() + renderer->TexturesComing(), 0u);
+    const Rgba8 shaded = renderer->ReadPixels().At(54, 96);
+    EXPECT_NEAR(shaded.r, clear.r / 2, 2);
+    EXPECT_NEAR(shaded.g, clear.g / 2, 2);
+    EXPECT_NEAR(shaded.b, clear.b / 2, 2);
+}
+
 }  // namespace
 }  // namespace frogtest
