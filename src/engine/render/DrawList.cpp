@@ -71,18 +71,22 @@ void DrawList::Copy(const TextureView& texture, const SDL_Rect* source, const SD
         texture.width > 0 && texture.height > 0) {
         const float sx = dest.w / static_cast<float>(texture.width), sy = dest.h / static_cast<float>(texture.height);
         const float mx = std::max(sx, 1.0f) + 1.0f, my = std::max(sy, 1.0f) + 1.0f;
-        int x0 = static_cast<int>(std::ceil(dest.x + static_cast<float>(solid.x) * sx + mx));
-        int y0 = static_cast<int>(std::ceil(dest.y + static_cast<float>(solid.y) * sy + my));
-        int x1 = static_cast<int>(std::floor(dest.x + static_cast<float>(solid.x + solid.w) * sx - mx));
-        int y1 = static_cast<int>(std::floor(dest.y + static_cast<float>(solid.y + solid.h) * sy - my));
-        if (_clipped) {
-            x0 = std::max(x0, _clip.x);
-            y0 = std::max(y0, _clip.y);
-            x1 = std::min(x1, _clip.x + _clip.w);
-            y1 = std::min(y1, _clip.y + _clip.h);
-        }
-        if (x1 > x0 && y1 > y0) c.cover = {x0, y0, x1 - x0, y1 - y0};
+        const int x0 = static_cast<int>(std::ceil(dest.x + static_cast<float>(solid.x) * sx + mx));
+        const int y0 = static_cast<int>(std::ceil(dest.y + static_cast<float>(solid.y) * sy + my));
+        const int x1 = static_cast<int>(std::floor(dest.x + static_cast<float>(solid.x + solid.w) * sx - mx));
+        const int y1 = static_cast<int>(std::floor(dest.y + static_cast<float>(solid.y + solid.h) * sy - my));
+        SetCover(c, x0, y0, x1, y1);
     }
+}
+
+void DrawList::SetCover(DrawCommand& c, int x0, int y0, int x1, int y1) const {
+    if (_clipped) {
+        x0 = std::max(x0, _clip.x);
+        y0 = std::max(y0, _clip.y);
+        x1 = std::min(x1, _clip.x + _clip.w);
+        y1 = std::min(y1, _clip.y + _clip.h);
+    }
+    if (x1 > x0 && y1 > y0) c.cover = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -110,15 +114,8 @@ void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, 
     c.dest = {x0, y0, x1 - x0, y1 - y0};
     if (fillsBounds && blend == SDL_BLENDMODE_NONE) {
         // A pixel in from the edges, which the rasteriser may leave to a neighbour.
-        int cx0 = static_cast<int>(std::ceil(x0)) + 1, cy0 = static_cast<int>(std::ceil(y0)) + 1;
-        int cx1 = static_cast<int>(std::floor(x1)) - 1, cy1 = static_cast<int>(std::floor(y1)) - 1;
-        if (_clipped) {
-            cx0 = std::max(cx0, _clip.x);
-            cy0 = std::max(cy0, _clip.y);
-            cx1 = std::min(cx1, _clip.x + _clip.w);
-            cy1 = std::min(cy1, _clip.y + _clip.h);
-        }
-        if (cx1 > cx0 && cy1 > cy0) c.cover = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+        SetCover(c, static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(y0)) + 1,
+                 static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1);
     }
 }
 

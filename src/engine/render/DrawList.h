@@ -99,6 +99,8 @@ private:
     // Target pixels the command can touch: its box (turned, for a turned copy) and a pixel around.
     SDL_Rect Footprint(const DrawCommand& c, int targetWidth, int targetHeight) const;
     DrawCommand& Add(DrawCommand::Kind kind);
+    // Marks [x0, x1) x [y0, y1), cut to the clip, as what the command paints over in full.
+    void SetCover(DrawCommand& c, int x0, int y0, int x1, int y1) const;
 
     std::vector<DrawCommand> _commands;
     std::vector<SDL_Vertex> _vertices;
