@@ -190,7 +190,7 @@ struct Builder {
                 bool enabled = true;
                 FieldCodec<bool>::Read(enabled, it.value(), ctx);
                 c.SetEnabled(enabled);
-                plan.fields.push_back({&key, nullptr, &it.value(), enabled});
+                plan.fields.push_back({&key, nullptr, &it.value(), enabled, {}});
                 continue;
             }
             const FieldInfo* field = type->FindField(key);
@@ -201,7 +201,7 @@ struct Builder {
                 plan.fields.push_back({&key, field, &it.value(), true, std::move(set)});
             } else {
                 field->read(c, it.value(), ctx);
-                plan.fields.push_back({&key, field, &it.value()});
+                plan.fields.push_back({&key, field, &it.value(), true, {}});
             }
         }
     }
