@@ -80,9 +80,11 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        FieldInfo field{std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-                        }};
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+        };
         if constexpr (FieldIsValue<F>::value)
             field.prepare = [member](const nlohmann::json& j, LoadContext& ctx) {
                 F value{};
@@ -94,10 +96,12 @@ public:
     }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, Range range) {
-        FieldInfo field{std::move(name), [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-                            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
-                        }};
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
+        };
         if constexpr (FieldIsValue<F>::value)
             field.prepare = [member, range](const nlohmann::json& j, LoadContext& ctx) {
                 F value{};
