@@ -94,7 +94,10 @@ TEST(TextureCache, AGrowingSpriteIsDrawnFromItsNearestRasterUntilItsNewOneIsMade
         EXPECT_EQ(cache.TexturesMade(), 1u) << "with nothing to stand in, made at once";
 
         EXPECT_EQ(cache.Sprite(*s.Source(), 300, 300).id, small.id);
-        EXPECT_EQ(cache.Sprite(*s.Source(), 300, 300).id, small.id);
+        // Asked again, the new raster may already be in (its thread is not waited for): the stand-in
+        // or that one, never a third made on the spot.
+        const engine::TextureView again = cache.Sprite(*s.Source(), 300, 300);
+        EXPECT_TRUE(again.id == small.id || cache.TexturesMade() == 2u) << cache.TexturesMade();
         for (int i = 0; i < 100000 && cache.TexturesMade() < 2; ++i) cache.EndFrame();
         const engine::TextureView large = cache.Sprite(*s.Source(), 300, 300);
         EXPECT_EQ(cache.TexturesMade(), 2u);
