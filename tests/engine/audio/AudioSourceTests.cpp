@@ -19,6 +19,16 @@ float DistanceFrom(const std::vector<float>& out, const engine::AudioClip& clip,
 
 constexpr float Exact = 1e-4f;  // an unscaled, unresampled mix reproduces the clip's samples
 
+// An engine on an empty scene, with one source playing clip.
+engine::AudioSource& PlayInNewScene(engine::Engine& engine, const engine::AudioClip& clip) {
+    engine.RegisterScene("t", [](engine::Scene&) {});
+    engine.LoadSceneNow("t");
+    auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
+    s.Clip = clip;
+    s.Play();
+    return s;
+}
+
 }  // namespace
 
 using AudioSourceTest = Loopback;
@@ -248,11 +258,7 @@ TEST(AudioSystemTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
                 }
                 const bool second = audio.OpenDevice();
                 engine::Engine engine;
-                engine.RegisterScene("t", [](engine::Scene&) {});
-                engine.LoadSceneNow("t");
-                auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
-                s.Clip = Sine(440, 0.5);
-                s.Play();
+                auto& s = PlayInNewScene(engine, Sine(440, 0.5));
                 audio.Update();
                 const auto lines = log.Texts(engine::LogLevel::Warning);
                 std::exit(!first && !second && !audio.IsOpen() && s.IsPlaying() && lines.size() == 1 &&
@@ -272,11 +278,7 @@ TEST(AudioSystemTest, ADeviceOpenedOnTheSideIsTakenUpAtTheNextUpdate) {
     audio.OpenDeviceSoon();
     EXPECT_FALSE(audio.IsOpen());
     engine::Engine engine;
-    engine.RegisterScene("t", [](engine::Scene&) {});
-    engine.LoadSceneNow("t");
-    auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
-    s.Clip = Sine(440, 0.5);
-    s.Play();
+    auto& s = PlayInNewScene(engine, Sine(440, 0.5));
     audio.Update();
     ASSERT_TRUE(audio.IsOpen()) << "the tests' null sound backend opens";
     EXPECT_FALSE(audio.IsOpening());
@@ -298,11 +300,7 @@ TEST(AudioSystemTest, AClipPlayedOnAClosedOutputPlaysOnTheNextOne) {
         engine::AudioSystem audio;
         ASSERT_TRUE(audio.OpenLoopback(Rate));
         engine::Engine engine;
-        engine.RegisterScene("t", [](engine::Scene&) {});
-        engine.LoadSceneNow("t");
-        auto& s = engine.ActiveScene().CreateObject("S").AddComponent<engine::AudioSource>();
-        s.Clip = clip;
-        s.Play();
+        PlayInNewScene(engine, clip);
         EXPECT_LT(DistanceFrom(audio.Mix(1000), clip, 0), Exact);
     }
 }
