@@ -23,7 +23,6 @@ struct SceneFile::ObjectPlan {
         const std::string* key;
         const FieldInfo* info;  // null: the component's "enabled"
         const json* value;
-        bool enabled = true;
         std::function<void(engine::Component&)> set;  // the value read at the first build, if it is one
     };
     struct Component {
@@ -190,7 +189,8 @@ struct Builder {
                 bool enabled = true;
                 FieldCodec<bool>::Read(enabled, it.value(), ctx);
                 c.SetEnabled(enabled);
-                plan.fields.push_back({&key, nullptr, &it.value(), enabled, {}});
+                plan.fields.push_back(
+                    {&key, nullptr, &it.value(), [enabled](engine::Component& e) { e.SetEnabled(enabled); }});
                 continue;
             }
             const FieldInfo* field = type->FindField(key);
@@ -198,10 +198,10 @@ struct Builder {
             if (field->prepare) {
                 std::function<void(engine::Component&)> set = field->prepare(it.value(), ctx);
                 set(c);
-                plan.fields.push_back({&key, field, &it.value(), true, std::move(set)});
+                plan.fields.push_back({&key, field, &it.value(), std::move(set)});
             } else {
                 field->read(c, it.value(), ctx);
-                plan.fields.push_back({&key, field, &it.value(), true, {}});
+                plan.fields.push_back({&key, field, &it.value(), {}});
             }
         }
     }
@@ -226,11 +226,9 @@ struct Builder {
             for (const ObjectPlan::Field& f : cp.fields) {
                 if (f.set) {
                     f.set(c);
-                } else if (f.info) {
+                } else {
                     ctx.field = *f.key;
                     f.info->read(c, *f.value, ctx);
-                } else {
-                    c.SetEnabled(f.enabled);
                 }
             }
         }
