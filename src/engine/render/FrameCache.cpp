@@ -90,7 +90,6 @@ void FrameCache::Draw(int width, int height) {
     // What an opaque picture drawn later (a panel at full alpha) paints over is not drawn under it.
     const std::size_t over = _frame.Occluder(kept, _frame.Size(), width, height);
     const SDL_Rect hole = over < _frame.Size() ? _frame[over].cover : SDL_Rect{};
-    _hidden = 0;
     if (kept > 0) {
         if (hole.w > 0) {
             DrawList::ForPiecesAround(SDL_Rect{0, 0, width, height}, hole, [&](const SDL_Rect& piece) {
