@@ -26,8 +26,6 @@ endforeach()
 
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
-# Nothing in the game decodes with libsndfile; the desktop build links it, the page does not.
-add_library(PkgConfig::SNDFILE INTERFACE IMPORTED)
 
 set(FROG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${FROG_WEB_INCLUDE})

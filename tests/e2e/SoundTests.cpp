@@ -1,35 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "e2e/FrogProcess.h"
 #include "e2e/TempDir.h"
+#include "support/ReadWav.h"
 
 using nlohmann::json;
 
 namespace e2e {
 namespace {
 
-struct Wav {
-    int rate = 0;
-    std::vector<float> samples;
-};
-
-Wav ReadWav(const std::string& path) {
-    Wav w;
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return w;
-    w.rate = info.samplerate;
-    w.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(f, w.samples.data(), info.frames);
-    sf_close(f);
-    return w;
-}
+using frogtest::ReadWav;
+using frogtest::Wav;
 
 float Peak(const std::vector<float>& v) {
     float m = 0.0f;
