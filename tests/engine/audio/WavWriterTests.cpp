@@ -19,9 +19,8 @@ TEST(WavWriter, SDLReadsBackTheSamplesRoundedAndClippedToSixteenBits) {
         float in, out;
     };
     const std::vector<Case> cases = {
-        {0.0f, 0.0f},  {0.5f, 0.5f},        {-0.5f, -0.5f}, {1.0f, 1.0f}, {-1.0f, -1.0f},
-        {1.7f, 1.0f},  {-3.0f, -1.0f},      {nan, 0.0f},    {1e-6f, 0.0f},
-        {0.25f, 0.25f}, {-0.999f, -0.999f},
+        {0.0f, 0.0f},   {0.5f, 0.5f}, {-0.5f, -0.5f}, {1.0f, 1.0f},   {-1.0f, -1.0f},     {1.7f, 1.0f},
+        {-3.0f, -1.0f}, {nan, 0.0f},  {1e-6f, 0.0f},  {0.25f, 0.25f}, {-0.999f, -0.999f},
     };
     std::vector<float> in;
     for (const Case& c : cases) in.push_back(c.in);
