@@ -13,6 +13,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/BrowserAudio.h"
+#include "engine/audio/SoundLibraryNoise.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -32,7 +33,10 @@ constexpr double RetrySeconds = 2.0;  // real time between tries to get a lost d
 void TellNoDevice();
 }  // namespace
 
-AudioSystem::AudioSystem() : _previous(current) { current = this; }
+AudioSystem::AudioSystem() : _previous(current) {
+    current = this;
+    SoundLibraryNoise::Quiet();
+}
 
 AudioSystem::~AudioSystem() {
     Close();
