@@ -65,8 +65,8 @@ TEST_P(Golden, PictureMatchesTheCommittedOne) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, Golden,
     ::testing::Values(GoldenCase{"StartMenu", {"--at", "1", "--seed", "1"}},
-                      GoldenCase{"MidLevel", {"--at", "8", "--bot", "perfect", "--seed", "3", "--start-level", "2"}},
-                      GoldenCase{"Win", {"--at", "5.6", "--bot", "perfect", "--seed", "3", "--start-level", "2"}},
+                      GoldenCase{"MidLevel", {"--at", "9.6", "--bot", "perfect", "--seed", "3", "--start-level", "2"}},
+                      GoldenCase{"Win", {"--at", "7.35", "--bot", "perfect", "--seed", "3", "--start-level", "2"}},
                       GoldenCase{"Fail", {"--at", "3.6", "--bot", "random", "--seed", "3", "--start-level", "2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

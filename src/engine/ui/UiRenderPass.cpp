@@ -17,6 +17,9 @@ namespace {
 
 // Kept between frames, so that a steady frame allocates nothing.
 std::vector<UiElement> g_elements;
+// How far a picture may be drawn beyond the raster made at its layout size: an entrance's
+// overshoot stays on that raster.
+constexpr float MaxUpscale = 1.2f;
 
 void DrawUi(PassContext& pass) {
     const PixelRect& view = pass.view;
@@ -33,8 +36,13 @@ void DrawUi(PassContext& pass) {
                 continue;
             }
             // Pictures are made at the size the layout gives them and scaled as they are drawn, so
-            // one that pops in is not rasterised anew on every frame of its entrance.
+            // one that pops in is not rasterised anew on every frame of its entrance; one drawn well
+            // beyond that size (scaled up to stay so) is made at its drawn size, or it shows soft.
             float rasterW = e.unscaledSize.x * k, rasterH = e.unscaledSize.y * k;
+            if (box.w > rasterW * MaxUpscale || box.h > rasterH * MaxUpscale) {
+                rasterW = box.w;
+                rasterH = box.h;
+            }
             if (img->PreserveAspect && src->width > 0 && src->height > 0) {
                 const float aspect = static_cast<float>(src->width) / static_cast<float>(src->height);
                 const float w = std::min(box.w, box.h * aspect), h = w / aspect;

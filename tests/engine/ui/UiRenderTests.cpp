@@ -192,6 +192,24 @@ TEST_F(UiRender, AScalingPanelIsDrawnFromPicturesMadeOnce) {
     EXPECT_TRUE(renderer->ReadPixels() == full) << "back at full size it looks as it did";
 }
 
+// A picture scaled up to stay large (the level-complete pop-up at five times its size) is made at
+// the size it is drawn: it looks as one laid out at that size does, not as its small raster blown up.
+TEST_F(UiRender, APictureScaledFarUpIsMadeAtItsDrawnSize) {
+    const char* pic = R"({"name":"Pic","scale":[5,5,1],"components":[{"type":"RectTransform","Size":[180,120]},
+                          {"type":"Image","Sprite":"sprites/level_complete.svg","PreserveAspect":true}]})";
+    LoadUi(pic);
+    renderer->DrawFrame();
+    const engine::PixelBuffer scaled = renderer->ReadPixels();
+    LoadUi(R"({"name":"Pic","components":[{"type":"RectTransform","Size":[900,600]},
+               {"type":"Image","Sprite":"sprites/level_complete.svg","PreserveAspect":true}]})");
+    renderer->DrawFrame();
+    const engine::PixelBuffer laidOut = renderer->ReadPixels();
+    int differ = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 108; ++x) differ += !Near(scaled.At(x, y), laidOut.At(x, y), 8);
+    EXPECT_EQ(differ, 0) << "pixels unlike the picture laid out at that size";
+}
+
 // A faded-out panel's pictures are made ahead, on the side, so the frame it shows in does not wait
 // for them, and it looks as if it had been made then.
 TEST_F(UiRender, AHiddenPanelsPicturesAreMadeBeforeItShows) {

@@ -11,8 +11,11 @@
 #include "engine/events/Event.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiInput.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/PlatformCreator.h"
+#include "support/ControlPoint.h"
 #include "support/GameSceneRun.h"
 
 namespace {
@@ -114,6 +117,33 @@ TEST(LevelCompleteEffectsInGameScene, CelebrationAtTheLastPlatformsHeight) {
     int playing = 0;
     for (auto* p : copies[0]->Owner().GetComponentsInChildren<engine::ParticleEffect>()) playing += p->IsPlaying();
     EXPECT_GE(playing, 10);
+}
+
+// In the game scene the celebration plays un-dimmed a while before the win panel comes over it, and
+// the panel's control cannot be pressed until the panel shows: a quick tap cannot skip it.
+TEST(LevelCompleteEffectsInGameScene, TheCelebrationIsSeenBeforeTheWinPanel) {
+    GameSceneRun game;
+    game.Play();
+    double effectsAt = -1.0, panelAt = -1.0;
+    engine::Listener<> fx{LevelCompleteEffectsEvents::OnShow, [&] { effectsAt = engine::Time::GameTime(); }};
+    engine::Listener<> panel{GameOverUiEvents::OnShow, [&] { panelAt = engine::Time::GameTime(); }};
+    const engine::Vector2 control = frogtest::ControlPoint("NewGameBtn");
+    const double won = engine::Time::GameTime();
+    Complete();
+    auto& dim = game.Get<engine::CanvasGroup>("Canvas/GameOver");
+    while (panelAt < 0.0 && engine::Time::GameTime() < won + 10.0) {
+        EXPECT_EQ(engine::UiInput::ButtonAt(control), nullptr) << "pressable before the panel shows";
+        if (effectsAt >= 0.0 && engine::Time::GameTime() < effectsAt + 0.6)
+            EXPECT_LT(dim.Alpha, 0.02f) << "the celebration dimmed " << engine::Time::GameTime() - effectsAt
+                                        << " s after it began";
+        game.engine.Frame(Dt);
+    }
+    ASSERT_GE(effectsAt, 0.0);
+    ASSERT_GE(panelAt, 0.0);
+    EXPECT_GE(panelAt - effectsAt, 0.6) << "the panel came too soon after the celebration";
+    EXPECT_LE(panelAt - won, 4.0) << "a long wait for the next level";
+    game.engine.Advance(1.0);  // its entrance done, the control stands where it was looked for
+    EXPECT_NE(engine::UiInput::ButtonAt(control), nullptr) << "the shown panel's control";
 }
 
 }  // namespace
