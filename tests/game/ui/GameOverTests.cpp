@@ -183,7 +183,8 @@ TEST(GameOverUi, TheShownPanelHidesWhatIsUnderItWithoutChangingAPixel) {
     engine.AddService(renderer.get());
     engine.Advance(1.0);
     Win();
-    engine.Advance(4.5);  // its delay, then the fade has settled
+    const float delay = engine.ActiveScene().Find("Canvas/GameOver")->GetComponent<GameOverUi>()->WinShowDelay;
+    engine.Advance(delay + 3.1);  // its delay, then the fade has settled
     renderer->DrawFrame();
     const engine::PixelBuffer drawn = renderer->ReadPixels();
     EXPECT_GT(renderer->CallsHidden(), 0u);
