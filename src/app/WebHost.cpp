@@ -30,24 +30,54 @@ struct Page {
     std::unique_ptr<WindowGame> game;
 };
 
+// The stored settings live in IndexedDB, which every tab of the game (and its installed app) shares.
+// Each copy from and to it happens under one lock all tabs respect; a save first copies the other
+// tabs' writes in, so the store merges with them, and then tells the other tabs, which take them in.
 // clang-format off
 EM_JS(void, MountStorage, (), {
+    var lockName = 'frogclimb-settings';
+    var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(lockName) : null;
+    var locked = function(job) {
+        return navigator.locks ? navigator.locks.request(lockName, job) : job();
+    };
+    var sync = function(populate) {
+        return new Promise(function(resolve) {
+            FS.syncfs(populate, function(err) {
+                if (err) console.error('frogclimb: the stored settings could not be ' + (populate ? 'read: ' : 'stored in the browser: ') + err);
+                resolve();
+            });
+        });
+    };
+    var again = false;
     Module.frogStorageReady = false;
+    Module.frogSaving = false;  // a save is on its way to the browser's storage
+    Module.frogSaveSettings = function() {
+        if (Module.frogSaving) { again = true; return; }
+        Module.frogSaving = true;
+        locked(async function() {
+            await sync(true);
+            _FrogWriteSettings();
+            await sync(false);
+        }).finally(function() {
+            Module.frogSaving = false;
+            if (channel) channel.postMessage('saved');
+            if (again) { again = false; Module.frogSaveSettings(); }
+        });
+    };
+    var takeIn = function() {
+        if (!Module.frogStorageReady) return;
+        locked(async function() { await sync(true); _FrogReloadSettings(); });
+    };
+    if (channel) channel.onmessage = takeIn;
+    document.addEventListener('visibilitychange', function() { if (!document.hidden) takeIn(); });
     FS.mkdir('/libsdl');
     FS.mount(IDBFS, {}, '/libsdl');
-    FS.syncfs(true, function(err) {
-        if (err) console.warn('frogclimb: the stored settings could not be read: ' + err);
-        Module.frogStorageReady = true;
-    });
+    locked(function() { return sync(true); }).then(function() { Module.frogStorageReady = true; });
 });
 
 EM_JS(int, StorageReady, (), { return Module.frogStorageReady ? 1 : 0; });
 
-EM_JS(void, WriteStorage, (), {
-    FS.syncfs(false, function(err) {
-        if (err) console.error('frogclimb: the settings could not be stored in the browser: ' + err);
-    });
-});
+EM_JS(void, RequestSave, (), { Module.frogSaveSettings(); });
 // clang-format on
 
 void Frame(void* arg) {
@@ -56,7 +86,7 @@ void Frame(void* arg) {
         if (!page->game) {
             if (!StorageReady()) return;
             OpenStore(page->options);
-            engine::Store::SetAfterSave([] { WriteStorage(); });
+            engine::Store::SetSaveRequest([] { RequestSave(); });
             page->game = std::make_unique<WindowGame>(page->options, page->seed, true);
         }
         if (!page->game->Step()) emscripten_cancel_main_loop();
@@ -67,6 +97,23 @@ void Frame(void* arg) {
 }
 
 }  // namespace
+
+// Called by the page under the storage's lock, with the other tabs' writes copied in.
+extern "C" EMSCRIPTEN_KEEPALIVE void FrogWriteSettings() {
+    try {
+        engine::Store::Shared().SaveNow();  // a failure is reported by the store itself
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "frogclimb: %s\n", e.what());
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void FrogReloadSettings() {
+    try {
+        engine::Store::Shared().Reload();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "frogclimb: %s\n", e.what());
+    }
+}
 
 bool InBrowser() {
     // clang-format off

@@ -89,13 +89,18 @@ std::int32_t Saturate(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// Holds an exclusive lock on the settings folder for one save (no lock file to leave behind); the
-// kernel drops it if the process dies, so a killed game never blocks the next one.
 std::function<void()>& AfterSave() {
     static std::function<void()> hook;
     return hook;
 }
 
+std::function<void()>& SaveRequest() {
+    static std::function<void()> request;
+    return request;
+}
+
+// Holds an exclusive lock on the settings folder for one save (no lock file to leave behind); the
+// kernel drops it if the process dies, so a killed game never blocks the next one.
 class SaveLock {
 public:
     explicit SaveLock(const std::filesystem::path& folder) {
@@ -359,6 +364,26 @@ void Store::SetAside(const std::string& reason) {
 }
 
 bool Store::Save() {
+    if (_folder.empty() || !_changed) return true;
+    if (SaveRequest()) {
+        SaveRequest()();
+        return true;
+    }
+    return SaveNow();
+}
+
+void Store::Reload() {
+    if (_folder.empty()) return;
+    Contents disk;
+    if (ReadFile(disk) != ReadResult::Read) return;
+    Contents merged = MergeWith(disk);
+    _changed = _changed || merged.values != disk.values || merged.kept != disk.kept;
+    _values = std::move(merged.values);
+    _kept = std::move(merged.kept);
+    _synced = std::move(disk.values);
+}
+
+bool Store::SaveNow() {
     // Nothing to make durable: a save costs two flushes to the disk (the file and its folder).
     if (_folder.empty() || !_changed) return true;
     const std::filesystem::path file = FilePath();
@@ -418,5 +443,7 @@ bool Store::Save() {
 }
 
 void Store::SetAfterSave(std::function<void()> hook) { AfterSave() = std::move(hook); }
+
+void Store::SetSaveRequest(std::function<void()> request) { SaveRequest() = std::move(request); }
 
 }  // namespace engine

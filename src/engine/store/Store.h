@@ -64,7 +64,16 @@ public:
     // Writes every value to the file. On failure the values stay in memory, one error line names
     // the file and the cause, and the result is false. A memory-only store has nothing to write, and
     // neither has a store whose values did not change since it was read or last saved (true).
+    // With a save request set, Save only hands the write to it (true) and SaveNow makes it.
     bool Save();
+    bool SaveNow();
+    // A browser page's folder is a copy of the page's storage, which other tabs write too: there a
+    // save is only asked for, and the page calls SaveNow once it holds the storage's lock and has
+    // copied the other tabs' writes into the folder. An empty function writes at once again.
+    static void SetSaveRequest(std::function<void()> request);
+    // Takes in the file as another program left it: keys not changed here take the file's values,
+    // keys changed here are merged by their rules and stay unsaved until the next save.
+    void Reload();
     // Runs after every save that reached the disk (the web build then copies the folder to the
     // browser's storage, which is not written by the save itself).
     static void SetAfterSave(std::function<void()> hook);

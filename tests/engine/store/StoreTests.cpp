@@ -368,6 +368,69 @@ TEST(Store, TwoStoresOnOneFolderKeepEachOthersProgress) {
     }
 }
 
+// A browser tab told that another tab saved reads the file again: what it did not change takes the
+// other's values, what it changed is merged by the key's rule and written by its own next save.
+TEST(Store, ReloadTakesInAnotherStoresSaveAndKeepsUnsavedChanges) {
+    struct Case {
+        const char* name;
+        Store::Merge rule;
+        bool changedHere;
+        std::int32_t theirs, mine, expected;  // both start from 10
+    };
+    const std::vector<Case> cases = {
+        {"UnchangedTakesTheirs", Store::Merge::Highest, false, 12, 10, 12},
+        {"HighestKeepsTheWonLevel", Store::Merge::Highest, true, 12, 11, 12},
+        {"HighestKeepsAHigherOwn", Store::Merge::Highest, true, 12, 13, 13},
+        {"CountsAdd", Store::Merge::Count, true, 11, 11, 12},
+        {"LatestKeepsOwn", Store::Merge::Latest, true, 12, 11, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        {
+            Store start(dir.Path());
+            start.SetInt("Key", 10);
+            ASSERT_TRUE(start.Save());
+        }
+        Store a(dir.Path()), b(dir.Path());
+        a.SetMerge("Key", c.rule);
+        b.SetMerge("Key", c.rule);
+        if (c.changedHere) b.SetInt("Key", c.mine);
+        a.SetInt("Key", c.theirs);
+        a.SetInt("OnlyA", 5);
+        ASSERT_TRUE(a.Save());
+
+        b.Reload();
+        EXPECT_EQ(b.GetInt("Key", 0), c.expected);
+        EXPECT_EQ(b.GetInt("OnlyA", 0), 5);
+        EXPECT_EQ(Store(dir.Path()).GetInt("Key", 0), c.theirs) << "a reload writes nothing";
+        ASSERT_TRUE(b.Save());
+        EXPECT_EQ(Store(dir.Path()).GetInt("Key", 0), c.expected);
+        b.Reload();
+        EXPECT_EQ(b.GetInt("Key", 0), c.expected) << "a second reload counts nothing twice";
+    }
+}
+
+// In a browser page a save is asked of the page, which makes it with SaveNow when it may.
+TEST(Store, ASaveRequestHoldsTheWriteUntilSaveNow) {
+    TempFolder dir;
+    int requests = 0;
+    Store::SetSaveRequest([&] { ++requests; });
+    Store store(dir.Path());
+    store.SetInt("LevelKey", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(Store(dir.Path()).HasKey("LevelKey"));
+    EXPECT_TRUE(store.SaveNow());
+    EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(requests, 1) << "nothing changed: nothing to ask for";
+    Store::SetSaveRequest({});
+    store.SetInt("LevelKey", 3);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Store(dir.Path()).GetInt("LevelKey", 0), 3);
+}
+
 // A player in a window sees these lines on screen; each problem is handed on as it happens.
 TEST(Store, ProblemsAreHandedToTheGame) {
     std::vector<std::string> lines;
