@@ -127,7 +127,8 @@ TEST(ContactSmoke, TheGameSceneLeavesAPuffAtATouchDown) {
     engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
     engine.LoadSceneNow("game");
     engine::Scene& scene = engine.ActiveScene();
-    const auto puffs = [&] { return scene.FindObjectsOfType<engine::ParticleEffect>().size(); };
+    // The copies are made under the smoke's own object.
+    const auto puffs = [&] { return scene.Find("ContactSmoke")->GetTransform().Children().size(); };
     const std::size_t before = puffs();
     FrogLandDetectorEvents::OnContact.Raise({0.5f, 1.0f}, scene.Find("Ground"), false);
     EXPECT_EQ(puffs(), before + 1) << "one smoke copy per contact";
