@@ -38,11 +38,11 @@ TEST(FrogFooting, TheFrogStandsOnTheGrassAndTheSmokeRisesFromItsFeet) {
     engine::Listener<Vector2, engine::SceneObject*, bool> land{
         FrogLandDetectorEvents::OnLand, [&](auto&, engine::SceneObject* const& p, auto&) { standingOn = p; }};
     engine::Listener<Vector2> jump{FrogMoverEvents::OnJump, [&](auto&) { standingOn = nullptr; }};
-    engine::Listener<Vector2, engine::SceneObject*, bool> touch{
-        FrogLandDetectorEvents::OnContact, [&](auto&, auto&, auto&) {
-            contact = true;
-            contactFeet = frogNow()->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().y;
-        }};
+    engine::Listener<Vector2, engine::SceneObject*, bool> touch{FrogLandDetectorEvents::OnContact,
+                                                                [&](auto&, auto&, auto&) {
+        contact = true;
+        contactFeet = frogNow()->GetComponent<engine::BoxCollider2D>()->GetBounds().Min().y;
+                                                                }};
 
     // The feet above the grass line (the top of the platform's middle piece), at their highest and
     // their lowest: they may press into its dark edge, never float above it.
@@ -54,10 +54,12 @@ TEST(FrogFooting, TheFrogStandsOnTheGrassAndTheSmokeRisesFromItsFeet) {
         engine::SceneObject* frog = frogNow();
         if (standingOn && !standingOn->IsDestroyPending()) {
             engine::SceneObject& figure = frog->GetTransform().Find("Figure")->Owner();
-            const float gap = SpriteBottom(figure) - SpriteTop(standingOn->GetTransform().Find("Look")->Find("Middle")->Owner());
+            const float gap =
+                SpriteBottom(figure) - SpriteTop(standingOn->GetTransform().Find("Look")->Find("Middle")->Owner());
             ++standingFrames;
             if (gap > highest)
-                worst = "frame " + std::to_string(frame) + " in " + frog->GetComponent<engine::Animator>()->CurrentState();
+                worst =
+                    "frame " + std::to_string(frame) + " in " + frog->GetComponent<engine::Animator>()->CurrentState();
             highest = std::max(highest, gap);
             lowest = std::min(lowest, gap);
         }
