@@ -52,7 +52,7 @@ function(frog_web_page target)
     "SHELL:--exclude-file *.md")
   # A link straight to .html fails at -O1 and above in this Emscripten: the page is our own.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${page}/index.html COPYONLY)
-  configure_file(${CMAKE_SOURCE_DIR}/dist/io.tavlo.frogclimb.svg ${page}/icon.svg COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/assets/icon/io.tavlo.frogclimb.svg ${page}/icon.svg COPYONLY)
   # The assets are packed at link time: a changed asset links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})

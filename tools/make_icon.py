@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the application icon, dist/io.tavlo.frogclimb.svg, from the game's frog sprite.
+"""Writes the application icon, assets/icon/io.tavlo.frogclimb.svg, from the game's frog sprite.
 
 Python 3 standard library only.  Run from anywhere:
 
@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_sprites as s  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dist", "io.tavlo.frogclimb.svg")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "icon", "io.tavlo.frogclimb.svg")
 SIZE = 256
 
 

@@ -35,7 +35,13 @@ set(expected
   share/frogclimb/assets/sprites/frog_idle.svg
   share/applications/io.tavlo.frogclimb.desktop
   share/metainfo/io.tavlo.frogclimb.metainfo.xml
-  share/icons/hicolor/scalable/apps/io.tavlo.frogclimb.svg)
+  share/icons/hicolor/scalable/apps/io.tavlo.frogclimb.svg
+  share/doc/frogclimb/copyright
+  share/doc/frogclimb/changelog.gz)
+find_program(HELP2MAN help2man)
+if(HELP2MAN)
+  list(APPEND expected share/man/man6/frogclimb.6.gz)
+endif()
 foreach(size 16 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/io.tavlo.frogclimb.png)
 endforeach()
@@ -56,11 +62,21 @@ if(DESKTOP_VALIDATE)
 endif()
 find_program(APPSTREAMCLI appstreamcli)
 if(APPSTREAMCLI)
-  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --explain "${prefix}/share/metainfo/io.tavlo.frogclimb.metainfo.xml"
+  execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net --explain "${prefix}/share/metainfo/io.tavlo.frogclimb.metainfo.xml"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
-  if(NOT code EQUAL 0)
+  if(NOT code EQUAL 0 OR "${out}${err}" MATCHES "(^|\n)[EWIP]: ")
     fail("appstreamcli validate: ${out}${err}")
   endif()
+endif()
+
+# The desktop entry starts the installed game by its path, and names the class of its window.
+file(STRINGS "${prefix}/share/applications/io.tavlo.frogclimb.desktop" exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=${prefix}/bin/frogclimb")
+  fail("the desktop entry says ${exec}, not Exec=${prefix}/bin/frogclimb")
+endif()
+file(STRINGS "${prefix}/share/applications/io.tavlo.frogclimb.desktop" class REGEX "^StartupWMClass=")
+if(NOT class STREQUAL "StartupWMClass=io.tavlo.frogclimb")
+  fail("the desktop entry's window class: ${class}")
 endif()
 
 run_game(out err code --version)
