@@ -88,6 +88,36 @@ def noise(seconds, amp, rng, attack=0.001, release=0.02, decay=0.0, lowpass=0.5)
     return out
 
 
+def rumble(seconds, amp, rng, attack=0.001, release=0.02, decay=0.0, cutoff=0.05):
+    """White noise through three one-pole low-passes (cutoff 0..1 of each pole, smaller is darker),
+    brought back to about unit level: a deep roar rather than a hiss."""
+    n = int(seconds * RATE)
+    env = envelope(n, attack, release, decay)
+    out = [0.0] * n
+    a = b = c = 0.0
+    gain = 1.0 / math.sqrt(cutoff / 2.0) ** 1.5
+    for i in range(n):
+        a += cutoff * (rng.uniform(-1.0, 1.0) - a)
+        b += cutoff * (a - b)
+        c += cutoff * (b - c)
+        out[i] = amp * env[i] * c * gain
+    return out
+
+
+def thump(seconds, amp):
+    """A sine that falls from 120 Hz to a 36 Hz sub-bass and dies away: the body of a boom."""
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 36.0 + 84.0 * math.exp(-t * 9.0)
+        phase += TAU * f / RATE
+        e = math.exp(-t * 3.2) * min(1.0, i / 60.0) * min(1.0, (n - i) / 4000.0)
+        out.append(amp * e * math.sin(phase))
+    return out
+
+
 def kick(amp):
     n = int(0.22 * RATE)
     out = []
@@ -175,8 +205,11 @@ def effects(rng):
     for i, note in enumerate([72, 74, 76, 79, 84]):
         out["land_%d" % i] = effect([(0, tone(hz(note), 0.45, 0.3, BELL, attack=0.003, release=0.15, decay=6.0)),
                                      (0, tone(hz(note + 12), 0.3, 0.08, SOFT, attack=0.003, release=0.1, decay=9.0))], 0.48)
-    out["boom"] = effect([(0, noise(1.3, 0.6, rng, attack=0.003, release=0.5, decay=3.0, lowpass=0.15)),
-                          (0, tone(60, 1.0, 0.4, ((1, 1.0),), attack=0.003, release=0.4, decay=3.5, slide=-0.8))], 1.35)
+    # A boom sits low: a falling sub-bass thump over a dark rumble, a short crack for its onset
+    # (from a random source of its own, so the clips made after it stay as they were).
+    out["boom"] = effect([(0, thump(1.3, 0.75)),
+                          (0, rumble(1.3, 0.5, rng, attack=0.004, release=0.5, decay=2.2, cutoff=0.025)),
+                          (0, noise(0.05, 0.12, random.Random(7), release=0.04, decay=60.0, lowpass=0.25))], 1.35)
     fanfare = [(0.0, 72), (0.12, 76), (0.24, 79), (0.36, 84)]
     parts = [(t, tone(hz(n), 0.9 - t, 0.18, BRIGHT, attack=0.005, release=0.3, decay=2.5)) for t, n in fanfare]
     parts += [(0.36, tone(hz(n), 0.9, 0.08, SOFT, attack=0.01, release=0.4, decay=2.0)) for n in (72, 76, 79)]

@@ -101,6 +101,32 @@ TEST(GameSceneSound, ARunOverHoldsTheMusicAndBooms) {
     EXPECT_TRUE(g.Source("Sounds/Boom").IsPlaying());
 }
 
+// The run-over sound is a boom, not a hiss: its energy sits in the bass. Its rough frequency (the
+// frequency of a sine with the same ratio of slope to level) stays under 150 Hz; the hiss it
+// replaced measured about 800 Hz.
+TEST(GameSceneSound, TheRunOverSoundIsABoomThatSitsLow) {
+    HeardGame g(app::BotKind::Random, 2, 2);
+    const engine::AudioClip clip = g.Source("Sounds/Boom").Clip;
+    ASSERT_TRUE(clip);
+    engine::AudioSystem audio;
+    ASSERT_TRUE(audio.OpenLoopback(Rate));
+    engine::Engine engine;
+    engine.RegisterScene("t", [](engine::Scene&) {});
+    engine.LoadSceneNow("t");
+    auto& s = engine.ActiveScene().CreateObject("Boom").AddComponent<engine::AudioSource>();
+    s.Clip = clip;
+    s.Play();
+    const std::vector<float> out = audio.Mix(static_cast<int>(clip.Frames()));
+    double level = 0.0, slope = 0.0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        level += double(out[i]) * out[i];
+        slope += double(out[i] - out[i - 1]) * (out[i] - out[i - 1]);
+    }
+    ASSERT_GT(level, 0.0);
+    const double rough = Rate * std::sqrt(slope / level) / (2.0 * M_PI);
+    EXPECT_LT(rough, 150.0);
+}
+
 // From level 3 on a sideways platform comes before each last one.
 TEST(GameSceneSound, ASidewaysPlatformStagesTheDramaticJumpInSlowMotion) {
     engine::LogCapture log;

@@ -1,13 +1,15 @@
 // On the real game scene, a miss ends in an explosion the player sees: drawn frame by frame after the
-// run-over, the explosion's own pixels are in the picture.
+// run-over, the explosion's own pixels are in the picture; the burst grows, then fades into smoke.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/events/Event.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameEvents.h"
@@ -54,17 +56,26 @@ TEST_P(RunOverInView, TheExplosionIsDrawnInTheView) {
     auto* sprite = explosion->GetComponent<engine::SpriteRenderer>();
 
     const char* shots = std::getenv("FROG_SHOTS_DIR");  // to look at the sequence by eye
-    int shown = 0;
+    int shown = 0, first = 0, largest = 0;
     for (int frame = 0; frame < 30; ++frame) {
         if (shots) renderer->Screenshot(std::string(shots) + "/runover-" + std::to_string(frame) + ".png");
         const int pixels = PixelsOf(*renderer, *sprite);
         if (frame == 0) {
             EXPECT_GE(pixels, 2000) << "the explosion shows at once where the frog was";
+            first = pixels;
         }
+        largest = std::max(largest, pixels);
         shown += pixels > 0;
         game.Step();
     }
     EXPECT_EQ(shown, 30) << "the explosion stays in the picture";
+    EXPECT_GE(largest, first * 3 / 2) << "the burst grows";
+    // Then it fades away, leaving its smoke, before the game-over panel comes over it.
+    for (int frame = 30; frame < 75; ++frame) game.Step();
+    EXPECT_EQ(PixelsOf(*renderer, *sprite), 0) << "the burst still stands 1.25 s after the run-over";
+    int smoke = 0;
+    for (auto* p : explosion->GetComponentsInChildren<engine::ParticleEffect>()) smoke += p->IsPlaying();
+    EXPECT_GE(smoke, 1) << "nothing of the explosion goes on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RunOverInView, ::testing::Values(std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{5}),
