@@ -24,6 +24,7 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/RunStats.h"
+#include "app/SceneCheck.h"
 #include "app/WebHost.h"
 #include "app/WindowGame.h"
 #include "engine/audio/AudioSystem.h"
@@ -175,13 +176,28 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     } unhook{engine, {bot.get(), renderer.get(), &audio, replayer.get(), recorder.get()}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
+    // A scene whose components fail at creation would never play: headless, that ends the run.
+    std::string failedScene;
+    std::vector<std::string> faultPlaces;
     engine.SetSceneLoadedHook([&](engine::Scene& scene) {
         stats.NoteSceneLoad(scene.Name());
         stats.loadSeconds.push_back(engine.LastLoadSeconds());
+        if (!engine.LastLoadFaults().empty() && failedScene.empty()) {
+            failedScene = scene.Name();
+            faultPlaces = engine.LastLoadFaults();
+        }
     });
+    auto failedAtCreation = [&] {
+        if (failedScene.empty()) return false;
+        for (const std::string& place : faultPlaces)
+            std::fprintf(stderr, "frogclimb: %s: failed at creation (the error above)\n", place.c_str());
+        std::fprintf(stderr, "frogclimb: the scene '%s' failed at creation; not playing it\n", failedScene.c_str());
+        return true;
+    };
 
     const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelKey, 0);
     engine.LoadSceneNow("game");
+    if (failedAtCreation()) return 1;
 
     const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
     const double budget =
@@ -201,6 +217,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         } else {
             engine.Frame(FrameSeconds);
         }
+        if (failedAtCreation()) return 1;
         if (audio.IsOpen()) {
             const auto due = static_cast<std::size_t>(engine::Time::RealTime() * RecordRate + 0.5);
             if (due > recording.size()) {
@@ -304,6 +321,7 @@ int Main(int argc, char** argv) {
         std::fputs(Version().c_str(), stdout);
         return 0;
     }
+    if (o.checkScenes) return CheckScenes(o.checkScenesDir);
     if (o.listComponents) {
         for (const engine::ComponentType* t : engine::Registry::All()) {
             std::string line = t->name + ":";

@@ -10,14 +10,37 @@
 #include "engine/platform/Files.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
+#include "game/privacy/PrivacyLoader.h"
+#include "game/ui/NewGameBtn.h"
 
 namespace app {
 
+namespace {
+// The game loads its scenes by these names; each file must give its own.
+struct SceneOfFile {
+    const char* file;
+    const char* scene;
+};
+constexpr SceneOfFile GameScenes[] = {{"game.json", NewGameBtn::GameSceneName},
+                                      {"privacy.json", PrivacyLoader::PrivacySceneName}};
+}  // namespace
+
+std::shared_ptr<engine::SceneFile> RegisterSceneFileAs(engine::Engine& engine, const std::string& path) {
+    auto file = engine::SceneFile::Load(path);
+    const std::string leaf = std::filesystem::path(path).filename().string();
+    for (const SceneOfFile& s : GameScenes)
+        if (leaf == s.file && file->SceneName() != s.scene)
+            throw engine::SceneFileError(path + ": field 'scene': the game loads this file as the scene \"" + s.scene +
+                                         "\", the file names it \"" + file->SceneName() + "\"");
+    engine.RegisterScene(file->SceneName(), [file](engine::Scene& scene) { file->Build(scene); });
+    return file;
+}
+
 void RegisterScenes(engine::Engine& engine) {
-    for (const char* name : {"scenes/game.json", "scenes/privacy.json"}) {
-        const std::string path = engine::AssetPath(name);
-        if (std::string(name) != "scenes/game.json" && !std::filesystem::exists(path)) continue;
-        engine::RegisterSceneFile(engine, path);
+    for (const SceneOfFile& s : GameScenes) {
+        const std::string path = engine::AssetPath(std::string("scenes/") + s.file);
+        if (s.scene != NewGameBtn::GameSceneName && !std::filesystem::exists(path)) continue;
+        RegisterSceneFileAs(engine, path);
     }
 }
 

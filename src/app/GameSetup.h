@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Engine;
+class SceneFile;
 class TouchService;
 }  // namespace engine
 
@@ -17,6 +19,9 @@ inline constexpr const char* LevelKey = "LevelKey";
 
 // What every run sets up alike, in a window, headless or in a browser page.
 void RegisterScenes(engine::Engine& engine);
+// Registers one scene file under the name it gives; the game's own files (game.json, privacy.json)
+// are refused when that is not the name the game loads them by.
+std::shared_ptr<engine::SceneFile> RegisterSceneFileAs(engine::Engine& engine, const std::string& path);
 // A touch on a UI control goes to the control, not to the game.
 void InstallUiFilter(engine::TouchService& touches);
 // Opens the settings (--store or the user's data folder), then PrepareStore.

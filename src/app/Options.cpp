@@ -54,6 +54,8 @@ std::string Usage() {
            "  --record FILE       write the game's seed, frames and touches to FILE at the end\n"
            "  --replay FILE       play a recording back headless; the report says if it ends as recorded\n"
            "  --list-components   print every scene-file component with its fields\n"
+           "  --check-scenes [DIR]  load every scene file of DIR (default: the game's) without playing;\n"
+           "                      exit 1 on any fault\n"
            "  --version           print the version\n"
            "  -h, --help          print this help\n";
 }
@@ -78,6 +80,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.botVisitPrivacy = true;
         } else if (a == "--list-components") {
             o.listComponents = true;
+        } else if (a == "--check-scenes") {
+            o.checkScenes = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkScenesDir = args[++i];
         } else if (a == "--seed") {
             o.seed = Number<std::uint64_t>(a, value());
             o.seedGiven = true;

@@ -34,6 +34,8 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     bool listComponents = false;  // prints every scene-file component with its fields
+    bool checkScenes = false;     // loads every scene file of checkScenesDir, without playing
+    std::string checkScenesDir;   // empty: the game's scenes folder
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on bad input.

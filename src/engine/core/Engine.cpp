@@ -86,7 +86,10 @@ void Engine::LoadSceneNow(std::string_view name) {
     ++_sceneLoads;
     // Every component is created, then enabled, before any first-frame step.
     const std::vector<Component*> components = _active->ComponentList();
+    _lastLoadFaults.clear();
+    _inLoadStart = true;
     Lifecycle::Start(components);
+    _inLoadStart = false;
     if (!_inFrame) DestroyPending();
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->OnSceneLoaded(*_active); });
     _lastLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -134,14 +137,14 @@ void Engine::RunFirstFrames() {
 }
 
 template <class Step>
-void Engine::EachLiveComponent(const std::vector<Component*>& (Scene::*which)() const, Step step) {
+void Engine::EachLiveComponent(const std::vector<Component*>& (Scene::*which)() const, const char* name, Step step) {
     for (Scene* scene : {_active.get(), _persistent.get()}) {
         if (!scene) continue;
         const auto& list = (scene->*which)();
         const std::size_t n = list.size();  // components added during the step wait for the next one
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list[i];
-            if (Lifecycle::Live(*c)) Lifecycle::Guard([&] { step(*c); });
+            if (Lifecycle::Live(*c)) Lifecycle::Guard(*c, name, [&] { step(*c); });
         }
     }
 }
@@ -153,7 +156,7 @@ void Engine::FixedStep() {
     ++t.fixedSteps;
     RunFirstFrames();
     // The list holds the classes known to have the step; the mark catches the others at their first call.
-    EachLiveComponent(&Scene::EveryFixedStepList, [](Component& c) {
+    EachLiveComponent(&Scene::EveryFixedStepList, "EveryFixedStep", [](Component& c) {
         if (Lifecycle::HasFixedStep(c)) c.EveryFixedStep();
     });
     for (Scene* scene : {_active.get(), _persistent.get()}) {
@@ -187,7 +190,7 @@ void Engine::Frame(double realSeconds) {
 
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->ProcessInput(); });
     RunFirstFrames();
-    EachLiveComponent(&Scene::EveryFrameList, [](Component& c) { c.EveryFrame(); });
+    EachLiveComponent(&Scene::EveryFrameList, "EveryFrame", [](Component& c) { c.EveryFrame(); });
 
     ResumeWaits(false);
     RunInvokes();
@@ -241,7 +244,10 @@ void Engine::Resume(Routine::Handle h) {
     p.running = false;
     if (p.error) {
         auto error = std::exchange(p.error, nullptr);
-        Lifecycle::Guard([&] { std::rethrow_exception(error); });
+        if (Component* owner = p.owner)
+            Lifecycle::Guard(*owner, "routine", [&] { std::rethrow_exception(error); });
+        else
+            Lifecycle::Guard([&] { std::rethrow_exception(error); });
     }
 }
 
@@ -327,7 +333,7 @@ void Engine::RunInvokes() {
                        " couldn't be called.");
             continue;
         }
-        Lifecycle::Guard([&] { (*op)(*c); });
+        Lifecycle::Guard(*c, i.operation.c_str(), [&] { (*op)(*c); });
     }
     due.clear();
 }

@@ -63,6 +63,10 @@ public:
     std::uint64_t SceneLoadCount() const { return _sceneLoads; }
     // Wall seconds the last load took, from building the scene to its enabled steps.
     double LastLoadSeconds() const { return _lastLoadSeconds; }
+    // The creation and enabled steps of the last load's components that threw, each as "FILE: object
+    // 'PATH', component 'TYPE'" (each has logged its own line). A scene with any has failed at
+    // creation; the game goes on without those steps.
+    const std::vector<std::string>& LastLoadFaults() const { return _lastLoadFaults; }
     // Runs after every scene load, once the scene's components are created and enabled.
     void SetSceneLoadedHook(std::function<void(Scene&)> hook) { _sceneLoadedHook = std::move(hook); }
 
@@ -100,7 +104,8 @@ public:
         return out;
     }
 
-    // Internal: delayed steps and calls.
+    // The frame's queues: game code reaches them through Component (StartRoutine, Invoke, SetEnabled)
+    // and Destroy(), which keep their rules; they are public for those callers.
     void Schedule(Routine::Handle h);
     void ScheduleInvoke(Component& owner, std::string operation, double deadline);
     bool IsInvoking(const Component& owner, std::string_view operation) const;
@@ -116,7 +121,7 @@ private:
     void Resume(Routine::Handle h);
     void Retire(Routine::Handle h);
     template <class Step>
-    void EachLiveComponent(const std::vector<Component*>& (Scene::*list)() const, Step step);
+    void EachLiveComponent(const std::vector<Component*>& (Scene::*list)() const, const char* name, Step step);
     void ResumeWaits(bool endOfFrame);
     void RunInvokes();
     void DestroyPending();
@@ -130,6 +135,8 @@ private:
     std::function<void(Scene&)> _sceneLoadedHook;
     std::uint64_t _sceneLoads = 0;
     double _lastLoadSeconds = 0.0;
+    bool _inLoadStart = false;  // a load's creation and enabled steps are running
+    std::vector<std::string> _lastLoadFaults;
     std::vector<EngineService*> _services;
     std::vector<Routine::Handle> _waiting;
     std::vector<Routine::Handle> _resuming;  // ResumeWaits' working lists

@@ -1,6 +1,8 @@
 #pragma once
 #include <exception>
+#include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,21 +17,20 @@ public:
     // Calls one step; a throw becomes one error line in the log.
     template <class F>
     static bool Guard(F&& step) {
-        try {
-            step();
-            return true;
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        } catch (...) {
-            Log::Error("unknown error in a component step");
-        }
-        return false;
+        return GuardAt(nullptr, nullptr, std::forward<F>(step));
     }
+    // The same for a step of a component: the line says where, as "Vevevod/VevevodMover.AtCreation: ...".
+    template <class F>
+    static bool Guard(const Component& c, const char* step, F&& step_) {
+        return GuardAt(&c, step, std::forward<F>(step_));
+    }
+    // "Object/Path/Type.Step", the place a component's error line names.
+    static std::string StepName(const Component& c, const char* step);
 
     static void Create(Component& c) {
         if (c._created) return;
         c._created = true;
-        Guard([&] { c.AtCreation(); });
+        Guard(c, "AtCreation", [&] { c.AtCreation(); });
     }
 
     // Creation steps, then enabled steps, of components that have just come into being. A component
@@ -55,7 +56,7 @@ public:
         for (const Transform* t = &c._owner->GetTransform(); t; t = t->Parent())
             if (t->Owner().IsDestroyPending()) return;
         c._started = true;
-        Guard([&] { c.OnFirstFrame(); });
+        Guard(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
     }
 
     // Disabled and destroyed steps, then the component is marked gone.
@@ -67,21 +68,37 @@ public:
             Disable(c);
         }
         c._gone = true;
-        if (c._created) Guard([&] { c.WhenDestroyed(); });
+        if (c._created) Guard(c, "WhenDestroyed", [&] { c.WhenDestroyed(); });
     }
 
     // The handlers are bound around the component's own steps, so they are live in both of them.
     static void Enable(Component& c) {
         Handlers bind(true);
-        Guard([&] { c.DeclareHandlers(bind); });
-        Guard([&] { c.WhenEnabled(); });
+        Guard(c, "DeclareHandlers", [&] { c.DeclareHandlers(bind); });
+        Guard(c, "WhenEnabled", [&] { c.WhenEnabled(); });
     }
     static void Disable(Component& c) {
-        Guard([&] { c.WhenDisabled(); });
+        Guard(c, "WhenDisabled", [&] { c.WhenDisabled(); });
         Handlers unbind(false);
-        Guard([&] { c.DeclareHandlers(unbind); });
+        Guard(c, "DeclareHandlers", [&] { c.DeclareHandlers(unbind); });
     }
 
+private:
+    template <class F>
+    static bool GuardAt(const Component* c, const char* step, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            LogFault(c, step, e.what());
+        } catch (...) {
+            LogFault(c, step, "unknown error");
+        }
+        return false;
+    }
+    static void LogFault(const Component* c, const char* step, const char* what);
+
+public:
     static void MarkStarted(Component& c) { c._started = true; }
     static bool Started(const Component& c) { return c._started; }
     static bool Live(const Component& c) { return c._live; }

@@ -116,4 +116,11 @@ void Scene::ReleaseAndDestroy(const std::vector<SceneObject*>& objects) {
     }
 }
 
+const std::string* Scene::SourceOf(const SceneObject& object) const {
+    if (_sources.empty()) return nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (auto it = _sources.find(&t->Owner()); it != _sources.end()) return it->second;
+    return nullptr;
+}
+
 }  // namespace engine

@@ -93,6 +93,11 @@ public:
     const std::vector<Component*>& EveryFrameList() const { return _everyFrame; }
     const std::vector<Component*>& EveryFixedStepList() const { return _everyFixedStep; }
 
+    // The file an object of the loaded scene was written in (a scene file or a piece), for messages;
+    // an object not noted (one made at run time) is its parent's. The text must outlive the scene.
+    void NoteSource(const SceneObject& object, const std::string& file) { _sources[&object] = &file; }
+    const std::string* SourceOf(const SceneObject& object) const;
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -121,6 +126,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneModule>> _modules;
     std::vector<SceneModule*> _moduleOrder;
     std::vector<SceneModule*> _bySlot;  // by ModuleSlot, null where the scene has none of that kind
+    std::unordered_map<const SceneObject*, const std::string*> _sources;
 };
 
 }  // namespace engine

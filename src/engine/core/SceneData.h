@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -293,6 +294,9 @@ public:
     SceneObject& BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const;
 
     struct ObjectPlan;
+    // The piece that holds an object's description, when it was included from one (else null:
+    // the file of the object around it).
+    const std::string* FileOf(const nlohmann::json& spec) const;
 
 private:
     std::string _name;
@@ -304,6 +308,8 @@ private:
     mutable std::shared_ptr<const std::vector<ObjectPlan>> _plan;
     mutable std::map<std::string, std::shared_ptr<const ObjectPlan>, std::less<>> _templatePlans;
     mutable bool _templatesChecked = false;  // by a build that went through
+    // The piece each object description was written in, where that is not this file.
+    std::unordered_map<const nlohmann::json*, std::string> _origins;
 };
 
 // Handlers for further top-level sections of a scene file.

@@ -1,7 +1,6 @@
 #include "engine/core/SceneExpand.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/SceneText.h"
 
 namespace engine {
 
@@ -63,21 +63,12 @@ struct Expander {
             Fail(where, object, "include", "\"" + name + "\" includes itself");
         if (static_cast<int>(including.size()) >= MaxIncludeDepth)
             Fail(where, object, "include", "includes nest deeper than " + std::to_string(MaxIncludeDepth));
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
-        const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-            if (depth > MaxJsonDepth)
-                Fail(name, "", "", "nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
-            return true;
-        };
-        try {
-            return json::parse(ss.str(), depthGuard);
-        } catch (const json::exception& e) {
-            Fail(name, "", "", std::string("malformed JSON: ") + e.what());
-        }
+        const std::string display = PieceName(name);
+        return ParseSceneText(ReadSceneText(path.string(), display), display);
     }
+
+    // A piece as messages name it: where it lies beside the scene file.
+    std::string PieceName(const std::string& name) const { return (folder / name).string(); }
 
     // A list of objects (objects, templates or children) with its includes and copies expanded; the
     // list is taken apart for it.
@@ -98,7 +89,7 @@ struct Expander {
                     items = std::move(content);
                 else
                     items.push_back(std::move(content));
-                for (json& o : List(std::move(items), piece, parentPath, depth)) out.push_back(std::move(o));
+                for (json& o : List(std::move(items), PieceName(piece), parentPath, depth)) out.push_back(std::move(o));
                 including.pop_back();
                 if (out.size() > MaxSceneList)
                     Fail(where, parentPath, "include", "more than " + std::to_string(MaxSceneList) + " objects");
@@ -113,6 +104,8 @@ struct Expander {
         const auto name = spec.is_object() ? spec.find("name") : spec.end();
         if (!spec.is_object() || name == spec.end() || !name->is_string()) return spec;
         const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name->get<std::string>();
+        // The first file to hold the description is where it is written (later rounds pass by).
+        if (!spec.contains(scenetext::OriginKey)) spec[scenetext::OriginKey] = where;
         if (depth > MaxSceneDepth) return spec;  // the builder refuses the depth
         // Copies inside templates wait for the second round, when every template is known.
         if (spec.contains("copy") && !templates) return spec;

@@ -1,15 +1,15 @@
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <set>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/SceneExpand.h"
+#include "engine/core/SceneText.h"
 
 namespace engine {
 
@@ -31,6 +31,7 @@ struct SceneFile::ObjectPlan {
         std::vector<Field> fields;
     };
     std::string name, path;
+    const std::string* file = nullptr;  // the file that holds the description
     std::optional<bool> active;
     std::optional<int> layer;
     const std::string* layerName = nullptr;  // a layer given by name
@@ -47,16 +48,11 @@ std::map<std::string, SceneSection, std::less<>>& Sections() {
     return sections;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-const std::string& TemplatePrefix() {
-    static const std::string prefix = "$";
-    return prefix;
+std::string_view NameOf(const json& spec) {
+    if (!spec.is_object()) return {};
+    auto it = spec.find("name");
+    return it != spec.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                               : std::string_view();
 }
 
 using ObjectPlan = SceneFile::ObjectPlan;
@@ -66,10 +62,14 @@ struct Builder {
     Scene& target;
     LoadContext ctx;
     std::vector<SceneObject*> built;
+    bool noteSources = false;  // a scene's own objects, not template copies made at run time
 
     // Builds from the description, checking everything, and writes what it learned into plan.
     SceneObject& Object(const json& spec, SceneObject* parent, const std::string& parentPath, ObjectPlan& plan,
-                        int depth = 1) {
+                        int depth = 1, const std::string* parentFile = nullptr) {
+        plan.file = file.FileOf(spec);
+        if (!plan.file) plan.file = parentFile ? parentFile : &file.DisplayName();
+        ctx.file = *plan.file;
         ctx.object = parentPath;
         ctx.component.clear();
         ctx.field.clear();
@@ -90,6 +90,7 @@ struct Builder {
         SceneObject& o = target.CreateObject(plan.name, parent);
         built.push_back(&o);
         if (!parent && ctx.templateName.size() && !ctx.instanceRoot) ctx.instanceRoot = &o;
+        if (noteSources) target.NoteSource(o, *plan.file);
 
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
@@ -146,7 +147,12 @@ struct Builder {
             ctx.field = "children";
             if (!children->is_array()) ctx.Fail("expected a list of objects");
             if (children->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " children");
-            for (const json& child : *children) Object(child, &o, path, plan.children.emplace_back(), depth + 1);
+            std::set<std::string_view> names;
+            for (const json& child : *children) {
+                OnlyOnce(names, child, path, *plan.file);
+                Object(child, &o, path, plan.children.emplace_back(), depth + 1, plan.file);
+            }
+            ctx.file = *plan.file;
         }
         return o;
     }
@@ -206,15 +212,30 @@ struct Builder {
         }
     }
 
+    // Paths reach objects by name: of two siblings of one name, one could never be reached.
+    void OnlyOnce(std::set<std::string_view>& names, const json& spec, const std::string& parentPath,
+                  const std::string& parentFile) {
+        const std::string_view name = NameOf(spec);
+        if (name.empty() || names.insert(name).second) return;
+        ctx.file = file.FileOf(spec) ? *file.FileOf(spec) : parentFile;
+        ctx.object = parentPath;
+        ctx.component.clear();
+        ctx.field = parentPath.empty() ? "objects" : "children";
+        ctx.Fail("two objects named \"" + std::string(name) + "\" " +
+                 (parentPath.empty() ? std::string("at the top of the scene") : "under '" + parentPath + "'"));
+    }
+
     // Builds what an earlier build learned, in the same order and with the same context for the
     // field codecs (their messages, the references they resolve).
     SceneObject& Replay(const ObjectPlan& plan, SceneObject* parent) {
+        ctx.file = *plan.file;
         ctx.object = plan.path;
         ctx.component.clear();
         ctx.field.clear();
         SceneObject& o = target.CreateObject(plan.name, parent);
         built.push_back(&o);
         if (!parent && ctx.templateName.size() && !ctx.instanceRoot) ctx.instanceRoot = &o;
+        if (noteSources) target.NoteSource(o, *plan.file);
         // A layer's name is looked up again: another scene file may have named the layers since.
         if (plan.layerName) ctx.field = "layer";
         Place(o, plan, plan.layerName ? NamedLayer(*plan.layerName) : plan.layer);
@@ -233,6 +254,7 @@ struct Builder {
             }
         }
         for (const ObjectPlan& child : plan.children) Replay(child, &o);
+        ctx.file = *plan.file;
         return o;
     }
 
@@ -257,107 +279,26 @@ struct Builder {
 };
 }  // namespace
 
-std::string LoadContext::Where() const {
-    std::string w = file;
-    if (!templateName.empty() && object.empty()) w += ": template '" + templateName + "'";
-    if (!object.empty()) w += ": object '" + object + "'";
-    if (!component.empty()) w += ", component '" + component + "'";
-    if (!field.empty()) w += ", field '" + field + "'";
-    return w;
-}
-
-void LoadContext::Fail(const std::string& message) const { throw SceneFileError(Where() + ": " + message); }
-
-SceneObject& LoadContext::ResolveObject(const std::string& path) const {
-    if (path.rfind(TemplatePrefix(), 0) == 0) {
-        const std::string rest = path.substr(TemplatePrefix().size());
-        const auto slash = rest.find('/');
-        const std::string name = rest.substr(0, slash);
-        if (!instanceRoot || name != templateName)
-            Fail("\"" + path + "\" names a template, not an object" +
-                 (instanceRoot ? std::string() : std::string(" (use a template field)")));
-        SceneObject* o = instanceRoot;
-        std::string sub = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-        while (o && !sub.empty()) {
-            const auto s = sub.find('/');
-            Transform* child = o->GetTransform().Find(sub.substr(0, s));
-            o = child ? &child->Owner() : nullptr;
-            sub = s == std::string::npos ? std::string() : sub.substr(s + 1);
-        }
-        if (!o) Fail("no object \"" + path + "\" in the template");
-        return *o;
-    }
-    SceneObject* o = scene ? scene->Find(path) : nullptr;
-    if (!o) Fail("no object \"" + path + "\" in the scene");
-    return *o;
-}
-
-Template LoadContext::ResolveTemplate(const std::string& path) const {
-    if (path.rfind(TemplatePrefix(), 0) != 0 || path.find('/') != std::string::npos)
-        Fail("expected a template name \"$Name\"");
-    const std::string name = path.substr(TemplatePrefix().size());
-    if (!sceneFile || !sceneFile->FindTemplate(name)) Fail("no template \"" + name + "\"");
-    return sceneFile->GetTemplate(name);
-}
-
-void FieldCodec<Color>::Read(Color& out, const json& j, LoadContext& ctx) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float c[4] = {1, 1, 1, 1};
-            bool ok = true;
-            for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-                const int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-                if (hi < 0 || lo < 0) ok = false;
-                c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) {
-                out = {c[0], c[1], c[2], c[3]};
-                return;
-            }
-        }
-        ctx.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
-    }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    for (const auto& v : j)
-        if (!v.is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < j.size(); ++i)
-        c[i] = static_cast<float>(SceneNumber(j[i], ctx, "expected a colour [r, g, b, a]"));
-    out = {c[0], c[1], c[2], c[3]};
-}
-
 std::shared_ptr<SceneFile> SceneFile::Load(const std::string& path) {
     constexpr std::uintmax_t MaxFileBytes = 16u << 20;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw SceneFileError(path + ": cannot be read (not a regular file)");
+        throw SceneFileError(path + ": cannot be read (" +
+                             (ec || !std::filesystem::exists(path, ec) ? std::string("no such file")
+                                                                       : std::string("not a regular file")) +
+                             ")");
     if (std::filesystem::file_size(path, ec) > MaxFileBytes) throw SceneFileError(path + ": larger than 16 MiB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneFileError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(ReadSceneText(path, path), path);
 }
 
 std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::string& displayName) {
     auto file = std::make_shared<SceneFile>();
     file->_name = displayName;
-    // The parser itself keeps no deep stack, but everything that walks the document later does.
-    constexpr int MaxJsonDepth = 4 * MaxSceneDepth;
-    const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-        if (depth > MaxJsonDepth)
-            throw SceneFileError(displayName + ": nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
-        return true;
-    };
-    try {
-        file->_doc = json::parse(text, depthGuard);
-    } catch (const json::exception& e) {
-        throw SceneFileError(displayName + ": malformed JSON: " + e.what());
-    }
+    file->_doc = ParseSceneText(text, displayName);
     // Includes resolve in the folder of the scene file.
     file->_doc =
         ExpandSceneDocument(std::move(file->_doc), displayName, std::filesystem::path(displayName).parent_path());
+    file->_origins = scenetext::TakeOrigins(file->_doc);
     LoadContext ctx;
     ctx.file = displayName;
     if (!file->_doc.is_object()) ctx.Fail("expected a JSON object at the top");
@@ -397,6 +338,11 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
     return file;
 }
 
+const std::string* SceneFile::FileOf(const json& spec) const {
+    const auto it = _origins.find(&spec);
+    return it == _origins.end() ? nullptr : &it->second;
+}
+
 const json* SceneFile::FindTemplate(const std::string& name) const {
     auto t = _templates.find(name);
     return t == _templates.end() ? nullptr : t->second;
@@ -418,13 +364,17 @@ void SceneFile::Build(Scene& scene) const {
         s->second(it.value(), scene, ctx);
     }
     ctx.field.clear();
-    Builder b{*this, scene, ctx, {}};
+    Builder b{*this, scene, ctx, {}, true};
     std::shared_ptr<std::vector<ObjectPlan>> learned;
     if (_plan) {
         for (const ObjectPlan& plan : *_plan) b.Replay(plan, nullptr);
     } else if (auto objects = _doc.find("objects"); objects != _doc.end()) {
         learned = std::make_shared<std::vector<ObjectPlan>>();
-        for (const json& spec : *objects) b.Object(spec, nullptr, "", learned->emplace_back());
+        std::set<std::string_view> names;
+        for (const json& spec : *objects) {
+            b.OnlyOnce(names, spec, "", _name);
+            b.Object(spec, nullptr, "", learned->emplace_back());
+        }
     }
     b.Finish();
     // Every template must copy cleanly against this scene, so no copy fails mid-game. The scene
@@ -465,32 +415,6 @@ SceneObject& SceneFile::BuildTemplate(const std::string& name, Scene& scene, Sce
     }
 }
 
-SceneObject& Template::Instantiate(Transform* parent) const {
-    if (!_file) throw NullReferenceError("The template to copy is not set");
-    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
-    const std::size_t first = scene.ComponentList().size();
-    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
-    if (parent) root.GetTransform().SetParent(parent, false);
-    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
-                                          scene.ComponentList().end());
-    Lifecycle::Start(created);
-    return root;
-}
-
-SceneObject& Template::Instantiate(Vector3 position, float rotation, Transform* parent) const {
-    if (!_file) throw NullReferenceError("The template to copy is not set");
-    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
-    const std::size_t first = scene.ComponentList().size();
-    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
-    if (parent) root.GetTransform().SetParent(parent, false);
-    root.GetTransform().SetPosition(position);
-    root.GetTransform().SetRotation(rotation);
-    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
-                                          scene.ComponentList().end());
-    Lifecycle::Start(created);
-    return root;
-}
-
 void RegisterSceneSection(std::string key, SceneSection handler) { Sections()[std::move(key)] = std::move(handler); }
 
 std::shared_ptr<SceneFile> RegisterSceneFile(Engine& engine, const std::string& path) {
@@ -498,20 +422,5 @@ std::shared_ptr<SceneFile> RegisterSceneFile(Engine& engine, const std::string& 
     engine.RegisterScene(file->SceneName(), [file](Scene& scene) { file->Build(scene); });
     return file;
 }
-
-namespace {
-// "layers": {"bg": 8, ...} names the scene's layers.
-const bool g_layersSection = [] {
-    RegisterSceneSection("layers", [](const json& j, Scene&, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected {\"name\": index, ...}");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() >= Layers::Count)
-                ctx.Fail("layer \"" + it.key() + "\" needs an index from 0 to 31");
-            Layers::Define(it.value().get<int>(), it.key());
-        }
-    });
-    return true;
-}();
-}  // namespace
 
 }  // namespace engine

@@ -72,12 +72,13 @@ namespace {
 // Copied first, so that a report that adds or removes components goes to those there before it;
 // components whose class has no such step are passed by.
 template <class F>
-void ToObject(SceneObject& o, std::vector<Component*>& scratch, bool (*has)(const Component&), F&& report) {
+void ToObject(SceneObject& o, std::vector<Component*>& scratch, bool (*has)(const Component&), const char* step,
+              F&& report) {
     scratch.clear();
     for (auto& c : o.Components())
         if (has(*c)) scratch.push_back(c.get());
     for (Component* c : scratch)
-        if (Lifecycle::Live(*c)) Lifecycle::Guard([&] { report(*c); });
+        if (Lifecycle::Live(*c)) Lifecycle::Guard(*c, step, [&] { report(*c); });
 }
 }  // namespace
 
@@ -89,25 +90,28 @@ void PhysicsWorld2D::DeliverReports() {
         if (!_begins[i].a) continue;
         const BeginReport r = _begins[i];
         const Contact2D ab{r.a, r.b, r.point, r.normal};
-        ToObject(r.a->Owner(), scratch, Lifecycle::HasContactBegins, [&](Component& c) { c.WhenContactBegins(ab); });
+        ToObject(r.a->Owner(), scratch, Lifecycle::HasContactBegins, "WhenContactBegins",
+                 [&](Component& c) { c.WhenContactBegins(ab); });
         if (!_begins[i].a) continue;  // one of them left the world meanwhile
         const Contact2D ba{r.b, r.a, r.point, -r.normal};
-        ToObject(r.b->Owner(), scratch, Lifecycle::HasContactBegins, [&](Component& c) { c.WhenContactBegins(ba); });
+        ToObject(r.b->Owner(), scratch, Lifecycle::HasContactBegins, "WhenContactBegins",
+                 [&](Component& c) { c.WhenContactBegins(ba); });
     }
     auto deliverPairs = [&](std::vector<TriggerPair>& pairs, bool entered) {
         const auto has = entered ? Lifecycle::HasTriggerEntered : Lifecycle::HasTriggerStays;
+        const char* step = entered ? "WhenTriggerEntered" : "WhileTriggerStays";
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             if (!pairs[i].a) continue;
             Collider2D* a = pairs[i].a;
             Collider2D* b = pairs[i].b;
-            ToObject(a->Owner(), scratch, has, [&](Component& c) {
+            ToObject(a->Owner(), scratch, has, step, [&](Component& c) {
                 if (entered)
                     c.WhenTriggerEntered(*b);
                 else
                     c.WhileTriggerStays(*b);
             });
             if (!pairs[i].a) continue;
-            ToObject(b->Owner(), scratch, has, [&](Component& c) {
+            ToObject(b->Owner(), scratch, has, step, [&](Component& c) {
                 if (entered)
                     c.WhenTriggerEntered(*a);
                 else

@@ -93,7 +93,7 @@ void Button::Click() {
     copies.scene.assign(OnClick.begin(), OnClick.end());
     copies.code.assign(_listeners.begin(), _listeners.end());
     for (const ButtonListener& l : copies.scene)
-        Lifecycle::Guard([&] {
+        Lifecycle::Guard(*this, "OnClick", [&] {
             Component& target = l.target.Require();
             if (l.textOperation)
                 (*l.textOperation)(target, l.argument);

@@ -53,14 +53,17 @@ TEST(FailureAtCreation, MissingReferenceIsOneErrorLineAndTheGameGoesOn) {
                                          "failure.json");
     engine::LogCapture log;
     World w([file](engine::Scene& s) { file->Build(s); });
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"Frog not set!"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"Unset/CoreNeedsFrog.AtCreation: Frog not set!"})
+        << "the line names the object, the component and the step";
+    EXPECT_EQ(w.engine.LastLoadFaults(), Lines{"failure.json: object 'Unset', component 'CoreNeedsFrog'"})
+        << "the load knows its scene failed at creation, and in which file";
     EXPECT_EQ(JournalOf({"After.", "Set."}), (Lines{"After.create", "Set.checked", "After.enable"}));
 
     log.Clear();
     w.Frame();
     w.Frame();
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), (Lines{"Object reference not set to an instance of an object",
-                                                         "Object reference not set to an instance of an object"}))
+    const std::string loose = "Loose/CoreUsesTarget.EveryFrame: Object reference not set to an instance of an object";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), (Lines{loose, loose}))
         << "an empty reference used in a step: one line per failing step";
     EXPECT_EQ(JournalOf({"After.frame", "Aimed.at"}),
               (Lines{"After.frame", "Aimed.at Frog", "After.frame", "Aimed.at Frog"}))
@@ -95,7 +98,8 @@ TEST(FailureInAHandler, StopsTheRestOfItsRaiseAndTheRaisingStepOnly) {
     w.Frame();
     EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}),
               (Lines{"before", "L1:1", "L2:1", "Later.frame"}));
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"L2 failed"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"R/Raiser.EveryFrame: L2 failed"})
+        << "the raising step's line (its class known only to the code: by that name)";
     coretest::Journal().clear();
     w.Frame();
     EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}),

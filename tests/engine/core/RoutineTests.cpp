@@ -344,7 +344,7 @@ TEST(RoutineFailure, AFailingRoutineIsOneErrorLineAndTheRestGoesOn) {
     t.StartRoutine(failing());
     t.StartRoutine(t.Tick(0.05));
     w.engine.Advance(0.5);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"Camera not set!"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Lines{"T/CoreTicker.routine: Camera not set!"});
     EXPECT_GE(ticks, 9);
 }
 

@@ -221,4 +221,57 @@ TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
     fs::remove_all(f.root.parent_path() / "frog-expand-outside");
 }
 
+// A fault written in a piece names the piece, not the scene file that includes it, then the object.
+TEST(SceneFileInclude, AFaultInAPieceNamesThePiece) {
+    struct Case {
+        const char* piece;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "Bad", "components": [{"type": "CoreParts", "Sped": 1}]})",
+         {"object 'Holder/Bad'", "component 'CoreParts'", "field 'Sped'"}},
+        {R"({"name": "Bad", "components": [{"type": "CoreParts", "Target": "Holder/Nowhere"}]})",
+         {"object 'Holder/Bad'", "field 'Target'", "Holder/Nowhere"}},
+        {R"({"name": "Bad", "children": [{"name": "Deep", "colour": "red"}]})",
+         {"object 'Holder/Bad/Deep'", "field 'colour'"}},
+        {"{\"name\": \"Bad\",\n \"components\": [\n  {\"type\": \"CoreParts\",, \"Speed\": 1}]}",
+         {"malformed JSON", "line 3"}},
+        {R"({"name": "Bad", "components": [{"type": "CoreParts", "Speed": 1, "Speed": 2}]})",
+         {"object 'Bad'", "\"Speed\" is written twice"}},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        const std::string piece = f.Write("pieces/bad.json", c.piece);
+        const std::string scene = f.Write("scene.json", R"({"scene": "t", "objects": [{"name": "Fine"},
+            {"name": "Holder", "children": [{"include": "pieces/bad.json"}]}]})");
+        try {
+            auto file = engine::SceneFile::Load(scene);
+            engine::Scene s("check");
+            file->Build(s);
+            ADD_FAILURE() << c.piece << " was accepted";
+        } catch (const engine::SceneFileError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(piece + ": ", 0), 0u) << "begins with the piece: " << message;
+            for (const std::string& m : c.mentions)
+                EXPECT_NE(message.find(m), std::string::npos) << m << "\n" << message;
+        }
+    }
+}
+
+// What the file beside a fault's object is: the piece for the piece's objects, the scene file for its own.
+TEST(SceneFileInclude, TheSceneFilesOwnObjectsAroundAPieceNameTheSceneFile) {
+    Folder f;
+    f.Write("pieces/good.json", R"({"name": "Good"})");
+    const std::string scene = f.Write("scene.json", R"({"scene": "t", "objects": [
+        {"name": "Holder", "children": [{"include": "pieces/good.json"}, {"name": "Mine", "colour": "red"}]}]})");
+    try {
+        auto file = engine::SceneFile::Load(scene);
+        engine::Scene s("check");
+        file->Build(s);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(scene + ": object 'Holder/Mine'", 0), 0u) << e.what();
+    }
+}
+
 }  // namespace

@@ -152,7 +152,8 @@ TEST(LastPlatformAssignerSetUp, MissingGroundIsReportedAtCreation) {
         R"({"scene": "s", "objects": [{"name": "A", "components": [{"type": "LastPlatformAssigner"}]}]})", "fixture");
     engine.RegisterScene("s", [file](engine::Scene& s) { file->Build(s); });
     engine.LoadSceneNow("s");
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"GroundPlatform not set!"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"A/LastPlatformAssigner.AtCreation: GroundPlatform not set!"});
 }
 
 }  // namespace

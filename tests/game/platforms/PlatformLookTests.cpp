@@ -106,7 +106,9 @@ TEST(CheckpointLook, EachMissingPartIsReportedAtCreation) {
         engine::LogCapture log;
         engine::Engine engine;
         LoadText(engine, text);
-        EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{std::string(field) + " not set!"})
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+                  std::vector<std::string>{"Platform/LastPlatformSpriteFixer.AtCreation: " + std::string(field) +
+                                           " not set!"})
             << field;
     }
 }

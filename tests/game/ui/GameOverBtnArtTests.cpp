@@ -80,7 +80,8 @@ TEST(GameOverBtnArt, MissingReferenceIsOneErrorLine) {
         engine.RegisterScene("t", [file](engine::Scene& s) { file->Build(s); });
         engine.LoadSceneNow("t");
         EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-                  std::vector<std::string>{"WinSprite, FailSprite, TargetImage or Caption not set!"})
+                  std::vector<std::string>{
+                      "Control/GameOverBtnArt.AtCreation: WinSprite, FailSprite, TargetImage or Caption not set!"})
             << field;
     }
 }

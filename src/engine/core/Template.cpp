@@ -1,0 +1,33 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+SceneObject& Template::Instantiate(Transform* parent) const {
+    if (!_file) throw NullReferenceError("The template to copy is not set");
+    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
+    const std::size_t first = scene.ComponentList().size();
+    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
+    if (parent) root.GetTransform().SetParent(parent, false);
+    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
+                                          scene.ComponentList().end());
+    Lifecycle::Start(created);
+    return root;
+}
+
+SceneObject& Template::Instantiate(Vector3 position, float rotation, Transform* parent) const {
+    if (!_file) throw NullReferenceError("The template to copy is not set");
+    Scene& scene = parent ? parent->Owner().GetScene() : Engine::Current().ActiveScene();
+    const std::size_t first = scene.ComponentList().size();
+    SceneObject& root = _file->BuildTemplate(_name, scene, scene);
+    if (parent) root.GetTransform().SetParent(parent, false);
+    root.GetTransform().SetPosition(position);
+    root.GetTransform().SetRotation(rotation);
+    const std::vector<Component*> created(scene.ComponentList().begin() + static_cast<std::ptrdiff_t>(first),
+                                          scene.ComponentList().end());
+    Lifecycle::Start(created);
+    return root;
+}
+
+}  // namespace engine
