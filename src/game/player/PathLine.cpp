@@ -51,7 +51,12 @@ void PathLine::ShowLine() { _line->SetEnabled(true); }
 
 void PathLine::HideLine() { _line->SetEnabled(false); }
 
-void PathLine::HideLine(engine::Vector2) { HideLine(); }
+// A show still pending when the frog falls was meant for the aim just left: it would stand a line
+// in the air over the fall, so it goes.
+void PathLine::HideLine(engine::Vector2) {
+    CancelInvoke();
+    HideLine();
+}
 
 void PathLine::DestorySelf() { engine::Destroy(Owner()); }
 

@@ -11,9 +11,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/store/Store.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayedGame.h"
 #include "game/player/VevevodMover.h"
+#include "game/ui/StartMenu.h"
 
 namespace {
 
@@ -142,6 +144,40 @@ TEST(AimAtTheTopCorner, TheBentRayStopsAtTheTopWall) {
         for (Vector2 segment : *path) end += segment;
         EXPECT_LE(end.y, wall.Max().y + 1e-3f) << "the aim ends on the top wall, not beyond it";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Quick taps (every 22 frames, a tap often within the line's show delay of a new platform): once
+// the frog falls, no line stands in the air until the next aim is drawn, also over an explosion.
+TEST(AimLineAfterAFall, NoLineShowsBetweenAFallAndTheNextAim) {
+    played::PlayedGame game(app::BotKind::None, 22);
+    engine::Store::Shared().SetInt("LevelKey", 12);
+    game.engine.LoadSceneNow("game");
+    bool fallen = false;
+    int falls = 0, shownAfterAFall = 0;
+    engine::Listener<Vector2> fall{FrogMoverEvents::OnFall, [&](const Vector2&) {
+                                       fallen = true;
+                                       ++falls;
+                                   }};
+    engine::Listener<AimedPath, Vector2> reset{VevevodMoverEvents::OnReset,
+                                               [&](const AimedPath&, const Vector2&) { fallen = false; }};
+    const engine::Scene* scene = &game.Scene();
+    int finger = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        if (frame == 11) io::tavlo::startmenu::StartMenu::Instance->HideMenuAndPlay();
+        if (frame > 11 && (frame - 11) % 22 == 0) finger = game.touches.InjectDown({270.0f, 600.0f});
+        if (frame > 11 && (frame - 11) % 22 == 1) game.touches.InjectUp(finger);
+        game.Step();
+        if (&game.Scene() != scene) fallen = false;  // a new try
+        scene = &game.Scene();
+        engine::SceneObject* line = game.Scene().Find("PathLine");
+        if (fallen && line && line->GetComponent<engine::LineRenderer>()->Enabled()) ++shownAfterAFall;
+    }
+    EXPECT_GE(falls, 3) << "the taps jump";
+    EXPECT_EQ(shownAfterAFall, 0) << "frames with a line shown after a fall";
 }
 
 }  // namespace

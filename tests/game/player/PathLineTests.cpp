@@ -147,9 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0.9, true}, {1.1, false}, {2.45, false}, {2.55, true}}},
                       // The second creation's show still comes, and only shows the line.
                       ShowCase{"TwoCreationsCloseTogether",
+                               {{0.0, 'C'}, {0.2, 'C'}, {1.0, 'F'}},
+                               {{0.45, false}, {0.55, true}, {0.75, true}, {1.1, false}}},
+                      // A fall while a show is pending: the frog has left that aim, and the show
+                      // does not stand a line over its fall; the next platform's show comes again.
+                      ShowCase{"FallBeforeTheShow",
+                               {{0.0, 'C'}, {0.2, 'F'}, {1.0, 'C'}},
+                               {{0.3, false}, {0.55, false}, {0.95, false}, {1.55, true}}},
+                      ShowCase{"FallBetweenTwoPendingShows",
                                {{0.0, 'C'}, {0.2, 'C'}, {0.6, 'F'}},
-                               {{0.55, true}, {0.65, false}, {0.75, true}, {1.5, true}}},
-                      ShowCase{"FallBeforeTheShow", {{0.0, 'C'}, {0.2, 'F'}}, {{0.3, false}, {0.55, true}}}),
+                               {{0.55, true}, {0.65, false}, {0.75, false}, {1.5, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathLine, LevelCompletionRemovesTheLineAndItsPendingShow) {
