@@ -1211,19 +1211,30 @@ def bg_cloud():
     return svg(300, 140, b, "backdrop cloud, white so that a stack can tint it; 300 x 140 (3 x 1.4 units)")
 
 
+def wrapped(x, reach, w):
+    """x and its copies one tile to either side that still reach into a tile w wide: a shape drawn at
+    each of them makes the picture repeat without a seam."""
+    return [x + k * w for k in (-1, 0, 1) if -reach < x + k * w < w + reach]
+
+
 def bg_cloud_band():
+    # One tile of a bank of cloud that repeats sideways: its puffs wrap around the tile's edges, so
+    # two tiles side by side meet without a seam. Opaque across its middle, where two stacks meet.
     w, h = 820.0, 240.0
     rng = random.Random(5)
-    b = [rect(0, 90, w, 60, WHITE)]
-    x = -20.0
-    while x < w + 40:
-        r = rng.uniform(42, 70)
-        b.append(circle(x, 92 - rng.uniform(0, 18), r, WHITE))
-        b.append(circle(x + rng.uniform(-20, 20), 148 + rng.uniform(0, 16), r * 0.85, WHITE))
-        x += r * 1.1
-    b.append(rect(0, 112, w, 16, "#000000", opacity=0.04))
+    n = 12
+    step = w / n
+    top = [(i * step + rng.uniform(-12, 12), rng.uniform(72, 90), rng.uniform(40, 56)) for i in range(n)]
+    bottom = [(i * step + step / 2 + rng.uniform(-12, 12), rng.uniform(150, 162), rng.uniform(34, 46)) for i in range(n)]
+    b = []
+    # a soft shade under the lower puffs, so the bank has a body
+    for x, y, r in bottom:
+        b += [circle(cx, y + 7, r, "#000000", opacity=0.05) for cx in wrapped(x, r, w)]
+    b.append(rect(0, 92, w, 62, WHITE))
+    for x, y, r in top + bottom:
+        b += [circle(cx, y, r, WHITE) for cx in wrapped(x, r, w)]
     return svg(w, h, b, "bank of cloud along a stack's bottom edge (opaque across its middle), white to be tinted; "
-                        "820 x 240 (8.2 x 2.4 units)")
+                        "a tile of 820 x 240 (8.2 x 2.4 units) that repeats sideways without a seam")
 
 
 def bg_nebula_band():
@@ -1233,11 +1244,14 @@ def bg_nebula_band():
     b.append(rect(0, 0, w, h, "url(#neb)"))
     rng = random.Random(12)
     for _ in range(14):
-        b.append(ellipse(rng.uniform(0, w), rng.uniform(100, 160), rng.uniform(60, 140), rng.uniform(16, 30),
-                         rng.choice(["#7a4fc0", "#4f6fd0", "#c05fa8"]), opacity=0.35))
+        x, y, rx, ry = rng.uniform(0, w), rng.uniform(100, 160), rng.uniform(60, 140), rng.uniform(16, 30)
+        colour = rng.choice(["#7a4fc0", "#4f6fd0", "#c05fa8"])
+        b += [ellipse(cx, y, rx, ry, colour, opacity=0.35) for cx in wrapped(x, rx, w)]
     for _ in range(40):
-        b.append(circle(rng.uniform(0, w), rng.uniform(40, 220), rng.uniform(1.5, 3.5), WHITE, opacity=rng.uniform(0.5, 1)))
-    return svg(w, h, b, "band of nebula along a space stack's bottom edge, opaque across its middle; 820 x 260 (8.2 x 2.6 units)")
+        x, y, r, o = rng.uniform(0, w), rng.uniform(40, 220), rng.uniform(1.5, 3.5), rng.uniform(0.5, 1)
+        b += [circle(cx, y, r, WHITE, opacity=o) for cx in wrapped(x, r, w)]
+    return svg(w, h, b, "band of nebula along a space stack's bottom edge, opaque across its middle; a tile of "
+                        "820 x 260 (8.2 x 2.6 units) that repeats sideways without a seam")
 
 
 def bg_sun():
