@@ -126,7 +126,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     const int width = replay ? replay->width : o.windowWidth, height = replay ? replay->height : o.windowHeight;
     engine::Screen::SetSize(width, height);
 
-    engine::Engine engine;
+    engine::Engine engine(seed);
     RegisterScenes(engine);
     SettingsProblemNotice notice(engine);
     // No device: the haptic requests are only counted, for the report.

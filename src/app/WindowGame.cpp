@@ -12,7 +12,7 @@
 namespace app {
 
 WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
-    : _options(options), _recording(StartRecording(seed, options.windowWidth, options.windowHeight)) {
+    : _options(options), _engine(seed), _recording(StartRecording(seed, options.windowWidth, options.windowHeight)) {
     RegisterScenes(_engine);
     if (inPage)
         engine::Haptics::Use(std::make_shared<engine::BrowserHaptics>());

@@ -3,12 +3,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/math/Random.h"
+
+namespace {
+// Each test starts from the same shared random source, whatever ran before it (tests run shuffled too).
+class FreshRandomSource : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { engine::Random::Seed(engine::Random::DefaultSeed); }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     // Tests never need a display or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRandomSource);
     // --bless: tests that compare with committed pictures write the new ones instead.
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bless") setenv("FROG_BLESS", "1", 1);

@@ -60,19 +60,21 @@ void AudioClipData::DecodeSamples() const {
 
 AudioClip AudioClip::Load(const std::string& assetPath) {
     auto& cache = Cache();
-    if (auto it = cache.find(assetPath); it != cache.end()) {
+    // By the file, not the asset name: the same name under another asset folder is another clip.
+    std::string fullPath = AssetPath(assetPath);
+    if (auto it = cache.find(fullPath); it != cache.end()) {
         AudioClip c;
         c._data = it->second;
         return c;
     }
     auto data = std::make_shared<AudioClipData>();
     data->path = assetPath;
-    data->fullPath = AssetPath(assetPath);
+    data->fullPath = std::move(fullPath);
     std::ifstream in(data->fullPath, std::ios::binary);
     char magic[4] = {};
     if (!in || !in.read(magic, 4) || std::string(magic, 4) != "OggS")
         throw AudioClipLoadError("Cannot read audio clip '" + data->fullPath + "' (an OGG Vorbis file)");
-    cache.emplace(assetPath, data);
+    cache.emplace(data->fullPath, data);
     // With an output open the clip is needed soon: decoded meanwhile, not at the first play.
     if (AudioSystem* system = AudioSystem::Current(); system && (system->IsOpen() || system->IsOpening()))
         DecodeQueue::Shared().Add(data);

@@ -28,8 +28,9 @@ double NowOn(WaitKind kind) {
 }
 }  // namespace detail
 
-Engine::Engine() : _persistent(std::make_unique<Scene>("kept")), _previous(g_current) {
+Engine::Engine(std::uint64_t seed) : _persistent(std::make_unique<Scene>("kept")), _previous(g_current) {
     g_current = this;
+    Random::Seed(seed);
     Time::Current() = Time::State{};
 }
 

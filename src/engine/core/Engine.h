@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 
@@ -41,7 +42,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 //   6. deferred destruction, then a requested scene load
 class Engine {
 public:
-    Engine();
+    // Seeds the shared random source: a new engine always starts from the same draws for a seed.
+    explicit Engine(std::uint64_t seed = Random::DefaultSeed);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

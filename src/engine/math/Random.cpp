@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_seed = 0x5eedULL;
+std::uint64_t g_seed = Random::DefaultSeed;
 }
 
 std::mt19937_64& Random::Engine() {

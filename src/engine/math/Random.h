@@ -4,9 +4,11 @@
 
 namespace engine {
 
-// The shared random source. Seeded once per run (--seed N) so a run repeats exactly.
+// The shared random source. Each new engine seeds it (the run's --seed N, or DefaultSeed), so a run
+// repeats exactly and a test's draws do not depend on the tests that ran before it.
 class Random {
 public:
+    static constexpr std::uint64_t DefaultSeed = 0x5eedULL;
     static void Seed(std::uint64_t seed);
     static std::uint64_t CurrentSeed();
     // Uniform in [min, max]; both ends can occur.

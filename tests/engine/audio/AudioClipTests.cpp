@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,11 @@ std::vector<unsigned char> Bytes(const fs::path& p) {
 class ClipFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A new folder for every run of the test too: a repeated run must not find the last one's clips.
+        static int runs = 0;
         _root = fs::temp_directory_path() /
-                ("frog_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("frog_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(getpid()) + "_" + std::to_string(++runs));
         fs::remove_all(_root);
         fs::create_directories(_root / "audio");
         _previousRoot = engine::AssetRoot();

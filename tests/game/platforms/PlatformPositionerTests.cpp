@@ -38,7 +38,7 @@ constexpr const char* Templates = R"({
 // The frog at frogPos, the probe, the platform creator, plus whatever a test adds.
 struct Placement {
     std::shared_ptr<engine::SceneFile> file = engine::SceneFile::Parse(Templates, "templates");
-    engine::Engine engine;
+    engine::Engine engine{engine::Random::CurrentSeed()};  // the seed the test chose before building it
     PlatformPositioner* positioner = nullptr;
     PlatformCreator* creator = nullptr;
     engine::Rigidbody2D* probe = nullptr;

@@ -42,7 +42,7 @@ constexpr float LidAboveFrog = 7.0f;
 
 struct Climb {
     std::shared_ptr<engine::SceneFile> file = engine::SceneFile::Parse(Templates, "templates");
-    engine::Engine engine;
+    engine::Engine engine{engine::Random::CurrentSeed()};  // the seed the test chose before building it
     engine::Rigidbody2D* frog = nullptr;
     engine::Rigidbody2D* lid = nullptr;
     float placedT = -1;  // where the sweep must stop for the frog to reach the next platform

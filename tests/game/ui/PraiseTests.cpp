@@ -48,7 +48,7 @@ nlohmann::json PraiseScene(std::vector<std::string> superlatives, bool testShow 
 }
 
 struct Praise {
-    engine::Engine engine;
+    engine::Engine engine{engine::Random::CurrentSeed()};  // the seed the test chose before building it
     std::int64_t shownBefore = SuperlativeShower::ShownCount;
 
     explicit Praise(const nlohmann::json& scene) {
