@@ -83,7 +83,7 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["placement_attempts"] = s.placementAttempts;
     r["placement_rejections"] = s.placementRejections;
     r["start_level"] = startLevel;
-    r["stored_level"] = engine::Store::Shared().GetInt(LevelKey, 0);
+    r["stored_level"] = engine::Store::Shared().StoredInt(LevelKey, 0);  // what the disk holds
     r["score"] = s.lastScore;
     r["games_played"] = engine::Store::Shared().GetInt("GamesPlayed", 0);
     r["praise_shown"] = s.PraiseShown();
@@ -128,7 +128,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
 
     engine::Engine engine(seed);
     RegisterScenes(engine);
-    SettingsProblemNotice notice(engine);
+    SettingsProblemNotice notice(engine, true);
     // No device: the haptic requests are only counted, for the report.
     auto haptics = std::make_shared<engine::RecordingHaptics>();
     engine::Haptics::Use(haptics);
@@ -247,6 +247,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
                 static_cast<long long>(stats.jumps), static_cast<long long>(stats.landings), engine::Time::GameTime());
         }
     }
+    engine::Store::Shared().Flush();  // the report tells what the disk holds
     if (!o.screenshot.empty() && !shot) {
         std::fprintf(stderr,
                      "frogclimb: the run ended at %.1f s, before the screenshot's --at %.1f s; no picture written\n",
@@ -298,6 +299,7 @@ int RunWindow(const Options& o, std::uint64_t seed) {
     WindowGame game(o, seed);
     while (game.Step()) {
     }
+    engine::Store::Shared().Flush();  // the last save reaches the disk before the game goes
     return game.ExitCode();
 }
 
@@ -363,7 +365,7 @@ int Main(int argc, char** argv) {
             engine::Store::OpenInMemory();
             for (const auto& [key, value] : replay->settings) engine::Store::Shared().SetInt(key, value);
         } else {
-            engine::Store::Open(o.storeDir);
+            engine::Store::Open(o.storeDir, engine::Store::Writes::Behind);
         }
         PrepareStore(o);
         return o.headless ? RunHeadless(o, seed, replay ? &*replay : nullptr) : RunWindow(o, seed);

@@ -6,6 +6,7 @@
 #include "app/Notice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Files.h"
 #include "engine/store/Store.h"
@@ -83,12 +84,24 @@ bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHa
     return true;
 }
 
-SettingsProblemNotice::SettingsProblemNotice(engine::Engine& engine) : _engine(engine) {
+SettingsProblemNotice::SettingsProblemNotice(engine::Engine& engine, bool steadyFrames)
+    : _engine(engine), _steadyFrames(steadyFrames) {
     if (!engine::Store::FirstProblem().empty()) Show(engine::Store::FirstProblem());
     engine::Store::SetProblemHandler([this](const std::string& line) { Show(line); });
+    _engine.AddService(this);
 }
 
-SettingsProblemNotice::~SettingsProblemNotice() { engine::Store::SetProblemHandler({}); }
+SettingsProblemNotice::~SettingsProblemNotice() {
+    _engine.RemoveService(this);
+    engine::Store::SetProblemHandler({});
+}
+
+void SettingsProblemNotice::ProcessInput() {
+    if (!_steadyFrames)
+        engine::Store::Shared().Poll();
+    else if (engine::Time::FrameCount() % SteadyFrames == 0)
+        engine::Store::Shared().Flush();
+}
 
 void SettingsProblemNotice::Show(const std::string& line) {
     if (_shown) return;

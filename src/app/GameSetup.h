@@ -6,8 +6,9 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
-class Engine;
 class SceneFile;
 class TouchService;
 }  // namespace engine
@@ -34,17 +35,24 @@ Recording StartRecording(std::uint64_t seed, int width, int height);
 // Writes the recording to --record's file; false, with a message, when it cannot.
 bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHash);
 
-// The first settings problem of the run is shown on screen once (the log has every one).
-class SettingsProblemNotice {
+// The first settings problem of the run is shown on screen once (the log has every one). Each
+// frame it collects what the store's saves came to, so a failed save is told on the main thread.
+// With steady frames (headless) it collects them, waiting if need be, only every SteadyFrames
+// frames: a run then plays the same whatever the disk's speed.
+class SettingsProblemNotice : public engine::EngineService {
 public:
-    explicit SettingsProblemNotice(engine::Engine& engine);
+    static constexpr std::uint64_t SteadyFrames = 120;
+    explicit SettingsProblemNotice(engine::Engine& engine, bool steadyFrames = false);
     ~SettingsProblemNotice();
     SettingsProblemNotice(const SettingsProblemNotice&) = delete;
     SettingsProblemNotice& operator=(const SettingsProblemNotice&) = delete;
 
+    void ProcessInput() override;
+
 private:
     void Show(const std::string& line);
     engine::Engine& _engine;
+    bool _steadyFrames;
     bool _shown = false;
 };
 

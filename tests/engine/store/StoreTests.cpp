@@ -516,8 +516,8 @@ TEST(Store, KeyThatIsNotTextCannotBeSaved) {
 }
 
 // A child saves a consistent set of values as fast as it can and is killed at random moments;
-// the file must always hold one whole set, the one before or the one after. FROG_KILL_ROUNDS sets
-// the number of kills (scripts/soak makes a thousand).
+// the file must always hold one whole set, the one before or the one after (every other round saving
+// behind, on a writer thread). FROG_KILL_ROUNDS sets the number of kills (scripts/soak makes 1,000).
 TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
     const char* roundsText = std::getenv("FROG_KILL_ROUNDS");
     const int rounds = roundsText ? std::atoi(roundsText) : 60;
@@ -542,7 +542,7 @@ TEST(Store, KilledDuringSavesLeavesTheOldOrTheNewSet) {
         if (pid == 0) {
             close(ready[0]);
             alarm(30);  // never outlive a test run that lost track of it
-            Store store(dir.Path());
+            Store store(dir.Path(), round % 2 ? Store::Writes::Behind : Store::Writes::Here);
             std::int32_t v = store.GetInt(key(0), 0);
             if (write(ready[1], "r", 1) != 1) _exit(2);
             for (;;) {
