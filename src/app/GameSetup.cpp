@@ -11,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
+#include "game/core/GameSceneNeeds.h"
 #include "game/privacy/PrivacyLoader.h"
 #include "game/ui/NewGameBtn.h"
 
@@ -33,6 +34,12 @@ std::shared_ptr<engine::SceneFile> RegisterSceneFileAs(engine::Engine& engine, c
         if (leaf == s.file && file->SceneName() != s.scene)
             throw engine::SceneFileError(path + ": field 'scene': the game loads this file as the scene \"" + s.scene +
                                          "\", the file names it \"" + file->SceneName() + "\"");
+    if (leaf == "game.json")
+        for (const GameSceneNeed& need : GameSceneNeeds)
+            if (!file->Holds(need.type))
+                throw engine::SceneFileError(path + ": the game scene has no " + need.type +
+                                             " (the game's own has it on '" + need.object +
+                                             "'): it would start and never play");
     engine.RegisterScene(file->SceneName(), [file](engine::Scene& scene) { file->Build(scene); });
     return file;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ std::size_t LinesWith(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::string line; std::getline(lines, line);) n += line.find(part) != std::string::npos;
     return n;
+}
+
+std::size_t IndexOf(const json& scene, const std::string& root) {
+    for (std::size_t i = 0; i < scene["objects"].size(); ++i)
+        if (scene["objects"][i].value("name", "") == root) return i;
+    throw std::runtime_error("the game scene has no object " + root);
 }
 
 class SceneMistake : public ::testing::TestWithParam<Mistake> {};

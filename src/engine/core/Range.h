@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace engine {
 
@@ -7,6 +8,12 @@ namespace engine {
 struct Range {
     double min;
     double max;
+};
+
+// How many entries a list field takes from a scene file, both ends included.
+struct Entries {
+    std::size_t min;
+    std::size_t max;
 };
 
 }  // namespace engine

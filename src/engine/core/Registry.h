@@ -63,6 +63,9 @@ struct FieldCodec;  // specialised per field type in SceneData.h and by the modu
 
 template <class T>
 struct FieldRange;  // Check(value, range, ctx), in SceneData.h
+struct FieldEntries {
+    static void Check(std::size_t count, Entries entries, LoadContext& ctx);  // in SceneContext.cpp
+};
 
 // True for a field type whose codec reads a value from the text alone: nothing to resolve against
 // the scene, nothing left for later, no other effect. Types declare it next to their codec.
@@ -109,6 +112,18 @@ public:
                 FieldRange<F>::Check(value, range, ctx);
                 return Setter(member, std::move(value));
             };
+        _type.fields.push_back(std::move(field));
+        return *this;
+    }
+    template <class F>
+    TypeBuilder& Field(std::string name, std::vector<F> T::*member, Entries entries) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member, entries](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            std::vector<F>& list = static_cast<T&>(c).*member;
+            FieldCodec<std::vector<F>>::Read(list, j, ctx);
+            FieldEntries::Check(list.size(), entries, ctx);
+        };
         _type.fields.push_back(std::move(field));
         return *this;
     }

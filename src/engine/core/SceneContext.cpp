@@ -24,6 +24,14 @@ const std::string& TemplatePrefix() {
 
 }  // namespace
 
+void FieldEntries::Check(std::size_t count, Entries entries, LoadContext& ctx) {
+    if (count >= entries.min && count <= entries.max) return;
+    const std::string wanted = entries.min == entries.max
+                                   ? std::to_string(entries.min)
+                                   : std::to_string(entries.min) + " to " + std::to_string(entries.max);
+    ctx.Fail("expected " + wanted + " entries, got " + std::to_string(count));
+}
+
 std::string LoadContext::Where() const {
     std::string w = file;
     if (!templateName.empty() && object.empty()) w += ": template '" + templateName + "'";

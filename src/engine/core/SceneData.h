@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -285,6 +286,10 @@ public:
     const nlohmann::json& Document() const { return _doc; }
     const nlohmann::json* FindTemplate(const std::string& name) const;
     Template GetTemplate(const std::string& name) const;
+
+    // Whether an object of the scene (not a template) holds a component of this registered type,
+    // under its name or an alias.
+    bool Holds(std::string_view type) const;
 
     // Builds every object and component into scene (no lifecycle step runs) and checks every
     // template. Throws SceneFileError; the scene is then to be thrown away.

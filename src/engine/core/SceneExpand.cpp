@@ -104,13 +104,17 @@ struct Expander {
         const auto name = spec.is_object() ? spec.find("name") : spec.end();
         if (!spec.is_object() || name == spec.end() || !name->is_string()) return spec;
         const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name->get<std::string>();
-        // The first file to hold the description is where it is written (later rounds pass by).
+        // The first file to hold the description is where it is written (a later round keeps it).
         if (!spec.contains(scenetext::OriginKey)) spec[scenetext::OriginKey] = where;
+        const std::string here = spec[scenetext::OriginKey].get<std::string>();
+        if (auto cs = spec.find("components"); cs != spec.end() && cs->is_array())
+            for (json& c : *cs)
+                if (c.is_object() && !c.contains(scenetext::OriginKey)) c[scenetext::OriginKey] = here;
         if (depth > MaxSceneDepth) return spec;  // the builder refuses the depth
         // Copies inside templates wait for the second round, when every template is known.
         if (spec.contains("copy") && !templates) return spec;
-        json o = spec.contains("copy") ? Copy(spec, where, path) : std::move(spec);
-        if (auto c = o.find("children"); c != o.end()) *c = List(std::move(*c), where, path, depth + 1);
+        json o = spec.contains("copy") ? Copy(spec, here, path) : std::move(spec);
+        if (auto c = o.find("children"); c != o.end()) *c = List(std::move(*c), here, path, depth + 1);
         return o;
     }
 
@@ -220,6 +224,7 @@ struct Expander {
                     if (f.key() == "type")
                         Fail(where, path, cfield + "/type", "an override keeps the component's type");
                     (*comp)[f.key()] = f.value();
+                    (*comp)[scenetext::OriginKey] = where;  // its values are now the copy's
                 }
             }
         }

@@ -27,6 +27,7 @@ struct SceneFile::ObjectPlan {
     };
     struct Component {
         const ComponentType* type = nullptr;
+        const std::string* file = nullptr;  // the file that holds its values
         std::string typeName;
         std::vector<Field> fields;
     };
@@ -139,7 +140,8 @@ struct Builder {
             ctx.field = "components";
             if (!comps->is_array()) ctx.Fail("expected a list of components");
             if (comps->size() > MaxSceneList) ctx.Fail("more than " + std::to_string(MaxSceneList) + " components");
-            for (const json& c : *comps) Component(o, c, path, plan.components.emplace_back());
+            for (const json& c : *comps) Component(o, c, path, plan.components.emplace_back(), *plan.file);
+            ctx.file = *plan.file;
         }
         if (auto children = spec.find("children"); children != spec.end()) {
             ctx.object = path;
@@ -157,7 +159,10 @@ struct Builder {
         return o;
     }
 
-    void Component(SceneObject& o, const json& spec, const std::string& path, ObjectPlan::Component& plan) {
+    void Component(SceneObject& o, const json& spec, const std::string& path, ObjectPlan::Component& plan,
+                   const std::string& objectFile) {
+        plan.file = file.FileOf(spec) ? file.FileOf(spec) : &objectFile;
+        ctx.file = *plan.file;
         ctx.object = path;
         ctx.component.clear();
         ctx.field = "components";
@@ -244,6 +249,7 @@ struct Builder {
         for (const ObjectPlan::Component& cp : plan.components) {
             engine::Component& c = o.Attach(cp.type->make(), false);
             ctx.component = cp.typeName;
+            ctx.file = *cp.file;
             for (const ObjectPlan::Field& f : cp.fields) {
                 if (f.set) {
                     f.set(c);
@@ -341,6 +347,28 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const std::string& text, const std::
 const std::string* SceneFile::FileOf(const json& spec) const {
     const auto it = _origins.find(&spec);
     return it == _origins.end() ? nullptr : &it->second;
+}
+
+bool SceneFile::Holds(std::string_view type) const {
+    const ComponentType* wanted = Registry::Find(type);
+    const auto objects = _doc.find("objects");
+    if (!wanted || objects == _doc.end()) return false;
+    std::vector<const json*> open{&*objects};
+    while (!open.empty()) {
+        const json& list = *open.back();
+        open.pop_back();
+        if (!list.is_array()) continue;
+        for (const json& o : list) {
+            if (!o.is_object()) continue;
+            if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+                for (const json& c : *cs)
+                    if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                        Registry::Find(c["type"].get<std::string>()) == wanted)
+                        return true;
+            if (auto ch = o.find("children"); ch != o.end()) open.push_back(&*ch);
+        }
+    }
+    return false;
 }
 
 const json* SceneFile::FindTemplate(const std::string& name) const {

@@ -103,14 +103,21 @@ std::string ReadSceneText(const std::string& path, const std::string& displayNam
 namespace scenetext {
 
 namespace {
+void TakeMark(json& o, SceneOrigins& origins) {
+    if (!o.is_object()) return;
+    if (auto mark = o.find(OriginKey); mark != o.end()) {
+        if (mark->is_string()) origins[&o] = mark->get<std::string>();
+        o.erase(mark);
+    }
+}
+
 void Take(json& list, SceneOrigins& origins) {
     if (!list.is_array()) return;
     for (json& o : list) {
         if (!o.is_object()) continue;
-        if (auto mark = o.find(OriginKey); mark != o.end()) {
-            if (mark->is_string()) origins[&o] = mark->get<std::string>();
-            o.erase(mark);
-        }
+        TakeMark(o, origins);
+        if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+            for (json& c : *cs) TakeMark(c, origins);
         if (auto c = o.find("children"); c != o.end()) Take(*c, origins);
     }
 }

@@ -106,7 +106,8 @@ protected:
 class BoxCollider2D : public Collider2D {
 public:
     Vector2 Size{1.0f, 1.0f};  // local units
-    static constexpr Range SizeRange{0, 10000};
+    // A box thinner than this touches nothing the physics can report.
+    static constexpr Range SizeRange{0.01, 10000};
 
     BoxCollider2D() { _localSize = &Size; }
 

@@ -14,7 +14,9 @@ void BgStacker::AtCreation() {
     FetchStacks();
     for (auto& level : _levelStacks)
         if (level->BgStacks.size() != StacksPerLevel)
-            throw engine::NotSupportedError("BG stacks must be 4 levels high");
+            throw engine::NotSupportedError("'" + level->Owner().Path() + "' holds " +
+                                            std::to_string(level->BgStacks.size()) +
+                                            " BgStacks: BG stacks must be 4 levels high");
     _height = -50.0f;
     _stacks.clear();
     _hasStackList = true;

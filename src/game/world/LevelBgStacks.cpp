@@ -1,5 +1,9 @@
 #include "game/world/LevelBgStacks.h"
 
+#include "game/world/BgStacker.h"
+
 static engine::Registration<LevelBgStacks> reg("LevelBgStacks", [](auto& t) {
-    t.Field("MinScore", &LevelBgStacks::MinScore).Field("BgStacks", &LevelBgStacks::BgStacks);
+    constexpr std::size_t Stacks = BgStacker::StacksPerLevel;
+    t.Field("MinScore", &LevelBgStacks::MinScore)
+        .Field("BgStacks", &LevelBgStacks::BgStacks, engine::Entries{Stacks, Stacks});
 });

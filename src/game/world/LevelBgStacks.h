@@ -8,5 +8,5 @@
 class LevelBgStacks : public engine::Component {
 public:
     int MinScore = 0;                        // the score from which this level applies
-    std::vector<engine::Template> BgStacks;  // exactly 4 stack templates, bottom first
+    std::vector<engine::Template> BgStacks;  // exactly BgStacker::StacksPerLevel stack templates, bottom first
 };

@@ -185,14 +185,20 @@ TEST(CurrBgFinder, DebugLogsTheNameOfEachNewStack) {
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning), (std::vector<std::string>{"A1"}));
 }
 
-TEST(BgStacker, ALevelWithoutFourStacksStopsCreationAndBuildsNothingAfter) {
-    engine::LogCapture log;
-    Column c(ColumnScene(3));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BG stacks must be 4 levels high"));
-    EXPECT_TRUE(c.Stacks().empty());
-    Land(0.0f);
-    Score(10);
-    EXPECT_TRUE(c.Stacks().empty());
+// The scene file is refused at load, before any step could build half a column.
+TEST(BgStacker, ALevelWithoutFourStacksIsRefusedWithTheFieldThatHoldsThem) {
+    for (int stacks : {0, 3}) {
+        try {
+            Column c(ColumnScene(stacks));
+            ADD_FAILURE() << stacks << " stacks were accepted";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("component 'LevelBgStacks', field 'BgStacks': expected 4 entries, got " +
+                                           std::to_string(stacks)),
+                std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(BgStacker, NoLevelFromZeroWaitsForTheLowestOne) {
