@@ -28,7 +28,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
-#include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
@@ -167,7 +166,7 @@ void RegisterGame(engine::Engine& engine) { engine::RegisterSceneFile(engine, en
 
 // The menu: the game scene loaded and left alone for a few seconds.
 void RunMenu(Result& out) {
-    engine::Engine engine;
+    engine::Engine engine(3);
     RegisterGame(engine);
     engine::TouchService touches(engine);
     auto renderer = engine::Renderer::CreateHeadless(540, 960);
@@ -200,7 +199,7 @@ struct UncountedBot : engine::EngineService {
 
 // Play: the perfect bot over a few levels; each frame goes to the phase the game is in.
 void RunPlay(Result& out, int levels) {
-    engine::Engine engine;
+    engine::Engine engine(3);
     RegisterGame(engine);
     UncountedBot bot;
     engine.AddService(&bot);
@@ -255,7 +254,6 @@ Result& Measured() {
         Result out;
         engine::Log::SetEchoLevel(engine::LogLevel::Error);
         engine::Store::OpenInMemory();
-        engine::Random::Seed(3);
         engine::Screen::SetSize(540, 960);
         RunMenu(out);
         RunPlay(out, 3);

@@ -1,7 +1,8 @@
 // One fixed step of a scene like the game's, through the engine (components, transforms, reports)
 // and on a bare Box2D world with the same bodies, moves and ray casts done directly (the floor).
 // Prints "ratio physics.step.box2d VALUE": our median time per step over the floor's. First both
-// sides step side by side and must end in the same positions with the same ray-cast results.
+// sides step side by side and must end in the same positions with the same ray-cast results. Both run
+// Box2D as the game does, with its phase timers off (src/engine/physics/Box2DTimer.cpp).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>

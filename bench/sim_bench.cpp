@@ -3,7 +3,8 @@
 //   sim.step.physics  time of the whole fixed-step loop (every component's fixed step, the physics
 //                     wrapper, the reports) over the time inside b2World::Step, in the same runs:
 //                     1 would mean the game costs nothing beside Box2D
-// and, for scale, game seconds played per wall second (the runs measured without the timers).
+// and, for scale, game seconds played per wall second (runs without the step profile). Box2D runs as in
+// the game, with its phase timers off (src/engine/physics/Box2DTimer.cpp).
 //
 //   build-bench/sim_bench
 #include <benchmark/benchmark.h>
@@ -35,9 +36,8 @@ constexpr int Levels = 10;
 // One run of the bot from a fresh start; returns the game seconds it played.
 double PlayLevels(std::uint64_t seed) {
     engine::Store::OpenInMemory();
-    engine::Random::Seed(seed);
     engine::Screen::SetSize(540, 960);
-    engine::Engine engine;
+    engine::Engine engine(seed);
     engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
     app::Bot bot(app::BotKind::Perfect, seed);
     engine.AddService(&bot);

@@ -89,9 +89,8 @@ int main(int argc, char** argv) {
     if (const char* d = std::getenv("DISPLAY"); d && *d) setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     engine::Store::OpenInMemory();
-    engine::Random::Seed(3);
 
-    engine::Engine engine;
+    engine::Engine engine(3);
     engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
     app::Bot bot(app::BotKind::Perfect, 3);
     engine.AddService(&bot);

@@ -35,11 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    engine::Random::Seed(1);
     engine::Store::OpenInMemory();
     engine::Screen::SetSize(Width, Height);
 
-    engine::Engine engine;
+    engine::Engine engine(1);
     app::Bot bot(app::BotKind::Random, 1);
     engine.AddService(&bot);
     engine::TouchService touches(engine);
