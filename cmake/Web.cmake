@@ -37,6 +37,38 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${FROG_WEB_INCLUDE})
 
+# The app's icons, drawn from the game's SVG icon by the same rasteriser as the desktop's (svg_to_png,
+# built here to run under node). The maskable one, and the one for iPhones, fill the whole square with
+# the sky and keep the picture inside the middle circle that any mask leaves: the phone cuts the shape.
+function(frog_web_icons page)
+  add_executable(svg_to_png ${CMAKE_SOURCE_DIR}/tools/svg_to_png.cpp)
+  target_link_libraries(svg_to_png PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+  set_target_properties(svg_to_png PROPERTIES SUFFIX .js)
+  target_link_options(svg_to_png PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+  set(svg ${CMAKE_SOURCE_DIR}/assets/icon/io.tavlo.frogclimb.svg)
+  file(READ ${svg} text)
+  string(REGEX MATCH "<rect [^>]*rx=[^>]*/>" backing "${text}")
+  if(NOT backing)
+    message(FATAL_ERROR "${svg}: its rounded backing <rect rx=...> is gone; the maskable icon is made from it")
+  endif()
+  string(REPLACE "${backing}" "<rect width=\"256\" height=\"256\" fill=\"url(#sky)\"/><g transform=\"translate(40.96 40.96) scale(0.68)\">" text "${text}")
+  string(REPLACE "</svg>" "</g></svg>" text "${text}")
+  set(full ${CMAKE_BINARY_DIR}/icon-maskable.svg)
+  file(WRITE ${full}.new "${text}")
+  file(COPY_FILE ${full}.new ${full} ONLY_IF_DIFFERENT)
+  set(pngs)
+  foreach(icon "${svg};icon-192.png;192" "${svg};icon-512.png;512" "${full};icon-maskable-512.png;512"
+               "${full};apple-touch-icon.png;180")
+    list(GET icon 0 from)
+    list(GET icon 1 name)
+    list(GET icon 2 size)
+    add_custom_command(OUTPUT ${page}/${name} COMMAND svg_to_png ${from} ${page}/${name} ${size}
+      DEPENDS svg_to_png ${from} VERBATIM)
+    list(APPEND pngs ${page}/${name})
+  endforeach()
+  add_custom_target(frog_web_icons ALL DEPENDS ${pngs})
+endfunction()
+
 # The page: index.html beside frogclimb.js, .wasm and .data (the assets and the font, at the paths the
 # game reads them from). The same frogclimb.js runs headless under node.
 function(frog_web_page target)
@@ -52,7 +84,15 @@ function(frog_web_page target)
     "SHELL:--exclude-file *.md")
   # A link straight to .html fails at -O1 and above in this Emscripten: the page is our own.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${page}/index.html COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${page}/manifest.webmanifest COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/assets/icon/io.tavlo.frogclimb.svg ${page}/icon.svg COPYONLY)
+  frog_web_icons(${page})
+  # The service worker lists every file of the page with its hash: written once they all are.
+  add_custom_target(frog_web_worker ALL
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+    VERBATIM)
+  add_dependencies(frog_web_worker ${target} frog_web_icons)
   # The assets are packed at link time: a changed asset links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
