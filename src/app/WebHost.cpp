@@ -9,6 +9,8 @@
 
 #include "app/GameSetup.h"
 #include "app/WindowGame.h"
+#include "engine/input/Input.h"
+#include "engine/platform/BrowserWakeLock.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 #endif
@@ -78,6 +80,25 @@ EM_JS(void, MountStorage, (), {
 EM_JS(int, StorageReady, (), { return Module.frogStorageReady ? 1 : 0; });
 
 EM_JS(void, RequestSave, (), { Module.frogSaveSettings(); });
+
+// The browser's back gesture or button is the game's back key. An entry of the page's own in the
+// history catches it; where the game has no use for the key (its start menu, the game-over panel) the
+// page goes back on, as the player asked. A browser lets back skip an entry added without the player's
+// input, so the entry is added (again) at the player's next tap or key.
+EM_JS(void, CatchBackGesture, (), {
+    var caught = false;
+    var catchNext = function() {
+        if (caught) return;
+        caught = true;
+        history.pushState({frogclimb: "back"}, "");
+    };
+    ['pointerup', 'keydown'].forEach(function(type) { window.addEventListener(type, catchNext, true); });
+    window.addEventListener('popstate', function(event) {
+        if (event.state && event.state.frogclimb) { caught = true; return; }  // forward onto the entry again
+        caught = false;
+        if (!_FrogBack()) history.back();
+    });
+});
 // clang-format on
 
 void Frame(void* arg) {
@@ -90,13 +111,23 @@ void Frame(void* arg) {
             page->game = std::make_unique<WindowGame>(page->options, page->seed, true);
         }
         if (!page->game->Step()) emscripten_cancel_main_loop();
+        engine::BrowserWakeLock::Want(page->game->LevelInPlay());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "frogclimb: %s\n", e.what());
         emscripten_cancel_main_loop();
     }
 }
 
+Page* thePage = nullptr;
+
 }  // namespace
+
+// The back gesture of the browser; true when the game had a use for it.
+extern "C" EMSCRIPTEN_KEEPALIVE int FrogBack() {
+    if (!thePage || !thePage->game) return 0;
+    engine::Input::PressBack();
+    return thePage->game->WantsBackKey() ? 1 : 0;
+}
 
 // Called by the page under the storage's lock, with the other tabs' writes copied in.
 extern "C" EMSCRIPTEN_KEEPALIVE void FrogWriteSettings() {
@@ -123,7 +154,9 @@ bool InBrowser() {
 
 int RunInPage(const Options& options, std::uint64_t seed) {
     auto* page = new Page{options, seed, nullptr};  // lives as long as the page
+    thePage = page;
     MountStorage();
+    CatchBackGesture();
     emscripten_set_main_loop_arg(Frame, page, 0, 1);  // does not return: the page runs on
     return 0;
 }

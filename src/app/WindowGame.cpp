@@ -78,4 +78,10 @@ bool WindowGame::Step() {
     return true;
 }
 
+bool WindowGame::LevelInPlay() const { return _play.Playing() && !_window.IsPaused(); }
+
+bool WindowGame::WantsBackKey() {
+    return _play.Playing() || (_engine.HasActiveScene() && _engine.ActiveScene().Name() != "game");
+}
+
 }  // namespace app

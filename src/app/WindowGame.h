@@ -4,6 +4,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/PlayState.h"
 #include "app/Recording.h"
 #include "app/RunStats.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,9 +36,16 @@ public:
     bool Step();
     int ExitCode() const { return _exitCode; }
 
+    // A level is being played and the window is not paused (minimised, hidden or without focus).
+    bool LevelInPlay() const;
+    // The back key has a use now: it leaves any scene but the game's (the privacy page), and during a
+    // level a phone's back gesture is more likely a slip than a wish to leave the game.
+    bool WantsBackKey();
+
 private:
     Options _options;
     engine::Engine _engine;
+    PlayState _play{_engine};
     SettingsProblemNotice _notice{_engine};
     engine::AudioSystem _audio;
     engine::Window _window;

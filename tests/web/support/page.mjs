@@ -201,17 +201,19 @@ function stubPhone() {
 export async function freshContext() { return (await browser()).createBrowserContext(); }
 
 // A tab of the page on the phone, in context (a fresh one when not given; closing it closes the tab).
-export async function openPage(url, {context = null, screen = phone, before = []} = {}) {
+// before: functions run in the page before its own code; setUp(page, cdp): emulation to set before it loads.
+export async function openPage(url, {context = null, screen = phone, before = [], setUp = null} = {}) {
   context ??= await freshContext();
   const page = await context.newPage();
   await page.emulate({viewport: screen, userAgent});
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = [], logs = [];
+  page.on('console', (m) => { logs.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
   for (const fn of [timeFrames, holdSoundUntilTap, listenToSound, stubPhone, ...before]) await page.evaluateOnNewDocument(fn);
+  if (setUp) await setUp(page, await page.createCDPSession());
   const t0 = performance.now();
   await page.goto(url, {waitUntil: 'load'});
-  return {page, context, errors, t0};
+  return {page, context, errors, logs, t0};
 }
 
 // Reads from the page without the user activation that page.evaluate gives (which would let sound
