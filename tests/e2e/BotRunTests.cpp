@@ -174,8 +174,9 @@ struct LongRun {
 
 class RandomBotLongRun : public ::testing::TestWithParam<LongRun> {};
 
-// Seeds whose frog once came to rest for a step wedged between a platform's end and a side border: that
-// counted as a landing, the frog slid down past the run-over area and the game stalled for good.
+// Seeds whose frog once came to rest for a step beside a platform's end (wedged against a side border, or
+// stopped dead by hitting the end, seed 205): that counted as a landing, the frog slid down past the
+// run-over area and the game stalled for good.
 TEST_P(RandomBotLongRun, EveryMissEndsInARunOver) {
     TempDir store;
     const LongRun& c = GetParam();
@@ -189,7 +190,8 @@ TEST_P(RandomBotLongRun, EveryMissEndsInARunOver) {
     EXPECT_EQ(r["errors_logged"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomBotLongRun, ::testing::Values(LongRun{116, 3000}, LongRun{42, 18300}),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBotLongRun,
+                         ::testing::Values(LongRun{116, 3000}, LongRun{42, 18300}, LongRun{205, 3000}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

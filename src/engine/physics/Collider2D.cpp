@@ -33,4 +33,18 @@ bool Collider2D::OverlapPoint(Vector2 point) const { return _fixture && _fixture
 
 std::vector<Collider2D*> Collider2D::GetContacts() const { return _contacts; }
 
+std::optional<Vector2> Collider2D::ContactNormal(const Collider2D& other) const {
+    if (!_fixture || !other._fixture) return std::nullopt;
+    for (b2ContactEdge* e = _fixture->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* k = e->contact;
+        if (!k->IsTouching()) continue;
+        const bool forward = k->GetFixtureA() == _fixture && k->GetFixtureB() == other._fixture;
+        if (!forward && !(k->GetFixtureA() == other._fixture && k->GetFixtureB() == _fixture)) continue;
+        b2WorldManifold m;
+        k->GetWorldManifold(&m);  // its normal points from fixture A toward fixture B
+        return forward ? Vector2{m.normal.x, m.normal.y} : Vector2{-m.normal.x, -m.normal.y};
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,9 @@ public:
     // Solid colliders touching this one now, each once, in a stable order (oldest contact first).
     // Trigger overlaps are not contacts: they come through the trigger reports.
     std::vector<Collider2D*> GetContacts() const;
+    // The unit normal of the touching contact with other, pointing from this collider toward it;
+    // none while they do not touch.
+    std::optional<Vector2> ContactNormal(const Collider2D& other) const;
 
     b2Fixture* Fixture() const { return _fixture; }
 

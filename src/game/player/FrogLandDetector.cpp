@@ -1,5 +1,7 @@
 #include "game/player/FrogLandDetector.h"
 
+#include <optional>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Registry.h"
 #include "engine/events/Handlers.h"
@@ -16,6 +18,9 @@ constexpr double RestSpeed = 0.000001;
 // How far the frog's bottom may sink below a platform's top and still stand on it, world units:
 // well above the physics' overlap at rest, well below a frog caught beside the platform's end.
 constexpr float StandTolerance = 0.05f;
+// A platform holds the frog up when their contact's normal points this much downward from the frog
+// (1: straight down); a contact at the platform's end points sideways.
+constexpr float MinStandNormal = 0.7f;
 
 bool IsPlatform(const engine::Collider2D* collider) {
     return collider && collider->Owner().GetComponent<PlatformDestroyer>();
@@ -69,15 +74,18 @@ void FrogLandDetector::EveryFixedStep() {
 }
 
 engine::SceneObject* FrogLandDetector::GetTouchingPlatform() const {
-    // Only a platform the frog stands on counts. One touched from below (the frog glided up into it)
-    // would end the jump in mid-air, under a platform no aim can get past; one touched at its end, by
-    // a frog wedged for a moment against a side border, would end it beside the platform, and the
-    // frog then slides down past the run-over area, which no longer watches a landed frog.
+    // Only a platform the frog stands on counts: one that holds it up. One touched from below (the
+    // frog glided up into it) would end the jump in mid-air, under a platform no aim can get past;
+    // one touched at its end, the frog beside it (stopped dead for a step by hitting the end, or
+    // wedged against a side border), would end it beside the platform. The frog then slides down
+    // past the run-over area, which no longer watches a landed frog, and the game sticks.
     const float frogY = _rigidbody2D->Position().y;
     const float frogBottom = _boxCollider2D->GetBounds().Min().y;
     for (engine::Collider2D* other : _boxCollider2D->GetContacts()) {
         if (!IsPlatform(other) || !(frogY > PlatformY(other->Owner()))) continue;
-        if (frogBottom >= other->GetBounds().Max().y - StandTolerance) return &other->Owner();
+        if (frogBottom < other->GetBounds().Max().y - StandTolerance) continue;
+        const std::optional<engine::Vector2> normal = _boxCollider2D->ContactNormal(*other);
+        if (normal && normal->y < -MinStandNormal) return &other->Owner();
     }
     return nullptr;
 }

@@ -206,6 +206,28 @@ TEST(Landing, NeverUnderAPlatformTouchedFromBelow) {
     EXPECT_EQ(l.Count("land"), 0);
 }
 
+TEST(Landing, NeverBesideAPlatformsEndItHitFromTheSide) {
+    // The frog flies level into A's left end, its bottom a hair above A's top, and both grip (friction
+    // 1, as in the game): the hit stops it dead for a step, beside the end, before it slides down.
+    Landing l({-1.865f, 0.457f});
+    l.frog->Owner().GetComponent<engine::BoxCollider2D>()->Friction = 1.0f;
+    l.a->GetComponent<engine::BoxCollider2D>()->Friction = 1.0f;
+    l.frog->SetGravityScale(0.0f);
+    l.Fall();
+    l.engine.Frame(Step);
+    l.frog->SetVelocity({3.0f, 0.0f});
+    bool stopped = false;
+    for (int i = 0; i < 10; ++i) {
+        l.engine.Frame(Step);
+        stopped = stopped || l.frog->Velocity().Magnitude() <= 1e-6f;
+    }
+    ASSERT_TRUE(stopped) << "the fixture must stop the frog against the end";
+    l.frog->SetGravityScale(1.0f);
+    l.engine.Advance(1.0);
+    EXPECT_LT(l.frog->Position().y, -1.0f) << "it slides down past A";
+    EXPECT_EQ(l.Count("land"), 0);
+}
+
 // Platform A spans x -1.5..1.5, y -0.2..0.2; the frog is 0.5 square; a wall stands right of A's end.
 struct StandCase {
     const char* name;
@@ -232,5 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
     Places, StandOn,
     ::testing::Values(StandCase{"OnTop", {0.0f, 0.45f}, true}, StandCase{"OnTopAtTheEnd", {1.6f, 0.45f}, true},
                       StandCase{"BesideTheEndAboveItsCentre", {1.745f, 0.1f}, false},
-                      StandCase{"BesideTheEndItsBottomBelowTheTopByAFifth", {1.745f, 0.35f}, false}),
+                      StandCase{"BesideTheEndItsBottomBelowTheTopByAFifth", {1.745f, 0.35f}, false},
+                      // Corner to corner at A's left end: beside it, its bottom a hair above the top (a
+                      // frog stopped dead for a step by hitting the end, before it slides down).
+                      StandCase{"BesideTheEndItsBottomJustAboveTheTop", {-1.766f, 0.457f}, false},
+                      StandCase{"OnTopItsEdgeJustOverTheEnd", {-1.72f, 0.45f}, true}),
     [](const auto& info) { return std::string(info.param.name); });
