@@ -234,7 +234,8 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         if (o.levels && stats.levelsCompleted >= o.levels) break;
         if (o.jumps && stats.jumps >= o.jumps) break;
         if (o.maxAttempts && stats.attempts > o.maxAttempts) break;
-        if (engine::Time::RealTime() >= budget) {
+        // A replay's budget is its own length: it ends with its frames.
+        if (!replay && engine::Time::RealTime() >= budget) {
             engine::Log::Warning("the run reached its time budget of " + std::to_string(budget) + " s");
             stats.endedOnTimeBudget = true;
             break;

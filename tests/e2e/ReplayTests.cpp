@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/FrogProcess.h"
@@ -27,13 +28,17 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 TEST(Replay, ARecordedGameEndsTheSameWithoutItsBot) {
     TempDir store, files;
     const std::string rec = files / "game.rec";
-    for (const char* bot : {"random", "perfect"}) {
-        SCOPED_TRACE(bot);
-        const FrogRun played = RunFrog({"--headless", "--bot", bot, "--jumps", "30", "--seed", "21", "--start-level",
+    // The long game outlasts the budget of game time that a run without a goal gets (900 s).
+    for (const auto& [bot, jumps] : {std::pair{"random", "30"}, {"perfect", "30"}, {"random", "400"}}) {
+        SCOPED_TRACE(std::string(bot) + " " + jumps);
+        const FrogRun played = RunFrog({"--headless", "--bot", bot, "--jumps", jumps, "--seed", "21", "--start-level",
                                         "3", "--store", store.Str(), "--record", rec});
         ASSERT_TRUE(played.Exited() && played.exitCode == 0) << played.Describe();
         const json original = ReportOf(played);
         ASSERT_TRUE(original.contains("state_hash")) << played.out;
+        if (std::string(jumps) == "400") {
+            ASSERT_GT(original["game_seconds"].get<double>(), 900.0);
+        }
 
         const FrogRun replayed = RunFrog({"--replay", rec});
         ASSERT_TRUE(replayed.Exited() && replayed.exitCode == 0) << replayed.Describe();
@@ -41,7 +46,7 @@ TEST(Replay, ARecordedGameEndsTheSameWithoutItsBot) {
         EXPECT_EQ(again["state_hash"], original["state_hash"]);
         EXPECT_EQ(again["replay"]["matches"], true);
         for (const char* field :
-             {"jumps", "landings", "misses", "run_overs", "score", "stored_level", "platforms_created"})
+             {"jumps", "landings", "misses", "run_overs", "score", "stored_level", "platforms_created", "game_seconds"})
             EXPECT_EQ(again[field], original[field]) << field;
     }
 
