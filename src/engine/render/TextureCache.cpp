@@ -21,6 +21,9 @@ namespace engine {
 
 namespace {
 constexpr int MaxRaster = 4096;
+// A raster has at most this many times the target's pixels, however large its sprite is drawn: the
+// widest in play (a band of clouds drawn across the sky and beyond) has about 3.4 times.
+constexpr int RasterAreaPerTarget = 4;
 constexpr std::uint64_t TextKeepFrames = 120;
 std::atomic<std::uint64_t> g_textureIds{0};
 constexpr std::size_t MaxEarly = 4;  // pictures rasterised early at once
@@ -195,16 +198,24 @@ TextureCache::~TextureCache() {
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
-TextureCache::Key TextureCache::KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight) {
+void TextureCache::SetTargetSize(int width, int height) {
+    _rasterAreaCap = static_cast<double>(RasterAreaPerTarget) * std::max(0, width) * std::max(0, height);
+}
+
+TextureCache::Key TextureCache::KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight) const {
     int step = 0;
     if (src.isSvg && src.width > 0 && src.height > 0) {
         const float scale =
             std::max(pixelWidth / static_cast<float>(src.width), pixelHeight / static_cast<float>(src.height));
         // Half-octave steps: the raster is at most 1.41x the drawn size.
         step = scale > 0.0f ? static_cast<int>(std::ceil(std::log2(scale) * 2.0f - 1e-4f)) : -20;
-        const int maxStep = static_cast<int>(std::floor(
+        int maxStep = static_cast<int>(std::floor(
             2.0f * std::log2(static_cast<float>(MaxRaster) / static_cast<float>(std::max(src.width, src.height)))));
-        step = std::clamp(step, -12, maxStep);
+        // Each step doubles the raster's area.
+        if (_rasterAreaCap > 0.0)
+            maxStep = std::min(maxStep, static_cast<int>(std::floor(std::log2(
+                                            _rasterAreaCap / (static_cast<double>(src.width) * src.height)))));
+        step = std::max(-12, std::min(step, maxStep));
     }
     return {&src, step};
 }
@@ -307,7 +318,12 @@ bool TextureCache::ResolvePending() {
     const std::size_t helpers =
         std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
     std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    threads.reserve(helpers);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to be had (memory short): this thread does the rest.
+    }
     work();
     for (auto& t : threads) t.join();
     for (std::size_t i = 0; i < jobs.size(); ++i) Add(*jobs[i].first, jobs[i].second, out[i]);
