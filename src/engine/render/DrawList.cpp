@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/CopyClip.h"
+
 namespace engine {
 
 namespace {
@@ -51,9 +53,32 @@ void DrawList::Fill(const SDL_FRect& rect, SDL_Color color, SDL_BlendMode blend)
     c.blend = blend;
 }
 
+void DrawList::SetTargetSize(int width, int height) {
+    _targetWidth = width;
+    _targetHeight = height;
+}
+
 void DrawList::Copy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
                     SDL_RendererFlip flip, SDL_Color color) {
     if (!texture.texture) return;
+    const CopyClip cut(texture.width, texture.height, source, dest, angle, flip, _targetWidth, _targetHeight);
+    switch (cut.Of()) {
+        case CopyClip::Result::Whole: AddCopy(texture, source, dest, angle, flip, color); return;
+        case CopyClip::Result::Nothing: return;
+        case CopyClip::Result::Part: AddCopy(texture, &cut.Source(), cut.Dest(), angle, flip, color); return;
+        case CopyClip::Result::Texels:
+            for (int v = cut.TexelsFrom().y; v < cut.TexelsTo().y; ++v)
+                for (int u = cut.TexelsFrom().x; u < cut.TexelsTo().x; ++u) {
+                    const SDL_Rect texel{u, v, 1, 1};
+                    if (const SDL_FRect to = cut.TexelDest(u, v); to.w > 0.0f && to.h > 0.0f)
+                        AddCopy(texture, &texel, to, angle, flip, color);
+                }
+            return;
+    }
+}
+
+void DrawList::AddCopy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
+                       SDL_RendererFlip flip, SDL_Color color) {
     DrawCommand& c = Add(DrawCommand::Kind::Copy);
     c.texture = texture.texture;
     c.textureId = texture.id;

@@ -51,6 +51,9 @@ public:
     // Fills the whole target, ignoring the clip (as SDL_RenderClear does).
     void Clear(SDL_Color color);
     void Fill(const SDL_FRect& rect, SDL_Color color, SDL_BlendMode blend);
+    // The size of the target the list is played on (0: not known): a copy larger than it is cut to
+    // what can be seen (CopyClip).
+    void SetTargetSize(int width, int height);
     // The texture tinted by color (colour and alpha modulation). An opaque texture at full alpha is
     // copied without blending: it looks the same and saves reading the target.
     void Copy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
@@ -99,6 +102,8 @@ private:
     // Target pixels the command can touch: its box (turned, for a turned copy) and a pixel around.
     SDL_Rect Footprint(const DrawCommand& c, int targetWidth, int targetHeight) const;
     DrawCommand& Add(DrawCommand::Kind kind);
+    void AddCopy(const TextureView& texture, const SDL_Rect* source, const SDL_FRect& dest, double angle,
+                 SDL_RendererFlip flip, SDL_Color color);
     // Marks [x0, x1) x [y0, y1), cut to the clip, as what the command paints over in full.
     void SetCover(DrawCommand& c, int x0, int y0, int x1, int y1) const;
 
@@ -107,6 +112,7 @@ private:
     std::vector<int> _indices;
     bool _clipped = false;
     SDL_Rect _clip{};
+    int _targetWidth = 0, _targetHeight = 0;
 };
 
 }  // namespace engine

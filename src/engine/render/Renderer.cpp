@@ -26,6 +26,7 @@
 #include "engine/render/RenderPasses.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TiledSprite.h"
 
 namespace engine {
 
@@ -127,7 +128,7 @@ public:
         if (s.FlipY != (sc.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
 
         if (s.Mode == SpriteRenderer::DrawMode::Tiled) {
-            Tiled(s, *src, pos, sc, rot, local, flip);
+            DrawTiled(_d, _cache, _cam, _view, _cull, _ppu, s, *src, pos, sc, rot, local, flip);
             return;
         }
         const SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
@@ -257,56 +258,6 @@ private:
         const bool opaque = tint.a == 255;
         _d.Geometry(nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()),
                     opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, opaque);
-    }
-
-    void Tiled(const SpriteRenderer& s, const SpriteSource& src, Vector3 pos, Vector3 sc, float rot, Vector2 local,
-               int flip) {
-        const float tileW = static_cast<float>(src.width) / engine::Sprite::PixelsPerUnit;
-        const float tileH = static_cast<float>(src.height) / engine::Sprite::PixelsPerUnit;
-        if (tileW <= 0.0f || tileH <= 0.0f) return;
-        const float pxW = tileW * std::fabs(sc.x) * _ppu, pxH = tileH * std::fabs(sc.y) * _ppu;
-        const TextureView tex = _cache.Sprite(src, pxW, pxH);
-        if (!tex.texture) return;
-        const SDL_Color tint = ToSdl(s.Color);
-        const int nx = static_cast<int>(std::ceil(local.x / tileW - 1e-4f));
-        const int ny = static_cast<int>(std::ceil(local.y / tileH - 1e-4f));
-        // Tile edges in the sprite's own units, the last one at its end.
-        const auto edgeX = [&](int i) {
-            return i >= nx ? local.x / 2.0f : -local.x / 2.0f + static_cast<float>(i) * tileW;
-        };
-        const auto edgeY = [&](int j) {
-            return j >= ny ? local.y / 2.0f : -local.y / 2.0f + static_cast<float>(j) * tileH;
-        };
-        for (int j = 0; j < ny; ++j) {
-            for (int i = 0; i < nx; ++i) {
-                const float x0 = -local.x / 2.0f + static_cast<float>(i) * tileW;
-                const float y0 = -local.y / 2.0f + static_cast<float>(j) * tileH;
-                const float fw = std::min(tileW, local.x / 2.0f - x0) / tileW;  // part of the tile shown
-                const float fh = std::min(tileH, local.y / 2.0f - y0) / tileH;
-                const Vector2 c{(x0 + fw * tileW / 2.0f) * sc.x, (y0 + fh * tileH / 2.0f) * sc.y};
-                const Vector2 wc = Rotate(c, rot);
-                const Vector2 centre = _cam.WorldToPixel({pos.x + wc.x, pos.y + wc.y, pos.z}, _view);
-                const float w = fw * pxW, h = fh * pxH;
-                if (OffView(centre, 0.5f * std::hypot(w, h), _cull)) continue;
-                // The tile's bottom-left part: texture rows are counted from the top.
-                const SDL_Rect srcRect{0, static_cast<int>(std::lround((1.0f - fh) * static_cast<float>(tex.height))),
-                                       std::max(1, static_cast<int>(std::lround(fw * static_cast<float>(tex.width)))),
-                                       std::max(1, static_cast<int>(std::lround(fh * static_cast<float>(tex.height))))};
-                SDL_FRect dst{centre.x - w / 2.0f, centre.y - h / 2.0f, w, h};
-                if (rot == 0.0f) {
-                    // Neighbours share their edge pixel: each tile rounded on its own leaves a one-pixel
-                    // seam between some of them.
-                    const Vector2 a =
-                        _cam.WorldToPixel({pos.x + edgeX(i) * sc.x, pos.y + edgeY(j) * sc.y, pos.z}, _view);
-                    const Vector2 b =
-                        _cam.WorldToPixel({pos.x + edgeX(i + 1) * sc.x, pos.y + edgeY(j + 1) * sc.y, pos.z}, _view);
-                    const float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
-                    dst = {left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top};
-                    if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
-                }
-                _d.Copy(tex, &srcRect, dst, -rot, static_cast<SDL_RendererFlip>(flip), tint);
-            }
-        }
     }
 
     DrawList& _d;
@@ -522,6 +473,8 @@ void Renderer::DrawPass(DrawList& d) {
                         view.y + view.h >= static_cast<float>(Height());
     const bool firstClears = first && first->Clear == Camera::ClearMode::SolidColor && (first->LetterboxMask || covers);
     const SDL_Color clear = firstClears ? ToSdl(first->BackgroundColor) : SDL_Color{0, 0, 0, 255};
+    d.SetTargetSize(Width(), Height());
+    _textures->SetTargetSize(Width(), Height());
     d.SetClip(nullptr);
     d.Clear({clear.r, clear.g, clear.b, 255});
     const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),

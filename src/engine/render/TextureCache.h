@@ -50,6 +50,9 @@ public:
     // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
     void SetDeferMisses(bool on) { _defer = on; }
+    // The target's size in pixels: no raster is made larger than a few times its area, however large
+    // a sprite is drawn (0 x 0: only the fixed limit on a side).
+    void SetTargetSize(int width, int height);
     // A sprite that grows or shrinks into a size not yet rasterised is drawn from its nearest
     // raster meanwhile, and the new one made on a thread (a window: a frame must not wait). Off,
     // every frame is drawn from the rasters of its sizes (pictures that must not depend on timing).
@@ -87,7 +90,7 @@ public:
 
 private:
     using Key = std::pair<const SpriteSource*, int>;  // the picture and its half-octave step
-    static Key KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight);
+    Key KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight) const;
     TTF_Font* Font(int pixelSize, bool bold);
     void Add(const SpriteSource& src, int step, SDL_Surface* raster);
     const TextureView* StandIn(const Key& key) const;
@@ -102,6 +105,7 @@ private:
     std::map<const SpriteSource*, std::vector<GradientStop>> _gradients;  // empty: not a gradient
     bool _defer = false;
     bool _standIns = false;
+    double _rasterAreaCap = 0.0;  // pixels; 0: none
     struct TextEntry {
         TextureView view;
         std::uint64_t lastUsed = 0;
