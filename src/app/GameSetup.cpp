@@ -56,6 +56,7 @@ void InstallUiFilter(engine::TouchService& touches) {
     touches.SetTouchFilter([](int id, engine::Vector2 p, engine::TouchPhase phase) {
         return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
     });
+    touches.SetKeyTarget([] { return engine::UiInput::KeyControlPoint(); });
 }
 
 void OpenStore(const Options& o) {

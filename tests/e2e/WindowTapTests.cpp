@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameEvents.h"
+#include "game/ui/StartMenuDidShow.h"
 #include "support/ControlPoint.h"
 
 extern char** environ;
@@ -108,9 +110,7 @@ protected:
         renderer = engine::Renderer::CreateWindowed(window, {.vsync = false});
         engine.AddService(renderer.get());
         touches = std::make_unique<engine::TouchService>(engine);
-        touches->SetTouchFilter([](int id, Vector2 p, engine::TouchPhase phase) {
-            return engine::UiInput::TakeTouch(id, p, static_cast<engine::UiTouchPhase>(phase));
-        });
+        app::InstallUiFilter(*touches);  // touches and keys meet the UI first, as in the app
         window.SetPauseChanged([this](bool paused) { touches->HoldNewTouches(paused); });  // as the app does
         engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
         engine.LoadSceneNow("game");
@@ -173,6 +173,40 @@ TEST_F(RealWindow, ADoubleClickOnPlayStartsTheGameWithoutAJump) {
     Click(middle);
     Run(0.2);
     EXPECT_EQ(jumps, 1) << "a click of its own is the jump";
+}
+
+// A double click at an ordinary pace, 350 or 450 ms between its clicks: the second is still the
+// play control's, not a jump.
+TEST_F(RealWindow, ADoubleClickAtAnOrdinaryPaceOnPlayMakesNoJump) {
+    for (const int delayMs : {350, 450}) {
+        SCOPED_TRACE(delayMs);
+        if (delayMs != 350) {  // the menu again, as in a new run
+            io::tavlo::startmenu::StartMenuDidShow::Instance->DidShow = false;
+            engine.LoadSceneNow("game");
+            Run(0.6);
+        }
+        const int before = jumps, hidden = hides;
+        Click(ControlAt("PlayButton"), 2, delayMs);
+        Run(1.0);
+        EXPECT_EQ(hides, hidden + 1);
+        EXPECT_EQ(jumps, before) << "the second click is the play control's";
+    }
+}
+
+// Space and Enter press the fail panel's one control, "try again", wherever it is.
+TEST_F(RealWindow, SpaceAndEnterPressTheFailPanelsControl) {
+    Click(ControlAt("PlayButton"));
+    Run(0.6);
+    for (const char* key : {"space", "Return"}) {
+        SCOPED_TRACE(key);
+        const std::uint64_t loads = engine.SceneLoadCount();
+        RunOverTriggerEvents::OnRunOver.Raise();
+        Run(2.2);  // the panel's delay and fade
+        Xdotool({"key", "--window", id, key});
+        Run(0.3);
+        EXPECT_EQ(engine.SceneLoadCount(), loads + 1) << "the game scene loaded again";
+        Run(0.6);
+    }
 }
 
 TEST_F(RealWindow, AClickWhileTheWindowIsAwayIsNoJumpWhenItComesBack) {

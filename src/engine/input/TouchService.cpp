@@ -128,10 +128,17 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
             if (up) _fingers.erase(it);
             return true;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
             if (event.key.repeat) return false;
-            if (event.key.keysym.sym == SDLK_SPACE && !_spaceTouch) {
-                _spaceTouch = InjectDown(WindowSize() * 0.5f);
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+            if ((key == SDLK_SPACE || enter) && !_spaceTouch) {
+                // A control to be pressed by keys takes the press where it is; else space taps the
+                // middle of the window, as a finger would.
+                const std::optional<Vector2> control = _keyTarget ? _keyTarget() : std::nullopt;
+                if (!control && enter) return false;
+                _spaceTouch = InjectDown(control ? *control : WindowSize() * 0.5f);
+                _touchKey = key;
                 return true;
             }
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
@@ -139,8 +146,9 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
                 return true;
             }
             return false;
+        }
         case SDL_KEYUP:
-            if (event.key.keysym.sym != SDLK_SPACE || !_spaceTouch) return false;
+            if (event.key.keysym.sym != _touchKey || !_spaceTouch) return false;
             InjectUp(*_spaceTouch);
             _spaceTouch.reset();
             return true;

@@ -51,6 +51,10 @@ public:
 
     // Installed by the UI: asked first for every touch (see TouchFilter).
     void SetTouchFilter(TouchFilter filter) { _filter = std::move(filter); }
+    // Installed by the UI: where space and Enter press, when a control is to be pressed by keys.
+    // Without one, space is a touch at the window's middle and Enter is nothing.
+    using KeyTarget = std::function<std::optional<Vector2>()>;
+    void SetKeyTarget(KeyTarget target) { _keyTarget = std::move(target); }
 
     // The recognizer sees touches that go down from now on. With an owner (a component or scene
     // object) it is dropped once the owner is destroyed, for example when its scene is unloaded.
@@ -76,7 +80,9 @@ public:
     // Every touch that is down now, the UI's included.
     std::vector<Touch> ActiveTouches() const;
 
-    static constexpr double DoubleTapSeconds = 0.3;  // seconds of real time
+    // An ordinary double click leaves up to half a second between its clicks (the usual system
+    // setting), so its second click is held off for that long.
+    static constexpr double DoubleTapSeconds = 0.5;  // seconds of real time
     static constexpr float DoubleTapUnits = 10.0f;   // distance units (DistanceUnit)
 
     // While held, touches that go down are dropped, those queued and not yet handled too.
@@ -132,6 +138,7 @@ private:
     std::size_t _snapshotDepth = 0;
     std::vector<Live> _touches;
     TouchFilter _filter;
+    KeyTarget _keyTarget;
     TouchDrawer _drawer;
     ReportObserver _observer;
     bool _showTouches = false;
@@ -139,7 +146,8 @@ private:
     std::optional<std::pair<double, Vector2>> _uiLift;  // real time and place of the last lift of a UI touch
     int _nextId = 1;
     std::optional<int> _mouseTouch;
-    std::optional<int> _spaceTouch;
+    std::optional<int> _spaceTouch;  // the touch of a held space or Enter key
+    SDL_Keycode _touchKey = SDLK_UNKNOWN;
     std::map<std::pair<std::int64_t, std::int64_t>, int> _fingers;  // (device, finger) -> touch id
 };
 

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 Registration<Button> reg("Button", [](auto& t) {
     t.Field("Interactable", &Button::Interactable)
+        .Field("PressedByKeys", &Button::PressedByKeys)
         .Field("OnClick", &Button::OnClick)
         .Operation("Click", &Button::Click);
 });

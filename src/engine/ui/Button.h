@@ -36,6 +36,7 @@ struct FieldCodec<ButtonListener> {
 class Button : public Component {
 public:
     bool Interactable = true;             // false: touches are caught but do not click
+    bool PressedByKeys = false;           // space and Enter press it while it shows and can be pressed
     std::vector<ButtonListener> OnClick;  // scene listeners
 
     void AddListener(std::function<void()> listener) {

@@ -89,6 +89,25 @@ bool UiInput::TakeTouch(int touchId, Vector2 windowPoint, UiTouchPhase phase) {
 }
 
 bool UiInput::IsOverUi(Vector2 windowPoint) { return HitAt(windowPoint).caught; }
+
+std::optional<Vector2> UiInput::KeyControlPoint() {
+    static std::vector<UiElement> elements;  // kept: a key press allocates nothing
+    bool laidOut = false;
+    for (Button* b : Button::All()) {
+        if (!b->PressedByKeys || !b->IsActiveAndEnabled() || !b->Interactable) continue;
+        if (!laidOut) UiLayout::Build(elements);
+        laidOut = true;
+        for (const UiElement& e : elements) {
+            if (e.object != &b->Owner() || !e.blocks || e.alpha <= 0.0f) continue;
+            const Vector2 pixel = UiLayout::CanvasToPixel(e.min + e.size * 0.5f, Screen::GameView());
+            const Vector2 point{
+                pixel.x * static_cast<float>(Screen::WindowWidth()) / static_cast<float>(Screen::PixelWidth()),
+                pixel.y * static_cast<float>(Screen::WindowHeight()) / static_cast<float>(Screen::PixelHeight())};
+            if (ButtonAt(point) == b) return point;
+        }
+    }
+    return std::nullopt;
+}
 Button* UiInput::ButtonAt(Vector2 windowPoint) { return HitAt(windowPoint).button; }
 void UiInput::Reset() { Touches().clear(); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ public:
     static bool IsOverUi(Vector2 windowPoint);
     // The button a touch here would press, or null.
     static Button* ButtonAt(Vector2 windowPoint);
+    // The middle, in window points, of the control that space and Enter press now (a button marked
+    // PressedByKeys that shows and that a touch there would press), if there is one.
+    static std::optional<Vector2> KeyControlPoint();
     // Forgets every touch in progress.
     static void Reset();
 };

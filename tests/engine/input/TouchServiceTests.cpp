@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -136,12 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"SpaceKeyTouchesTheCentre",
                   {Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_SPACE, true), Key(SDL_KEYUP, SDLK_SPACE)},
                   {"B 540,960", "E 540,960"}},
+        EventCase{
+            "EnterWithNoControlToPressIsNoTouch", {Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)}, {}},
         EventCase{"OtherButtonsAndKeysAreNoTouch",
                   {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5), Key(SDL_KEYDOWN, SDLK_a),
                    MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5), Key(SDL_KEYUP, SDLK_a),
                    Finger(SDL_FINGERUP, Screen, 7, 0.5f, 0.5f)},
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While the UI names a control that keys press (a game-over panel's one control), space and Enter
+// touch it where it is; without one, space touches the middle and Enter nothing.
+TEST(TouchService, SpaceAndEnterPressTheControlTheUiNames) {
+    WindowSize window(1080, 1920);
+    struct Case {
+        SDL_Keycode key;
+        bool control;
+        std::vector<std::string> touches;
+    };
+    const Case cases[] = {{SDLK_SPACE, true, {"B 300,1500", "E 300,1500"}},
+                          {SDLK_RETURN, true, {"B 300,1500", "E 300,1500"}},
+                          {SDLK_KP_ENTER, true, {"B 300,1500", "E 300,1500"}},
+                          {SDLK_SPACE, false, {"B 540,960", "E 540,960"}},
+                          {SDLK_RETURN, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key) + std::string(c.control ? " with a control" : " without"));
+        engine::Engine engine;
+        engine::TouchService touches(engine);
+        auto probe = std::make_shared<ProbeRecognizer>();
+        touches.AddRecognizer(probe);
+        touches.SetKeyTarget([&]() -> std::optional<Vector2> {
+            if (!c.control) return std::nullopt;
+            return Vector2{300, 1500};
+        });
+        for (const SDL_Event& e :
+             {Key(SDL_KEYDOWN, c.key), Key(SDL_KEYDOWN, c.key, true), Key(SDL_KEYUP, SDLK_a), Key(SDL_KEYUP, c.key)}) {
+            touches.HandleEvent(e);
+            engine.Frame(Frame);
+        }
+        EXPECT_EQ(probe->log, c.touches);
+        EXPECT_TRUE(touches.ActiveTouches().empty());
+    }
+}
 
 TEST(TouchService, TheUiFilterTakesTouchesBeforeTheRecognizers) {
     engine::Engine engine;
@@ -190,10 +227,12 @@ TEST(TouchService, TheSecondTapOfADoubleTapOnTheUiIsTheUis) {
         Vector2 second;
         bool reachesGame;
     };
+    // Frames of 1/60 s up to the time limit.
+    const int limit = static_cast<int>(std::lround(engine::TouchService::DoubleTapSeconds * 60.0));
     const Case cases[] = {
-        {"SameFrame", 0, {540, 1080}, false},       {"FiftyMilliseconds", 3, {540, 1080}, false},
-        {"AtTheTimeLimit", 18, {540, 1080}, false}, {"AtTheDistanceLimit", 3, {540 + 107, 1080}, false},
-        {"TooLate", 19, {540, 1080}, true},         {"TooFar", 3, {540 + 109, 1080}, true},
+        {"SameFrame", 0, {540, 1080}, false},          {"FiftyMilliseconds", 3, {540, 1080}, false},
+        {"AtTheTimeLimit", limit, {540, 1080}, false}, {"AtTheDistanceLimit", 3, {540 + 107, 1080}, false},
+        {"TooLate", limit + 1, {540, 1080}, true},     {"TooFar", 3, {540 + 109, 1080}, true},
     };
     for (const Case& c : cases) {
         engine::Engine engine;

@@ -133,9 +133,10 @@ TEST(LevelCompleteEffectsInGameScene, TheCelebrationIsSeenBeforeTheWinPanel) {
     auto& dim = game.Get<engine::CanvasGroup>("Canvas/GameOver");
     while (panelAt < 0.0 && engine::Time::GameTime() < won + 10.0) {
         EXPECT_EQ(engine::UiInput::ButtonAt(control), nullptr) << "pressable before the panel shows";
-        if (effectsAt >= 0.0 && engine::Time::GameTime() < effectsAt + 0.6)
+        if (effectsAt >= 0.0 && engine::Time::GameTime() < effectsAt + 0.6) {
             EXPECT_LT(dim.Alpha, 0.02f) << "the celebration dimmed " << engine::Time::GameTime() - effectsAt
                                         << " s after it began";
+        }
         game.engine.Frame(Dt);
     }
     ASSERT_GE(effectsAt, 0.0);

@@ -92,7 +92,50 @@ TEST_P(DoubleClickOnPlay, OnNewGameReloadsOnceAndTheSecondClickIsNoJump) {
     EXPECT_EQ(game.jumps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClickOnPlay, ::testing::Values(0, 2, 5),
+// Up to 5 frames: a quick double click; 21 and 27 frames (350 and 450 ms): one at an ordinary pace.
+INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClickOnPlay, ::testing::Values(0, 2, 5, 21, 27),
                          [](const auto& info) { return std::to_string(info.param) + "FramesApart"; });
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+// A keyboard player presses the game-over panel's one control with space or Enter, after a win as
+// after a fail; before the panel shows, Enter presses nothing.
+TEST(KeysOnTheGameOverPanel, SpaceAndEnterPressItsOneControl) {
+    for (const SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN}) {
+        for (const bool win : {false, true}) {
+            SCOPED_TRACE(std::string(SDL_GetKeyName(key)) + (win ? " after a win" : " after a fail"));
+            Game game;
+            game.touches.SetKeyTarget([] { return engine::UiInput::KeyControlPoint(); });
+            game.engine.Advance(0.5);
+            game.Click(game.ControlAt("PlayButton"));
+            const std::uint64_t loads = game.engine.SceneLoadCount();
+            auto press = [&] {
+                game.touches.HandleEvent(KeyEvent(SDL_KEYDOWN, key));
+                game.engine.Frame(Dt);
+                game.touches.HandleEvent(KeyEvent(SDL_KEYUP, key));
+                game.engine.Frame(Dt);
+                game.engine.Frame(Dt);
+            };
+            if (win) {
+                LevelTrackerEvents::OnLevelComplete.Raise();
+            } else {
+                RunOverTriggerEvents::OnRunOver.Raise();
+            }
+            game.engine.Frame(Dt);
+            if (key == SDLK_RETURN) {
+                press();
+                EXPECT_EQ(game.engine.SceneLoadCount(), loads) << "pressed before the panel showed";
+            }
+            game.engine.Advance(win ? 4.5 : 2.0);  // the panel's delay and fade
+            press();
+            EXPECT_EQ(game.engine.SceneLoadCount(), loads + 1);
+        }
+    }
+}
 
 }  // namespace
