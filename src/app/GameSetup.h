@@ -41,7 +41,7 @@ bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHa
 // frames: a run then plays the same whatever the disk's speed.
 class SettingsProblemNotice : public engine::EngineService {
 public:
-    static constexpr std::uint64_t SteadyFrames = 120;
+    static constexpr std::uint64_t SteadyFrames = 600;  // ten seconds: saves rarely come closer
     explicit SettingsProblemNotice(engine::Engine& engine, bool steadyFrames = false);
     ~SettingsProblemNotice();
     SettingsProblemNotice(const SettingsProblemNotice&) = delete;

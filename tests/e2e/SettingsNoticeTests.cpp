@@ -37,7 +37,7 @@ TEST(SettingsNotice, AnUnreadableSettingsFileIsShownOnScreenForAWhile) {
 
 // Whatever keeps the progress from the disk is said on screen too: a save that fails, no folder to
 // save in, a stored level that is no plain integer (set aside before it is written over). Headless,
-// what the saves came to is told every two seconds.
+// what the saves came to is told every SteadyFrames frames, the first time at the start.
 TEST(SettingsNotice, EveryWayProgressIsNotKeptIsShownOnScreen) {
     const Box topBand{0.05, 0.02, 0.7, 0.09};
     struct Case {
