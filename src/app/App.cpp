@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/ComponentList.h"
 #include "app/GameSetup.h"
 #include "app/Notice.h"
 #include "app/Options.h"
@@ -325,19 +326,7 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (o.checkScenes) return CheckScenes(o.checkScenesDir);
-    if (o.listComponents) {
-        for (const engine::ComponentType* t : engine::Registry::All()) {
-            std::string line = t->name + ":";
-            for (const auto& f : t->fields) line += " " + f.name;
-            if (!t->operations.empty() || !t->textOperations.empty()) {
-                line += "  ops:";
-                for (const auto& [name, op] : t->operations) line += " " + name;
-                for (const auto& [name, op] : t->textOperations) line += " " + name + "(text)";
-            }
-            std::puts(line.c_str());
-        }
-        return 0;
-    }
+    if (o.listComponents) return ListComponents();
     if (o.headless) {
         // No window and no sound device, whatever the machine has.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

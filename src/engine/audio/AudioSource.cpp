@@ -12,7 +12,9 @@ namespace engine {
 static Registration<AudioSource> reg("AudioSource", [](auto& t) {
     t.Field("Clip", &AudioSource::Clip)
         .Field("Volume", &AudioSource::Volume)
+        .Unit("0..1")
         .Field("Pitch", &AudioSource::Pitch)
+        .Unit("factor")
         .Field("Loop", &AudioSource::Loop)
         .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
         .Operation("Play", &AudioSource::Play)

@@ -22,6 +22,13 @@ struct LoadContext;
 // One editor-set field of a component, read from a scene file.
 struct FieldInfo {
     std::string name;
+    // What --list-components says of it: its kind of value, its unit, the values and the number of
+    // entries it takes, and its value in a new component.
+    std::function<std::string()> kind;  // asked for when listed: every type is registered by then
+    std::string unit;
+    std::optional<Range> range;
+    std::optional<Entries> entries;
+    std::function<std::string(const Component&)> show;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     // For a field whose value follows from its text alone (FieldIsValue): reads and checks it once
     // and gives what sets that value, which later builds of the same text call in place of read.
@@ -63,6 +70,14 @@ struct FieldCodec;  // specialised per field type in SceneData.h and by the modu
 
 template <class T>
 struct FieldRange;  // Check(value, range, ctx), in SceneData.h
+
+// How a field's kind and value read in --list-components; specialised next to the codecs in
+// SceneData.h (a type with a codec of its own shows as a value).
+template <class T>
+struct FieldDescribe {
+    static std::string Kind() { return "value"; }
+    static std::string Text(const T&) { return "-"; }
+};
 struct FieldEntries {
     static void Check(std::size_t count, Entries entries, LoadContext& ctx);  // in SceneContext.cpp
 };
@@ -83,8 +98,7 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        FieldInfo field;
-        field.name = std::move(name);
+        FieldInfo field = Described(std::move(name), member);
         field.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
         };
@@ -99,8 +113,8 @@ public:
     }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, Range range) {
-        FieldInfo field;
-        field.name = std::move(name);
+        FieldInfo field = Described(std::move(name), member);
+        field.range = range;
         field.read = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
             FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
@@ -117,8 +131,8 @@ public:
     }
     template <class F>
     TypeBuilder& Field(std::string name, std::vector<F> T::*member, Entries entries) {
-        FieldInfo field;
-        field.name = std::move(name);
+        FieldInfo field = Described(std::move(name), member);
+        field.entries = entries;
         field.read = [member, entries](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             std::vector<F>& list = static_cast<T&>(c).*member;
             FieldCodec<std::vector<F>>::Read(list, j, ctx);
@@ -139,6 +153,11 @@ public:
         };
         return *this;
     }
+    // The unit of the field registered last ("world units", "seconds of game time", "0..1").
+    TypeBuilder& Unit(std::string unit) {
+        _type.fields.back().unit = std::move(unit);
+        return *this;
+    }
     TypeBuilder& Repeatable() {
         _type.repeatable = true;
         return *this;
@@ -151,6 +170,14 @@ public:
     }
 
 private:
+    template <class F>
+    static FieldInfo Described(std::string name, F T::*member) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.kind = [] { return FieldDescribe<F>::Kind(); };
+        field.show = [member](const Component& c) { return FieldDescribe<F>::Text(static_cast<const T&>(c).*member); };
+        return field;
+    }
     template <class F>
     static std::function<void(Component&)> Setter(F T::*member, F value) {
         return [member, value = std::move(value)](Component& c) { static_cast<T&>(c).*member = value; };

@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -269,6 +270,105 @@ struct FieldCodec<std::vector<T>> {
             FieldCodec<T>::Read(out[i], j[i], ctx);
         }
         ctx.field = field;
+    }
+};
+
+// ---- what --list-components says of each kind of field ----
+
+// As short as the value allows ("0.3", not 0.30000001192092896).
+inline std::string DescribeNumber(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+inline std::string DescribeNumber(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+
+template <class T>
+requires std::is_arithmetic_v<T>
+struct FieldDescribe<T> {
+    static std::string Kind() {
+        if constexpr (std::is_same_v<T, bool>)
+            return "true/false";
+        else if constexpr (std::is_integral_v<T>)
+            return "integer";
+        else
+            return "number";
+    }
+    static std::string Text(T v) {
+        if constexpr (std::is_same_v<T, bool>)
+            return v ? "true" : "false";
+        else if constexpr (std::is_integral_v<T>)
+            return std::to_string(v);
+        else
+            return DescribeNumber(static_cast<float>(v));
+    }
+};
+template <>
+struct FieldDescribe<std::string> {
+    static std::string Kind() { return "text"; }
+    static std::string Text(const std::string& v) { return nlohmann::json(v).dump(); }
+};
+template <>
+struct FieldDescribe<Vector2> {
+    static std::string Kind() { return "[x, y]"; }
+    static std::string Text(Vector2 v) { return "[" + DescribeNumber(v.x) + ", " + DescribeNumber(v.y) + "]"; }
+};
+template <>
+struct FieldDescribe<Vector3> {
+    static std::string Kind() { return "[x, y, z]"; }
+    static std::string Text(Vector3 v) {
+        return "[" + DescribeNumber(v.x) + ", " + DescribeNumber(v.y) + ", " + DescribeNumber(v.z) + "]";
+    }
+};
+template <>
+struct FieldDescribe<Color> {
+    static std::string Kind() { return "colour"; }
+    static std::string Text(Color c) {
+        return "[" + DescribeNumber(c.r) + ", " + DescribeNumber(c.g) + ", " + DescribeNumber(c.b) + ", " +
+               DescribeNumber(c.a) + "]";
+    }
+};
+template <class E>
+requires std::is_enum_v<E>
+struct FieldDescribe<E> {
+    static std::string Kind() {
+        std::string names;
+        for (const auto& [name, value] : EnumNames<E>::values)
+            if (name) names += (names.empty() ? "" : "|") + std::string(name);
+        return names.empty() ? "integer" : "one of " + names;
+    }
+    static std::string Text(E v) {
+        for (const auto& [name, value] : EnumNames<E>::values)
+            if (name && value == static_cast<int>(v)) return name;
+        return std::to_string(static_cast<int>(v));
+    }
+};
+template <class T>
+struct FieldDescribe<Ref<T>> {
+    static std::string Kind() {
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object path";
+        else
+            return "path of an object with a " + FieldCodec<Ref<T>>::ComponentName();
+    }
+    static std::string Text(const Ref<T>& r) { return r.Get() ? "(set)" : "null"; }
+};
+template <>
+struct FieldDescribe<Template> {
+    static std::string Kind() { return "template \"$Name\""; }
+    static std::string Text(const Template& t) { return t ? "\"$" + t.Name() + "\"" : "null"; }
+};
+template <class T>
+struct FieldDescribe<std::vector<T>> {
+    static std::string Kind() { return "list of " + FieldDescribe<T>::Kind(); }
+    static std::string Text(const std::vector<T>& list) {
+        std::string out = "[";
+        for (const T& v : list) out += (out.size() > 1 ? ", " : "") + FieldDescribe<T>::Text(v);
+        return out + "]";
     }
 };
 

@@ -9,10 +9,14 @@ namespace engine {
 namespace {
 const Registration<BoxCollider2D> g_reg("BoxCollider2D", [](auto& t) {
     t.template Field<Vector2>("Size", &BoxCollider2D::Size, BoxCollider2D::SizeRange)
+        .Unit("local units")
         .template Field<Vector2>("Offset", &BoxCollider2D::Offset)
+        .Unit("local units")
         .template Field<bool>("IsTrigger", &BoxCollider2D::IsTrigger)
         .template Field<float>("Friction", &BoxCollider2D::Friction, BoxCollider2D::FrictionRange)
+        .Unit("friction coefficient")
         .template Field<float>("Bounce", &BoxCollider2D::Bounce, BoxCollider2D::BounceRange)
+        .Unit("restitution")
         .Repeatable();
 });
 }  // namespace

@@ -22,7 +22,9 @@ namespace {
 const Registration<Rigidbody2D> g_reg("Rigidbody2D", [](auto& t) {
     t.Field("Type", &Rigidbody2D::Type)
         .Field("GravityScale", &Rigidbody2D::GravityScale)
+        .Unit("factor")
         .Field("Mass", &Rigidbody2D::Mass, Rigidbody2D::MassRange)
+        .Unit("kilograms")
         .Field("FreezeRotation", &Rigidbody2D::FreezeRotation)
         .Field("Interpolate", &Rigidbody2D::Interpolate);
 });

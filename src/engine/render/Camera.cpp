@@ -12,11 +12,16 @@ struct EnumNames<Camera::ClearMode> {
 namespace {
 Registration<Camera> reg("Camera", [](auto& t) {
     t.Field("OrthographicSize", &Camera::OrthographicSize, Camera::OrthographicSizeRange)
+        .Unit("world units")
         .Field("Depth", &Camera::Depth)
+        .Unit("draw order")
         .Field("Clear", &Camera::Clear)
         .Field("BackgroundColor", &Camera::BackgroundColor)
+        .Unit("0..1 per channel")
         .Field("CullingMask", &Camera::CullingMask)
-        .Field("LetterboxMask", &Camera::LetterboxMask);
+        .Unit("layer mask")
+        .Field("LetterboxMask", &Camera::LetterboxMask)
+        .Unit("layer mask");
 });
 }  // namespace
 

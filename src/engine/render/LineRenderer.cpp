@@ -11,8 +11,11 @@ namespace {
 Registration<LineRenderer> reg("LineRenderer", [](auto& t) {
     t.Field("Positions", &LineRenderer::Positions)
         .Field("Width", &LineRenderer::Width)
+        .Unit("world units")
         .Field("Color", &LineRenderer::Color)
+        .Unit("0..1 per channel")
         .Field("SortingOrder", &LineRenderer::SortingOrder)
+        .Unit("draw order")
         .Field("UseWorldSpace", &LineRenderer::UseWorldSpace);
 });
 

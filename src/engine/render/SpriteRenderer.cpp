@@ -13,8 +13,11 @@ namespace {
 Registration<SpriteRenderer> reg("SpriteRenderer", [](auto& t) {
     t.Field("Sprite", &SpriteRenderer::Sprite)
         .Field("Color", &SpriteRenderer::Color)
+        .Unit("0..1 per channel")
         .Field("SortingOrder", &SpriteRenderer::SortingOrder)
+        .Unit("draw order")
         .Field("Size", &SpriteRenderer::Size)
+        .Unit("world units")
         .Field("Mode", &SpriteRenderer::Mode)
         .Field("FlipX", &SpriteRenderer::FlipX)
         .Field("FlipY", &SpriteRenderer::FlipY)

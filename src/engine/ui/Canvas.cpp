@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-Registration<Canvas> reg("Canvas", [](auto& t) { t.Field("SortingOrder", &Canvas::SortingOrder); });
+Registration<Canvas> reg("Canvas", [](auto& t) { t.Field("SortingOrder", &Canvas::SortingOrder).Unit("draw order"); });
 }  // namespace
 
 }  // namespace engine

@@ -17,6 +17,7 @@ Registration<Text> reg("Text", [](auto& t) {
         .Field("RaycastTarget", detail::AsFieldOf<Text>(&Graphic::RaycastTarget))
         .Field("Text", &Text::Content)
         .Field("FontSize", &Text::FontSize)
+        .Unit("canvas units")
         .Field("Bold", &Text::Bold)
         .Field("Alignment", &Text::Alignment);
 });

@@ -10,8 +10,9 @@
 
 using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
 
-static engine::Registration<LevelTracker> reg("LevelTracker",
-                                              [](auto& t) { t.Field("TestLevel", &LevelTracker::TestLevel); });
+static engine::Registration<LevelTracker> reg("LevelTracker", [](auto& t) {
+    t.Field("TestLevel", &LevelTracker::TestLevel).Unit("level");
+});
 
 namespace {
 // In 64 bits: the level may be any stored int.

@@ -11,6 +11,7 @@ static engine::Registration<PlatformCreator> reg("PlatformCreator", [](auto& t) 
     t.Field("PlatformTemplate", &PlatformCreator::PlatformTemplate)
         .Field("Frog", &PlatformCreator::Frog)
         .Field("RatioDropRate", &PlatformCreator::RatioDropRate)
+        .Unit("share of the full width")
         .Field("CreatePoof", &PlatformCreator::CreatePoof)
         .Field("IsTestWide", &PlatformCreator::IsTestWide);
 });

@@ -88,5 +88,6 @@ void PlatformMoveAssigner::AssignMovement(engine::SceneObject* platform) {
 
 static engine::Registration<PlatformMoveAssigner> reg("PlatformMoveAssigner", [](auto& t) {
     t.Field("MinHorizontalMoveSize", &PlatformMoveAssigner::MinHorizontalMoveSize)
+        .Unit("local scale")
         .Field("IsOffForTest", &PlatformMoveAssigner::IsOffForTest);
 });

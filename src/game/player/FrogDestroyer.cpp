@@ -6,6 +6,7 @@
 static engine::Registration<FrogDestroyer> reg("FrogDestroyer", [](auto& t) {
     t.Field("ExplosionTemplate", &FrogDestroyer::ExplosionTemplate)
         .Field("ExplodeDeltaY", &FrogDestroyer::ExplodeDeltaY)
+        .Unit("world units")
         .Operation("DestroyFrog", &FrogDestroyer::DestroyFrog);
 });
 

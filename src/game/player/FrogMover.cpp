@@ -10,7 +10,10 @@
 #include "game/player/PathMover.h"
 
 static engine::Registration<FrogMover> reg("FrogMover", [](auto& t) {
-    t.Field("JumpSmoothTime", &FrogMover::JumpSmoothTime).Field("ExtraForce", &FrogMover::ExtraForce);
+    t.Field("JumpSmoothTime", &FrogMover::JumpSmoothTime)
+        .Unit("seconds of game time")
+        .Field("ExtraForce", &FrogMover::ExtraForce)
+        .Unit("newton seconds");
 });
 
 namespace {

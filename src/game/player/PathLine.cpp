@@ -10,6 +10,7 @@ static engine::Registration<PathLine> reg("PathLine", [](auto& t) {
     t.Field("Frog", &PathLine::Frog)
         .Field("Fly", &PathLine::Fly)
         .Field("ShowDelay", &PathLine::ShowDelay)
+        .Unit("seconds of game time")
         .Operation("ShowLine", &PathLine::ShowLine)
         .Operation("HideLine", static_cast<void (PathLine::*)()>(&PathLine::HideLine))
         .Operation("DestorySelf", &PathLine::DestorySelf);

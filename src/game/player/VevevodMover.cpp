@@ -22,8 +22,11 @@
 static engine::Registration<VevevodMover> reg("VevevodMover", [](auto& t) {
     t.Field("Frog", &VevevodMover::Frog)
         .Field("Speed", &VevevodMover::Speed)
+        .Unit("radians per second of game time")
         .Field("Angle", &VevevodMover::Angle)
-        .Field("MinT", &VevevodMover::MinT);
+        .Unit("degrees")
+        .Field("MinT", &VevevodMover::MinT)
+        .Unit("0..1");
 });
 
 namespace {

@@ -14,6 +14,7 @@ using tavlo::slowmo::SlowMoToggler;
 static engine::Registration<DramaticJumpToggler> reg("DramaticJumpToggler", [](auto& t) {
     t.Field("IsTest", &DramaticJumpToggler::IsTest)
         .Field("SlowMoTime", &DramaticJumpToggler::SlowMoTime)
+        .Unit("seconds of real time")
         .Field("CrosshairColor", &DramaticJumpToggler::CrosshairColor);
 });
 

@@ -9,7 +9,9 @@
 
 static engine::Registration<RedAlert> reg("RedAlert", [](auto& t) {
     t.Field("Rate", &RedAlert::Rate)
+        .Unit("radians per second of game time")
         .Field("MaxAlpha", &RedAlert::MaxAlpha)
+        .Unit("0..1")
         .Operation("Show", &RedAlert::Show)
         .Operation("Hide", &RedAlert::Hide);
 });

@@ -9,7 +9,7 @@
 using StartMenuEvents = io::tavlo::startmenu::StartMenuEvents;
 
 static engine::Registration<TextTutorialToggler> reg("TextTutorialToggler", [](auto& t) {
-    t.Field("ShowDelay", &TextTutorialToggler::ShowDelay);
+    t.Field("ShowDelay", &TextTutorialToggler::ShowDelay).Unit("seconds of game time");
 });
 
 namespace {

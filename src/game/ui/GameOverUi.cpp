@@ -9,7 +9,9 @@
 
 static engine::Registration<GameOverUi> reg("GameOverUi", [](auto& t) {
     t.Field("FailShowDelay", &GameOverUi::FailShowDelay)
+        .Unit("seconds of game time")
         .Field("WinShowDelay", &GameOverUi::WinShowDelay)
+        .Unit("seconds of game time")
         .Field("WinSprite", &GameOverUi::WinSprite)
         .Field("FailSprite", &GameOverUi::FailSprite)
         .Field("TargetImage", &GameOverUi::TargetImage)

@@ -9,7 +9,11 @@
 namespace tavlo::progressbar {
 
 static engine::Registration<ProgressBar> reg("tavlo.progressbar.ProgressBar", [](auto& t) {
-    t.Field("T", &ProgressBar::T).Field("Color", &ProgressBar::Color).Operation("ResetHard", &ProgressBar::ResetHard);
+    t.Field("T", &ProgressBar::T)
+        .Unit("0..1")
+        .Field("Color", &ProgressBar::Color)
+        .Unit("0..1 per channel")
+        .Operation("ResetHard", &ProgressBar::ResetHard);
 });
 
 void ProgressBar::AtCreation() {

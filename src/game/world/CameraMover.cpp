@@ -8,8 +8,11 @@
 
 static engine::Registration<CameraMover> reg("CameraMover", [](auto& t) {
     t.Field("Gap", &CameraMover::Gap)
+        .Unit("world units")
         .Field("BounceTime", &CameraMover::BounceTime)
-        .Field("BounceAmount", &CameraMover::BounceAmount);
+        .Unit("seconds of game time")
+        .Field("BounceAmount", &CameraMover::BounceAmount)
+        .Unit("world units");
 });
 
 void CameraMover::DeclareHandlers(engine::Handlers& h) {
