@@ -69,7 +69,7 @@ test('a phone plays the page: first frames, sound after the tap, a jump, a hidde
   // Frame pacing while playing: the browser's frame interval and the game's work in each.
   await sleep(short ? 1500 : 4000);
   const {intervals, works} = await pacing(page, 240);
-  t.diagnostic(`figure frame interval at 2x median ${fixed(median(intervals))} ms (p95 ${fixed(quantile(intervals, 0.95))} ms, p99 ${fixed(quantile(intervals, 0.99))} ms), game work median ${fixed(median(works))} ms (p95 ${fixed(quantile(works, 0.95))} ms) over ${intervals.length} frames`);
+  t.diagnostic(`figure frame interval at 2x, screenshots taken meanwhile: median ${fixed(median(intervals))} ms (p95 ${fixed(quantile(intervals, 0.95))} ms, p99 ${fixed(quantile(intervals, 0.99))} ms), game work median ${fixed(median(works))} ms (p95 ${fixed(quantile(works, 0.95))} ms) over ${intervals.length} frames`);
   t.diagnostic(`figure start-up: browser launch ${fixed(launchMs)} ms, page load ${runtime.loadEventEnd.toFixed(0)} ms, first game frame drawn ${firstFrame?.toFixed(0)} ms, start menu seen in a screenshot ${menuMs?.toFixed(0)} ms after navigation`);
 
   // Another tab in front: the game stands still and falls silent, and goes on when it is back.
@@ -90,18 +90,23 @@ test('a phone plays the page: first frames, sound after the tap, a jump, a hidde
   await t.test('no error in the console', () => assert.deepEqual(errors, []));
 });
 
-// WebGL here is rasterised on the CPU (SwiftShader), so the check is made at one device pixel per CSS
-// pixel; the figures above are for a 2x phone screen.
-test('the page keeps up with 60 frames a second', {skip: longOnly}, async (t) => {
-  const {page, context, errors} = await openPage(server.base + '?seed=3&bot=perfect', {screen: {...phone, deviceScaleFactor: 1}});
-  t.after(() => context.close());
-  await sleep(4000);
-  const {intervals, works} = await pacing(page, 180);
-  const fps = 1000 / median(intervals);
-  t.diagnostic(`figure at 1x: frame interval median ${fixed(median(intervals))} ms (p95 ${fixed(quantile(intervals, 0.95))} ms), game work median ${fixed(median(works))} ms`);
-  assert.ok(fps > 55, `${fixed(fps)} fps`);
-  assert.deepEqual(errors, []);
-});
+// Frame pacing while the bot plays, over 6 s with nothing else asked of the page. WebGL here is
+// rasterised on the CPU (SwiftShader), so 60 frames a second is checked at one device pixel per CSS
+// pixel; at a phone's 2x the figures are reported.
+for (const dpr of [1, 2]) {
+  test(`frame pacing at ${dpr}x${dpr === 1 ? ': the page keeps up with 60 frames a second' : ''}`, {skip: longOnly}, async (t) => {
+    const {page, context, errors} = await openPage(server.base + '?seed=3&bot=perfect', {screen: {...phone, deviceScaleFactor: dpr}});
+    t.after(() => context.close());
+    await sleep(2000);  // past the start-up
+    const from = await peek(page, () => window.frogFrames.starts.length);
+    await sleep(6000);
+    const {intervals, works} = await pacing(page, (await peek(page, () => window.frogFrames.starts.length)) - from);
+    const fps = 1000 / median(intervals);
+    t.diagnostic(`figure at ${dpr}x: frame interval median ${fixed(median(intervals))} ms, p95 ${fixed(quantile(intervals, 0.95))} ms, p99 ${fixed(quantile(intervals, 0.99))} ms; game work median ${fixed(median(works))} ms, p99 ${fixed(quantile(works, 0.99))} ms; over ${intervals.length} frames`);
+    if (dpr === 1) assert.ok(fps > 55, `${fixed(fps)} fps`);
+    assert.deepEqual(errors, []);
+  });
+}
 
 test('a level won in the page is still won after a reload', {skip: longOnly}, async (t) => {
   const {page, context, errors} = await openPage(server.base + '?seed=3&bot=perfect');
