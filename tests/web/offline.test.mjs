@@ -5,6 +5,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, test} from 'node:test';
+import zlib from 'node:zlib';
 
 import {PageServer, freshContext, longOnly, openPage, pageDir, peek, root, startMenuSeen, storedLevel, until, wonLevel} from './support/page.mjs';
 
@@ -15,8 +16,9 @@ function workerOf(dir) {
 }
 
 // A copy of the built page whose .js, .wasm and .data each carry mark (a statement, a custom section,
-// bytes past the packed files), with its worker written again by the build's own step.
-function markedBuild(mark) {
+// bytes past the packed files), with its worker written again by the build's own step; packed: with
+// brotli and gzip copies beside each file, which the server sends where the browser takes them.
+function markedBuild(mark, packed = false) {
   const dir = fs.mkdtempSync(`/tmp/frog-web-build-${mark}-`);
   for (const name of fs.readdirSync(pageDir)) if (fs.statSync(path.join(pageDir, name)).isFile()) fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
   fs.appendFileSync(path.join(dir, 'frogclimb.js'), `\nwindow.frogJsMark = '${mark}';\n`);
@@ -24,6 +26,11 @@ function markedBuild(mark) {
   fs.appendFileSync(path.join(dir, 'frogclimb.wasm'), Buffer.concat([Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]));
   fs.appendFileSync(path.join(dir, 'frogclimb.data'), Buffer.from(`frogbuild${mark}`));
   execFileSync('cmake', [`-DPAGE=${dir}`, `-DTEMPLATE=${path.join(root, 'web', 'sw.js')}`, '-P', path.join(root, 'cmake', 'WebWorker.cmake')], {stdio: 'ignore'});
+  if (packed)
+    for (const file of fs.readdirSync(dir).map((n) => path.join(dir, n))) {
+      fs.writeFileSync(file + '.br', zlib.brotliCompressSync(fs.readFileSync(file)));
+      fs.writeFileSync(file + '.gz', zlib.gzipSync(fs.readFileSync(file)));
+    }
   return {dir, mark, ...workerOf(dir)};
 }
 
@@ -76,8 +83,11 @@ test('after one visit the game loads, plays a level and keeps it with the server
   assert.deepEqual([...first.errors, ...offline.errors], []);
 });
 
+// The new build comes precompressed, as scripts/web serve may send it.
 test('a new build replaces the old one whole at the next visit', {skip: longOnly}, async (t) => {
-  const a = markedBuild('A'), b = markedBuild('B');
+  const a = markedBuild('A'), b = markedBuild('B', true);
+  assert.deepEqual(Object.keys(b.files), Object.keys(a.files), 'the worker lists no compressed copy');
+  assert.ok(fs.existsSync(path.join(b.dir, 'frogclimb.wasm.br')));
   assert.notEqual(a.build, b.build);
   const server = await new PageServer(a.dir).start();
   const context = await freshContext();
@@ -98,7 +108,8 @@ test('a new build replaces the old one whole at the next visit', {skip: longOnly
 
   tab = await visit();
   assert.deepEqual(await marks(tab.page), {js: 'A', wasm: 'A', data: 'A'}, 'the visit that finds the new build still runs the old one whole');
-  await until((names) => names.includes('frogclimb-' + b.build), () => cacheNames(tab.page), 15000);
+  assert.ok((await until((names) => names.includes('frogclimb-' + b.build), () => cacheNames(tab.page), 15000)).includes('frogclimb-' + b.build),
+    'meanwhile the new build\'s worker stores it');
   await tab.page.close();
 
   tab = await visit();

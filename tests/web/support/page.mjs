@@ -80,8 +80,13 @@ export class PageServer {
       const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
       const file = path.join(this.dir, path.normalize(name));
       if (!file.startsWith(this.dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-      fs.createReadStream(file).pipe(res);
+      const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding'};
+      // A precompressed copy beside the file goes out in its place where the browser takes it.
+      const accepts = String(req.headers['accept-encoding'] ?? '');
+      const packed = [['br', '.br'], ['gzip', '.gz']].find(([coding, ext]) => accepts.includes(coding) && fs.existsSync(file + ext));
+      if (packed) headers['Content-Encoding'] = packed[0];
+      res.writeHead(200, headers);
+      fs.createReadStream(packed ? file + packed[1] : file).pipe(res);
     });
     this.sockets = new Set();
     this.server.on('connection', (s) => { this.sockets.add(s); s.on('close', () => this.sockets.delete(s)); });
