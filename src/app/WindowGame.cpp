@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/GameSetup.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/BrowserHaptics.h"
@@ -42,7 +43,9 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     _window.Open({.width = options.windowWidth,
                   .height = options.windowHeight,
                   .fullscreen = options.fullscreen,
-                  .hostPaced = inPage});
+                  .hostPaced = inPage,
+                  .appId = "io.tavlo.frogclimb",  // the desktop entry's name
+                  .iconFile = engine::AssetPath("icon/io.tavlo.frogclimb.svg")});
     engine::WindowRenderOptions render;
     if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL
     _renderer = engine::Renderer::CreateWindowed(_window, render);

@@ -7,8 +7,12 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/platform/FrameRate.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/WindowManager.h"
+#include "engine/platform/WindowPlacement.h"
 
 namespace engine {
 
@@ -17,6 +21,11 @@ Window::~Window() { Close(); }
 void Window::Open(const WindowOptions& options) {
     Close();
     _options = options;
+    // Read when the window is made; a class the user set is kept.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
     _videoInit = true;
@@ -27,14 +36,29 @@ void Window::Open(const WindowOptions& options) {
         throw std::runtime_error(
             "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); play with --headless");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options.width), std::max(1, options.height), flags);
+    _onDesktop = !options.hostPaced && driver != "offscreen" && driver != "dummy" && driver != "emscripten";
+    // Hidden until it has its place and its icon, and, for full screen, the way to get there.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (_onDesktop ? SDL_WINDOW_HIDDEN : 0);
+    if (options.fullscreen && !_onDesktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made where it fits on the first screen: a renderer that needs another kind of window makes it
+    // again there, where it was made, whatever was moved in between.
+    WindowPlacement::Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    if (SDL_Rect usable; _onDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        place = WindowPlacement::Place(options.width, options.height, {usable.x, usable.y, usable.w, usable.h}, {});
+    _window =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, std::max(1, place.w), std::max(1, place.h), flags);
     if (!_window) {
         const std::string error = SDL_GetError();
         Close();
         throw std::runtime_error("Cannot open the window: " + error);
+    }
+    _coveringScreen = false;
+    _settleSteps = _onDesktop ? SettleSteps : 0;
+    if (_onDesktop) {
+        _windowManager = WindowManager::Runs(_window);
+        SetIcon();
+        if (options.fullscreen && _windowManager) SetFullscreen(true);
+        SDL_ShowWindow(_window);
     }
     _closing = _minimized = _hidden = _unfocused = _wasPaused = false;
     _last = -1.0;
@@ -46,6 +70,89 @@ void Window::Close() {
     _window = nullptr;
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     _videoInit = false;
+}
+
+// Inside the usable area of the screen it opens on, frame included.
+void Window::Place() {
+    const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    WindowPlacement::Frame frame;
+    if (SDL_GetWindowBordersSize(_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    const WindowPlacement::Rect r =
+        WindowPlacement::Place(_options.width, _options.height, {usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowSize(_window, r.w, r.h);
+    SDL_SetWindowPosition(_window, r.x, r.y);
+}
+
+void Window::SetIcon() {
+    if (_options.iconFile.empty()) return;
+    const std::string& file = _options.iconFile;
+    SDL_Surface* icon = nullptr;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, 128, 128);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        Log::Warning("Cannot load the window's icon " + file + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Once the renderer has the window (it may make the window again, where it was made): full screen,
+// or the place that fits; then, once the window manager has told the size of its frame, the place
+// that fits with the frame.
+void Window::Settle() {
+    if (_settleSteps <= 0) return;
+    if (_settleSteps-- == SettleSteps) {
+        if (_options.fullscreen)
+            SetFullscreen(true);
+        else
+            Place();
+        return;
+    }
+    if (IsFullscreen()) {
+        _settleSteps = 0;
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right)) {
+        Place();
+        _settleSteps = 0;
+    }
+}
+
+bool Window::IsFullscreen() const {
+    if (!_window) return false;
+    return _coveringScreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (!_window || fullscreen == IsFullscreen()) return;
+    if (_windowManager || !_onDesktop) {
+        SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Nobody would make SDL's full screen real: the window would think itself the screen's size and
+    // show its top left corner. It covers the screen by itself and comes back to where it was.
+    if (fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowed[0], &_windowed[1]);
+        SDL_GetWindowSize(_window, &_windowed[2], &_windowed[3]);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(_window), 0), &screen) != 0) return;
+        SDL_SetWindowPosition(_window, screen.x, screen.y);
+        SDL_SetWindowSize(_window, screen.w, screen.h);
+    } else {
+        SDL_SetWindowSize(_window, _windowed[2], _windowed[3]);
+        SDL_SetWindowPosition(_window, _windowed[0], _windowed[1]);
+    }
+    _coveringScreen = fullscreen;
 }
 
 void Window::SetClock(std::function<double()> now, std::function<void(double)> sleep) {
@@ -66,6 +173,12 @@ void Window::HandleEvent(const SDL_Event& e) {
         _closing = true;
         return;
     }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && _onDesktop) {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+        if (key == SDLK_F11 || altEnter) SetFullscreen(!IsFullscreen());
+        return;
+    }
     if (e.type != SDL_WINDOWEVENT || (_window && e.window.windowID != SDL_GetWindowID(_window))) return;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: _closing = true; break;
@@ -84,6 +197,7 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 bool Window::Step(const FrameStep& frame, const EventHandler& onEvent) {
+    Settle();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);

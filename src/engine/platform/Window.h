@@ -16,12 +16,15 @@ struct WindowOptions {
     int defaultFrameRate = 60;      // frames per second while FrameRate::Target() is 0; 0 = unpaced
     bool hostPaced = false;         // the host calls Step once per display frame (a browser): never wait
     std::string title = "frogclimb";
+    std::string appId = "";     // the class docks tie the window to its desktop entry by (X11 WM_CLASS, Wayland app id)
+    std::string iconFile = "";  // the window's icon: an SVG or PNG file; none when empty
 };
 
 // The game's window and its loop: polls SDL events (each is handed to the event callback first),
 // stops the whole engine frame while the window is minimized, hidden or without focus and resumes
 // exactly where it stopped (the paused time is not counted), paces frames to FrameRate::Target(),
-// and ends when the window is closed.
+// and ends when the window is closed. It opens inside the usable area of its screen (scaled down,
+// keeping its shape, where the screen is smaller) and F11 or Alt+Enter switch it to full screen and back.
 //
 //   engine::Window window;
 //   window.Open({.width = 540, .height = 960});
@@ -63,6 +66,10 @@ public:
     void RequestClose() { _closing = true; }
     bool IsClosing() const { return _closing; }
 
+    // Desktop-sized full screen, with or without a window manager.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+
     // True while minimized, hidden or without focus (and pausing is on).
     bool IsPaused() const;
     // Handles one event as the loop would (window state, quit); the callback is not called.
@@ -79,6 +86,9 @@ public:
 
 private:
     double Now() const;
+    void Place();
+    void Settle();
+    void SetIcon();
     SDL_Window* _window = nullptr;
     WindowOptions _options;
     bool _closing = false;
@@ -93,6 +103,12 @@ private:
     std::function<void()> _repaint;
     std::function<void(bool)> _pauseChanged;
     bool _videoInit = false;
+    bool _onDesktop = false;       // a real screen to fit on and keys of its own (not a page, not a dummy driver)
+    bool _windowManager = true;    // someone honours a request for full screen
+    bool _coveringScreen = false;  // full screen without a window manager: the window covers the screen itself
+    static constexpr int SettleSteps = 120;  // loop turns to wait for the window manager's frame
+    int _settleSteps = 0;
+    int _windowed[4] = {0, 0, 0, 0};  // x, y, w, h to go back to from covering the screen
 };
 
 }  // namespace engine
