@@ -301,10 +301,13 @@ TEST(StoreKeepsProgress, SavesBehindEndAsSavesHere) {
 TEST(StoreKeepsProgress, DefaultFolderFollowsTheXdgRules) {
     Folder dir;
     Write(dir.path / "a-file", "x");
+    fs::create_directory(dir.path / "locked");
+    fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     struct Case {
         const char* name;
         std::optional<std::string> dataHome, home;
         std::optional<fs::path> folder;  // none: no usable folder
+        bool asUserOnly = false;         // root writes into a read-only folder anyway
     };
     const std::string root = dir.path.string();
     const std::vector<Case> cases = {
@@ -316,6 +319,7 @@ TEST(StoreKeepsProgress, DefaultFolderFollowsTheXdgRules) {
         {"EmptyHome", "", "", std::nullopt},
         {"HomeIsAFile", std::nullopt, root + "/a-file", std::nullopt},
         {"DataHomeIsAFile", root + "/a-file", root + "/home", std::nullopt},
+        {"HomeReadOnly", std::nullopt, root + "/locked", std::nullopt, true},
     };
     const char* oldData = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");
@@ -328,6 +332,7 @@ TEST(StoreKeepsProgress, DefaultFolderFollowsTheXdgRules) {
             unsetenv(name);
     };
     for (const Case& c : cases) {
+        if (c.asUserOnly && geteuid() == 0) continue;
         SCOPED_TRACE(c.name);
         put("XDG_DATA_HOME", c.dataHome);
         put("HOME", c.home);
@@ -353,5 +358,6 @@ TEST(StoreKeepsProgress, DefaultFolderFollowsTheXdgRules) {
     }
     put("XDG_DATA_HOME", savedData);
     put("HOME", savedHome);
+    fs::permissions(dir.path / "locked", fs::perms::owner_all);
     EXPECT_FALSE(fs::exists("data")) << "a relative XDG_DATA_HOME is never used";
 }
