@@ -913,6 +913,18 @@ def hud_plate():
     return svg(w, h, b, "level plate at the left of the progress bar, 460 x 92 canvas pixels; the caption is written on it")
 
 
+def notice_plate():
+    # A rounded card with a warning badge at its left; the notice's text goes to the right of it.
+    w, h = 860.0, 200.0
+    b = defs(linear_gradient("notice", [(0, "#2b3f63"), (1, "#1b2a45")]))
+    b.append(rect(6, 12, w - 12, h - 14, "#000000", rx=34, opacity=0.25))
+    b.append(rect(6, 6, w - 12, h - 16, "url(#notice)", "#f2c14e", 5, rx=32))
+    b.append(circle(88, 96, 46, "#f2c14e", "#b7861c", 4))
+    b.append(rect(82, 62, 12, 44, "#2b3f63", rx=6))
+    b.append(circle(88, 124, 7.5, "#2b3f63"))
+    return svg(w, h, b, "card of a notice about the settings file, 860 x 200 canvas pixels; text to the right of its badge")
+
+
 def bar_track():
     w, h = 440.0, 60.0
     b = defs(linear_gradient("track", [(0, "#16301f"), (1, "#2c4a35")]))
@@ -1353,6 +1365,7 @@ SPRITES = {
     "white_pixel.svg": white_pixel,
     "test_card.svg": test_card,
     "hud_plate.svg": hud_plate,
+    "notice_plate.svg": notice_plate,
     "bar_track.svg": bar_track,
     "bar_fill.svg": bar_fill,
     "bar_rim.svg": bar_rim,

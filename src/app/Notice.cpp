@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,23 +31,36 @@ void ShowNotice(engine::Engine& engine, const std::string& text, double seconds)
     root.AddComponent<engine::Canvas>().SortingOrder = 1000;
     root.AddComponent<ExpireAfter>().seconds = seconds;
 
+    // A card under the top edge's hint band (level 1's instruction), inside the safe area of a phone.
     engine::SceneObject& band = kept.CreateObject("Band", &root);
     auto& box = band.AddComponent<engine::RectTransform>();
+    box.Area = engine::RectTransform::Fit::SafeArea;
     box.Anchor = {0.5f, 1.0f};
     box.Pivot = {0.5f, 1.0f};
-    box.Size = {820.0f, 190.0f};
-    band.GetTransform().SetLocalPosition({-110.0f, -20.0f, 0.0f});  // clear of the settings gear at the top right
-    auto& shade = band.AddComponent<engine::Image>();
-    shade.Color = {0.08f, 0.08f, 0.12f, 0.85f};
-    shade.RaycastTarget = false;
+    box.Size = {860.0f, 200.0f};
+    band.GetTransform().SetLocalPosition({0.0f, -190.0f, 0.0f});
+    auto& card = band.AddComponent<engine::Image>();
+    card.Color = {0.1f, 0.15f, 0.25f, 0.92f};  // a plain card if the picture cannot be read
+    try {
+        card.Sprite = engine::Sprite::Load("sprites/notice_plate.svg");
+        card.Color = engine::Color::White();
+    } catch (const engine::SpriteLoadError& e) {
+        engine::Log::Warning(e.what());
+    }
+    card.RaycastTarget = false;
 
     engine::SceneObject& line = kept.CreateObject("Line", &band);
     auto& lineBox = line.AddComponent<engine::RectTransform>();
-    lineBox.Stretch = true;
-    lineBox.Size = {-60.0f, -20.0f};
+    lineBox.Size = {660.0f, 170.0f};
+    lineBox.Anchor = {1.0f, 0.5f};
+    lineBox.Pivot = {1.0f, 0.5f};
+    line.GetTransform().SetLocalPosition({-36.0f, 4.0f, 0.0f});
     auto& label = line.AddComponent<engine::Text>();
     label.Content = text;
-    label.FontSize = 42.0f;
+    label.FontSize = 36.0f;
+    label.Bold = true;
+    label.Color = {1.0f, 0.97f, 0.88f, 1.0f};
+    label.Alignment = engine::Text::Align::MiddleLeft;
     label.RaycastTarget = false;
 }
 

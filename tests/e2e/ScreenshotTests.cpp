@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The game at window sizes that are not 9:16 (and one that nearly is): the bars beside or above the
-// portrait view show the sky, not black, and the bamboo pole of the left border shows no seam
+// portrait view show the sky (and above and below it the bamboo), not black, and the bamboo pole of the left border shows no seam
 // between its tiles (a column through it is bamboo green all the way, never sky blue).
 TEST(ScreenshotAtOtherSizes, BarsShowTheSkyAndTheBambooHasNoSeam) {
     struct Size {
@@ -80,14 +80,20 @@ TEST(ScreenshotAtOtherSizes, BarsShowTheSkyAndTheBambooHasNoSeam) {
                 EXPECT_TRUE(sky(shot->At(size.width - 1, y))) << at << ": right bar at row " << y;
             }
         }
-        if (viewY >= 2.0) {
-            for (int x = 0; x < size.width; x += 25) {
-                EXPECT_TRUE(sky(shot->At(x, 0))) << at << ": top bar at column " << x;
-                EXPECT_TRUE(sky(shot->At(x, size.height - 1))) << at << ": bottom bar at column " << x;
-            }
-        }
         // World x = -3.495 lies in the pole's dark stripe; the view shows x from -3.6 to 3.6.
         const int x = static_cast<int>(viewX + 0.105 / 7.2 * viewW);
+        // Above and below the view the bamboo goes on to the window's edges, the sky around it.
+        const auto bamboo = [](const std::uint8_t* p) { return p[1] > p[2]; };
+        if (viewY >= 2.0) {
+            for (int c = 0; c < size.width; c += 25) {
+                const bool pole = c >= x - 12 && c <= x + 12 + 0.1 * viewW;
+                const auto ok = [&](const std::uint8_t* p) { return sky(p) || (pole && bamboo(p)); };
+                EXPECT_TRUE(ok(shot->At(c, 0))) << at << ": top bar at column " << c;
+                EXPECT_TRUE(ok(shot->At(c, size.height - 1))) << at << ": bottom bar at column " << c;
+            }
+            EXPECT_TRUE(bamboo(shot->At(x, 0))) << at << ": the bamboo reaches the window's top";
+            EXPECT_TRUE(bamboo(shot->At(x, size.height - 1))) << at << ": and its bottom";
+        }
         for (int y = static_cast<int>(viewY) + 2; y < static_cast<int>(viewY + 0.6 * viewH); ++y) {
             const std::uint8_t* p = shot->At(x, y);
             EXPECT_GT(p[1], p[2]) << at << ": the bamboo at column " << x << " shows a seam at row " << y;

@@ -16,7 +16,8 @@ namespace {
 
 // Unreadable settings are said on screen, not only on stderr, and the notice goes again by itself.
 TEST(SettingsNotice, AnUnreadableSettingsFileIsShownOnScreenForAWhile) {
-    const Box topBand{0.05, 0.02, 0.7, 0.09};
+    // A card under the hint band at the top.
+    const Box topBand{0.14, 0.11, 0.86, 0.19};
     auto shot = [](bool corrupt, const char* at) {
         TempDir store, files;
         if (corrupt) std::ofstream(store / "settings.json") << "{not json";
@@ -30,7 +31,7 @@ TEST(SettingsNotice, AnUnreadableSettingsFileIsShownOnScreenForAWhile) {
     const Picture clean = shot(false, "1"), noticed = shot(true, "1");
     ASSERT_GT(clean.width, 0);
     ASSERT_GT(noticed.width, 0);
-    EXPECT_GT(ShareDiffering(clean, noticed, topBand), 0.5) << "the notice covers the top band";
+    EXPECT_GT(ShareDiffering(clean, noticed, topBand), 0.5) << "the notice card shows under the top";
     EXPECT_LT(ShareDiffering(clean, noticed, {0.1, 0.4, 0.9, 0.9}), 0.01) << "and nothing else";
     EXPECT_LT(ShareDiffering(shot(false, "10"), shot(true, "10"), topBand), 0.01) << "gone after a few seconds";
 }

@@ -9,6 +9,13 @@ namespace {
 struct Sizes {
     int windowW = 540, windowH = 960, pixelW = 540, pixelH = 960;
 };
+struct Insets {
+    float top = 0.0f, right = 0.0f, bottom = 0.0f, left = 0.0f;  // window points
+};
+Insets& SafeInsets() {
+    static Insets i;
+    return i;
+}
 Sizes& S() {
     static Sizes s;
     return s;
@@ -36,6 +43,21 @@ PixelRect Screen::GameViewFor(int pixelWidth, int pixelHeight) {
         vh = std::round(w / Aspect);
     }
     return {std::floor((w - vw) / 2.0f), std::floor((h - vh) / 2.0f), vw, vh};
+}
+
+void Screen::SetSafeAreaInsets(float top, float right, float bottom, float left) {
+    // Negative or non-finite insets (a page that could not read them) count as none.
+    auto clean = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
+    SafeInsets() = {clean(top), clean(right), clean(bottom), clean(left)};
+}
+
+PixelRect Screen::SafeArea() {
+    const Vector2 topLeft = WindowToPixel({SafeInsets().left, SafeInsets().top});
+    const Vector2 bottomRight = WindowToPixel({SafeInsets().right, SafeInsets().bottom});
+    const float w = static_cast<float>(S().pixelW), h = static_cast<float>(S().pixelH);
+    // Insets wider than the window leave an empty area in its middle, never a negative one.
+    const float x = std::min(topLeft.x, w / 2.0f), y = std::min(topLeft.y, h / 2.0f);
+    return {x, y, std::max(0.0f, w - x - bottomRight.x), std::max(0.0f, h - y - bottomRight.y)};
 }
 
 PixelRect Screen::GameView() { return GameViewFor(S().pixelW, S().pixelH); }

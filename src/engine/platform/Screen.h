@@ -30,6 +30,16 @@ public:
     static int PixelWidth();
     static int PixelHeight();
 
+    // How far a phone's notch, rounded corners and system bars reach into the window, in window
+    // points from each edge (the page passes the browser's safe-area insets); 0 on the desktop.
+    static void SetSafeAreaInsets(float top, float right, float bottom, float left);
+    // The window less those insets, in output pixels.
+    static PixelRect SafeArea();
+    // The whole window, in output pixels.
+    static PixelRect Window() {
+        return {0.0f, 0.0f, static_cast<float>(PixelWidth()), static_cast<float>(PixelHeight())};
+    }
+
     // The letterboxed game view, in output pixels.
     static PixelRect GameView();
     static PixelRect GameViewFor(int pixelWidth, int pixelHeight);

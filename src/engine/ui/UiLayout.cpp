@@ -19,6 +19,7 @@ struct Frame {
     Vector2 localSize;
     float alpha = 1.0f;
     bool blocks = true;
+    int area = 0;  // RectTransform::Fit it is drawn within: the nearest one set, itself or above
 };
 
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -45,6 +46,7 @@ void Emit(const SceneObject& o, const Frame& f, std::vector<UiElement>& out) {
         e.unscaledSize = {std::fabs(f.localSize.x), std::fabs(f.localSize.y)};
         e.alpha = f.alpha;
         e.blocks = f.blocks;
+        e.area = f.area;
         out.push_back(e);
     });
 }
@@ -69,16 +71,26 @@ void Walk(const SceneObject& parent, const Frame& pf, std::vector<UiElement>& ou
                 }
             });
         }
+        // Measured against the window: its parent's box is that area, at the canvas's own scale.
+        Frame area = pf;
+        if (rt && rt->Area != RectTransform::Fit::Parent) {
+            area.origin = {0.0f, 0.0f};
+            area.scale = {1.0f, 1.0f};
+            UiLayout::AreaBox(static_cast<int>(rt->Area), area.localMin, area.localSize);
+            area.area = static_cast<int>(rt->Area);
+            if (rt->Stretch) size = area.localSize + rt->Size;
+        }
         const Vector3 lp = ct->LocalPosition();
         const Vector3 ls = ct->LocalScale();
-        const Vector2 anchorPoint = pf.localMin + Mul(anchor, pf.localSize);
+        const Vector2 anchorPoint = area.localMin + Mul(anchor, area.localSize);
         Frame f;
-        f.origin = pf.origin + Mul(pf.scale, anchorPoint + Vector2{lp.x, lp.y});
-        f.scale = Mul(pf.scale, {ls.x, ls.y});
+        f.origin = area.origin + Mul(area.scale, anchorPoint + Vector2{lp.x, lp.y});
+        f.scale = Mul(area.scale, {ls.x, ls.y});
         f.localSize = size;
         f.localMin = {-pivot.x * size.x, -pivot.y * size.y};
         f.alpha = pf.alpha;
         f.blocks = pf.blocks;
+        f.area = area.area;
         Group(o, f);
         Emit(o, f, out);
         Walk(o, f, out);
@@ -127,6 +139,20 @@ void UiLayout::Build(std::vector<UiElement>& out) {
         Emit(root, f, out);
         Walk(root, f, out);
     }
+}
+
+void UiLayout::AreaBox(int area, Vector2& min, Vector2& size) {
+    const PixelRect view = Screen::GameView();
+    const bool safe = area == static_cast<int>(RectTransform::Fit::SafeArea);
+    const PixelRect r = safe ? Screen::SafeArea() : Screen::Window();
+    Vector2 lo = PixelToCanvas({r.x, r.y + r.h}, view), hi = PixelToCanvas({r.x + r.w, r.y}, view);
+    if (safe) {
+        // Across, the canvas's own width: on a wide window a bar stays over the play area.
+        lo.x = std::max(lo.x, -Canvas::Width / 2.0f);
+        hi.x = std::max(lo.x, std::min(hi.x, Canvas::Width / 2.0f));
+    }
+    min = lo;
+    size = {hi.x - lo.x, hi.y - lo.y};
 }
 
 Vector2 UiLayout::CanvasToPixel(Vector2 c, const PixelRect& view) {

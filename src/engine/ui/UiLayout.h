@@ -21,6 +21,7 @@ struct UiElement {
     Vector2 unscaledSize;       // canvas units: its box's size were every scale down to it 1
     float alpha = 1.0f;         // product of the UI groups' alphas above it (its own included)
     bool blocks = true;         // every UI group above lets it catch touches
+    int area = 0;               // RectTransform::Fit it was measured against (itself or above): its clip
 
     bool Contains(Vector2 canvasPoint) const {
         return canvasPoint.x >= min.x && canvasPoint.y >= min.y && canvasPoint.x <= min.x + size.x &&
@@ -40,6 +41,9 @@ public:
     static Vector2 CanvasToPixel(Vector2 canvasPoint, const PixelRect& view);
     static Vector2 PixelToCanvas(Vector2 pixel, const PixelRect& view);
     static float PixelsPerCanvasUnit(const PixelRect& view) { return view.w / Screen::ReferenceWidth; }
+    // The box, in canvas units, that an element measured against the window stands in
+    // (RectTransform::Area): the whole window or its safe area, as the screen now is.
+    static void AreaBox(int area, Vector2& min, Vector2& size);
 };
 
 }  // namespace engine

@@ -25,10 +25,30 @@ void DrawUi(PassContext& pass) {
     const PixelRect& view = pass.view;
     const float k = UiLayout::PixelsPerCanvasUnit(view);
     UiLayout::Build(g_elements);
+    // Each element is clipped to the box it was measured against: most of the UI to the game view,
+    // a dim to the window, a bar at a tall phone's edge to the canvas's column down the safe area.
+    const SDL_Rect viewClip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                            static_cast<int>(view.h)};
+    // The screen's safe area, in this picture's pixels (a picture may be drawn at another size).
+    const PixelRect safe = Screen::SafeArea(), screenView = Screen::GameView();
+    const float r = screenView.h > 0.0f ? view.h / screenView.h : 1.0f;
+    const SDL_Rect safeClip{viewClip.x, static_cast<int>(std::lround(view.y + (safe.y - screenView.y) * r)), viewClip.w,
+                            static_cast<int>(std::lround(safe.h * r))};
+    const SDL_Rect* clips[] = {&viewClip, nullptr, &safeClip};
+    int area = 0;
     for (const UiElement& e : g_elements) {
+        if (e.area != area) {
+            area = e.area;
+            pass.draws.SetClip(clips[std::clamp(area, 0, 2)]);
+        }
         const float alpha = e.alpha * e.graphic->Color.a;
         const Vector2 topLeft = UiLayout::CanvasToPixel({e.min.x, e.min.y + e.size.y}, view);
         SDL_FRect box{topLeft.x, topLeft.y, e.size.x * k, e.size.y * k};
+        if (e.area == 1) {
+            // Out to whole pixels, so a dim over the window leaves no last row or column undimmed.
+            const float x0 = std::floor(box.x), y0 = std::floor(box.y);
+            box = {x0, y0, std::ceil(box.x + box.w) - x0, std::ceil(box.y + box.h) - y0};
+        }
         if (auto* img = detail::CastComponent<const Image>(e.graphic)) {
             const SpriteSource* src = img->Sprite.Source();
             if (!src) {
@@ -91,6 +111,7 @@ void DrawUi(PassContext& pass) {
             pass.draws.Copy(tex, nullptr, dst, 0.0, SDL_FLIP_NONE, ToSdl(txt->Color, e.alpha));
         }
     }
+    if (area != 0) pass.draws.SetClip(&viewClip);
 }
 
 const bool g_uiPass = RenderPasses::Add(100, &DrawUi);

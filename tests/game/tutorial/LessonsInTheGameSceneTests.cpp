@@ -15,6 +15,7 @@
 #include "engine/input/TouchService.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
@@ -38,7 +39,7 @@ const Vector2 AnywhereHigh{120, 200};
 
 // The real game scene, played by touches in a phone-sized window as a new player would.
 struct Game {
-    touchtest::WindowSize window{540, 960};
+    touchtest::WindowSize window;
     engine::Engine engine;
     engine::TouchService touches{engine};
     engine::LogCapture log;
@@ -56,7 +57,7 @@ struct Game {
     engine::Listener<AimedPath, float> onTarget{VevevodMoverEvents::OnTarget,
                                                 [this](const AimedPath&, float t) { jumpedAt = t; }};
 
-    explicit Game(int storedLevel) {
+    explicit Game(int storedLevel, int width = 540, int height = 960) : window(width, height) {
         engine::Store::OpenInMemory();
         if (storedLevel) engine::Store::Shared().SetInt("LevelKey", storedLevel);
         touches.SetTouchFilter([](int id, Vector2 p, engine::TouchPhase phase) {
@@ -275,5 +276,33 @@ TEST(LessonsInTheGameScene, LaterLevelsNeverShowThem) {
     EXPECT_EQ(g.freezes, 0);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
+
+struct MarginCase {
+    const char* name;
+    int width, height;  // the window
+    Vector2 margin;     // a point in the bars around the canvas
+};
+
+class LessonInAnyWindow : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(LessonInAnyWindow, ATapInTheBarsAroundTheCanvasReleasesTheFreeze) {
+    const MarginCase& c = GetParam();
+    Game g(1, c.width, c.height);
+    const engine::PixelRect view = engine::Screen::GameView();
+    ASSERT_FALSE(view.Contains(c.margin)) << "the point lies outside the canvas";
+    g.engine.Advance(0.5);
+    g.Tap(engine::UiLayout::CanvasToPixel({0.0f, -120.0f}, view));  // the menu's play button
+    ASSERT_TRUE(g.RunUntil([&] { return g.Frozen(); }, 8.0));
+    g.Tap(c.margin);
+    EXPECT_FALSE(g.Frozen()) << "the player's tap reaches the lesson wherever it falls";
+    ASSERT_TRUE(g.RunUntil([&] { return g.landings == 1 || g.misses > 0; }, 6.0));
+    EXPECT_EQ(g.misses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LessonInAnyWindow,
+                         ::testing::Values(MarginCase{"Desktop", 960, 540, {20, 270}},
+                                           MarginCase{"FullHd", 1920, 1080, {1900, 1000}},
+                                           MarginCase{"TallPhone", 1170, 2532, {585, 30}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

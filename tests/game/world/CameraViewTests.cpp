@@ -1,6 +1,6 @@
 // On the real game scene, the camera keeps the climb in view for a player who taps as soon as the
 // aim would land: the frog, the Vevevod and the next platform stay inside the view at every frame,
-// and the bamboo side borders reach past its top and bottom.
+// and the bamboo side borders reach past its top and bottom, and past a tall phone's bars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,10 +91,15 @@ TEST_P(CameraView, KeepsTheFrogTheVevevodAndTheNextPlatformInView) {
                        (next->GetComponent<PlatformMover>() ? " moving" : "") + " frog " +
                        std::to_string(s.Find("Frog")->GetTransform().Position().y) + ", " + at.str());
         }
-        for (const char* side : {"LeftBorder", "RightBorder"}) {
-            const Box border = SpriteBox(*s.Find(side));
-            m.Note(m.borders, std::min(view.bottom - border.bottom, border.top - view.top),
+        // The borders are drawn on into the bars above and below the view, so they reach the edges of a
+        // phone as tall as 20:9 too.
+        const float tallHalf = camera->OrthographicSize * (20.0f / 9.0f) / (16.0f / 9.0f);
+        for (const char* side : {"LeftBorder/Look", "RightBorder/Look"}) {
+            engine::SceneObject& look = *s.Find(side);
+            const Box border = SpriteBox(look);
+            m.Note(m.borders, std::min(camY - tallHalf - border.bottom, border.top - (camY + tallHalf)),
                    std::string(side) + ", " + at.str());
+            ASSERT_TRUE((camera->LetterboxMask >> look.Layer()) & 1) << side << " is drawn into the bars";
         }
     }
     EXPECT_GE(landings, 20) << "the bot climbs";
