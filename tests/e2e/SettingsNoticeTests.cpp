@@ -14,10 +14,12 @@
 namespace e2e {
 namespace {
 
+// Where the notice's card stands: under the hint band at the top of the window.
+const Box NoticeCard{0.14, 0.11, 0.86, 0.19};
+
 // Unreadable settings are said on screen, not only on stderr, and the notice goes again by itself.
 TEST(SettingsNotice, AnUnreadableSettingsFileIsShownOnScreenForAWhile) {
-    // A card under the hint band at the top.
-    const Box topBand{0.14, 0.11, 0.86, 0.19};
+    const Box topBand = NoticeCard;
     auto shot = [](bool corrupt, const char* at) {
         TempDir store, files;
         if (corrupt) std::ofstream(store / "settings.json") << "{not json";
@@ -40,7 +42,7 @@ TEST(SettingsNotice, AnUnreadableSettingsFileIsShownOnScreenForAWhile) {
 // save in, a stored level that is no plain integer (set aside before it is written over). Headless,
 // what the saves came to is told every SteadyFrames frames, the first time at the start.
 TEST(SettingsNotice, EveryWayProgressIsNotKeptIsShownOnScreen) {
-    const Box topBand{0.05, 0.02, 0.7, 0.09};
+    const Box topBand = NoticeCard;
     struct Case {
         const char* name;
         void (*prepare)(const std::filesystem::path& store);
@@ -79,7 +81,7 @@ TEST(SettingsNotice, EveryWayProgressIsNotKeptIsShownOnScreen) {
             clean = picture;
             continue;
         }
-        EXPECT_GT(ShareDiffering(*clean, *picture, topBand), 0.5) << "the notice covers the top band";
+        EXPECT_GT(ShareDiffering(*clean, *picture, topBand), 0.5) << "the notice card shows under the top";
     }
 }
 
