@@ -201,8 +201,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     if (failedAtCreation()) return 1;
 
     const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
-    const double budget =
-        o.maxSeconds > 0.0 ? o.maxSeconds : 600.0 + 300.0 * std::max({o.levels, o.maxAttempts, o.jumps / 10, 1});
+    const double budget = o.maxSeconds > 0.0 ? o.maxSeconds : DefaultTimeBudget(o, startLevel);
     bool shot = false;
     auto lastProgress = Clock::now();
     std::size_t replayRun = 0;
@@ -292,6 +291,11 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         std::fprintf(
             stderr, "frogclimb: the replay ended in state %s, the recording in %s: the game no longer plays the same\n",
             stateHash.c_str(), replay->stateHash.c_str());
+        return 1;
+    }
+    if (playing && stats.endedOnTimeBudget) {
+        std::fprintf(stderr, "frogclimb: the run reached its time budget of %.0f s of game time before its goal\n",
+                     budget);
         return 1;
     }
     return 0;

@@ -41,6 +41,9 @@ struct Options {
 // Parses argv; throws std::invalid_argument with a message for the player on bad input.
 Options ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+// The budget of game time of a headless run without --max-seconds, in seconds: it grows with the run's
+// goal, for --levels with the platforms to climb from startLevel (the stored level; 0: none yet).
+double DefaultTimeBudget(const Options& o, int startLevel);
 // "frogclimb X.Y.Z", from the project version of the build.
 std::string Version();
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "e2e/FrogProcess.h"
 #include "e2e/TempDir.h"
 
@@ -23,7 +26,9 @@ class CommandLine : public ::testing::TestWithParam<BadOptions> {};
 TEST_P(CommandLine, BadInputIsRefusedWithAMessageAndExitCodeTwo) {
     TempDir store;
     std::vector<std::string> args = GetParam().args;
-    args.insert(args.end(), {"--store", store.Str()});
+    // Its own store unless the case gives one; before a "--" that ends the options.
+    if (std::find(args.begin(), args.end(), "--store") == args.end())
+        args.insert(std::find(args.begin(), args.end(), "--"), {"--store", store.Str()});
     const FrogRun run = RunFrog(args);
     ASSERT_TRUE(run.Exited()) << run.Describe();
     EXPECT_EQ(run.exitCode, 2) << run.Describe();
@@ -36,29 +41,106 @@ TEST_P(CommandLine, BadInputIsRefusedWithAMessageAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
-    ::testing::Values(BadOptions{"UnknownOption", {"--bogus"}, "\"--bogus\""},
-                      BadOptions{"UnknownBot", {"--headless", "--bot", "nonsense", "--levels", "1"}, "\"nonsense\""},
-                      BadOptions{"WindowWithoutHeight", {"--window", "10"}, "--window"},
-                      BadOptions{"WindowTooSmall", {"--window", "10x10"}, "--window"},
-                      BadOptions{"WindowNotANumber", {"--window", "wide x960"}, "--window"},
-                      BadOptions{"NegativeLevels", {"--headless", "--bot", "perfect", "--levels", "-1"}, "negative"},
-                      BadOptions{"LevelsWithoutHeadless", {"--bot", "perfect", "--levels", "5"}, "--headless"},
-                      BadOptions{"ReportWithoutHeadless", {"--report", "r.json"}, "--headless"},
-                      BadOptions{"HeadlessWithNothingToDo", {"--headless"}, "--bot"},
-                      BadOptions{"SeedWithoutValue", {"--seed"}, "--seed"},
-                      BadOptions{"SeedWithTrailingText", {"--seed", "12abc"}, "\"12abc\""},
-                      BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
-                      BadOptions{
-                          "NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
-                      BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
-                      BadOptions{"PrivacyVisitWithoutBot",
-                                 {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
-                                 "--bot-visit-privacy needs --bot"},
-                      BadOptions{"ReplayWithABot", {"--replay", "x.rec", "--bot", "random"}, "--replay"},
-                      BadOptions{"OptionTakenAsValue",
-                                 {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
-                                 "--store needs a value"}),
+    ::testing::Values(
+        BadOptions{"UnknownOption", {"--bogus"}, "\"--bogus\""},
+        BadOptions{"UnknownBot", {"--headless", "--bot", "nonsense", "--levels", "1"}, "\"nonsense\""},
+        BadOptions{"WindowWithoutHeight", {"--window", "10"}, "--window"},
+        BadOptions{"WindowTooSmall", {"--window", "10x10"}, "--window"},
+        BadOptions{"WindowNotANumber", {"--window", "wide x960"}, "--window"},
+        BadOptions{"NegativeLevels", {"--headless", "--bot", "perfect", "--levels", "-1"}, "1 or more"},
+        BadOptions{"NoLevels", {"--headless", "--bot", "perfect", "--levels=0"}, "--levels needs 1 or more"},
+        BadOptions{"NoJumps", {"--headless", "--bot", "perfect", "--jumps", "0"}, "--jumps"},
+        BadOptions{"NoAttempts", {"--headless", "--bot", "perfect", "--max-attempts=-2"}, "--max-attempts"},
+        BadOptions{"StartLevelZero", {"--start-level", "0"}, "--start-level needs 1 or more"},
+        BadOptions{"NoTimeBudget", {"--headless", "--bot", "perfect", "--max-seconds=0"}, "--max-seconds"},
+        BadOptions{"RepeatedOption", {"--seed", "1", "--seed=2"}, "--seed is given twice"},
+        BadOptions{"RepeatedFlag", {"--mute", "--mute"}, "--mute is given twice"},
+        BadOptions{"FlagWithAValue", {"--mute=yes"}, "--mute takes no value"},
+        BadOptions{"EmptyReport", {"--headless", "--bot", "perfect", "--report", ""}, "--report needs a name"},
+        BadOptions{"EmptyReportInOneWord", {"--headless", "--bot", "perfect", "--report="}, "--report"},
+        BadOptions{"ReportIsAFolder", {"--headless", "--bot", "perfect", "--report", "/tmp"}, "is a folder"},
+        BadOptions{"StoreIsNoFolder", {"--store", "/dev/null"}, "/dev/null is not one"},
+        BadOptions{"ArgumentAfterTheOptions", {"--mute", "--", "extra"}, "\"extra\""},
+        BadOptions{"UnknownOptionWithAValue", {"--bogus=1"}, "\"--bogus\""},
+        BadOptions{"LevelsWithoutHeadless", {"--bot", "perfect", "--levels", "5"}, "--headless"},
+        BadOptions{"ReportWithoutHeadless", {"--report", "r.json"}, "--headless"},
+        BadOptions{"HeadlessWithNothingToDo", {"--headless"}, "--bot"},
+        BadOptions{"SeedWithoutValue", {"--seed"}, "--seed"},
+        BadOptions{"SeedWithTrailingText", {"--seed", "12abc"}, "\"12abc\""},
+        BadOptions{"JumpsNotANumber", {"--headless", "--bot", "random", "--jumps", "many"}, "\"many\""},
+        BadOptions{"NegativeScreenshotTime", {"--headless", "--screenshot", "x.png", "--at", "-1"}, "--at"},
+        BadOptions{"EmptyStoreFolder", {"--store", ""}, "--store"},
+        BadOptions{"PrivacyVisitWithoutBot",
+                   {"--headless", "--bot-visit-privacy", "--screenshot", "x.png"},
+                   "--bot-visit-privacy needs --bot"},
+        BadOptions{"ReplayWithABot", {"--replay", "x.rec", "--bot", "random"}, "--replay"},
+        BadOptions{"OptionTakenAsValue",
+                   {"--store", "--headless", "--bot", "perfect", "--levels", "1"},
+                   "--store needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct GoodOptions {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<bool(const app::Options&)> holds;
+};
+
+void PrintTo(const GoodOptions& o, std::ostream* os) { *os << o.name; }
+
+class OptionForms : public ::testing::TestWithParam<GoodOptions> {};
+
+// --opt value and --opt=value mean the same; -h is --help; "--" ends the options.
+TEST_P(OptionForms, AreReadAsMeant) {
+    const app::Options o = app::ParseOptions(GetParam().args);
+    EXPECT_TRUE(GetParam().holds(o));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionForms,
+    ::testing::Values(
+        GoodOptions{"SeedApart", {"--seed", "5"}, [](const app::Options& o) { return o.seedGiven && o.seed == 5; }},
+        GoodOptions{"SeedInOneWord", {"--seed=5"}, [](const app::Options& o) { return o.seedGiven && o.seed == 5; }},
+        GoodOptions{"HeadlessRunInOneWord",
+                    {"--headless", "--bot=random", "--jumps=3", "--store=s", "--window=320x480"},
+                    [](const app::Options& o) {
+    return o.bot == app::BotKind::Random && o.jumps == 3 && o.storeDir == "s" && o.windowWidth == 320 &&
+           o.windowHeight == 480;
+                    }},
+        GoodOptions{"ValueThatLooksLikeAnOption",
+                    {"--headless", "--bot", "perfect", "--report=--odd.json"},
+                    [](const app::Options& o) { return o.reportFile == "--odd.json"; }},
+        GoodOptions{"ShortHelp", {"-h"}, [](const app::Options& o) { return o.showHelp; }},
+        GoodOptions{"EndOfOptions", {"--mute", "--"}, [](const app::Options& o) { return o.mute; }},
+        GoodOptions{"AFewSecondsOfBudget",
+                    {"--headless", "--bot", "perfect", "--max-seconds=2.5"},
+                    [](const app::Options& o) { return o.maxSeconds == 2.5; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The game time of --levels N grows with N squared (level n has n + 2 platforms, at about 2 s each for
+// the perfect bot); the budget keeps up, and stays as it was for the first ten levels.
+TEST(DefaultTimeBudget, FollowsTheLevelsSizes) {
+    for (const int levels : {1, 5, 10, 100, 600}) {
+        app::Options o;
+        o.levels = levels;
+        const double platforms = levels * 3.0 + levels * (levels - 1) / 2.0;
+        EXPECT_GE(app::DefaultTimeBudget(o, 0), 4.0 * platforms) << levels;
+        if (levels <= 10) {
+            EXPECT_EQ(app::DefaultTimeBudget(o, 0), 600.0 + 300.0 * levels) << levels;
+        }
+    }
+}
+
+// A run stopped by its budget before its goal did not do what it was asked: it says so and exits 1,
+// and its report says it ended on the budget.
+TEST(PlainFailures, ARunThatEndsOnItsTimeBudgetBeforeItsGoalIsAnError) {
+    TempDir store;
+    const FrogRun run = RunFrog({"--headless", "--bot", "random", "--seed", "1", "--levels", "3", "--max-seconds", "60",
+                                 "--store", store.Str()});
+    ASSERT_TRUE(run.Exited()) << run.Describe();
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_NE(run.err.find("before its goal"), std::string::npos) << run.err;
+    EXPECT_EQ(ReportOf(run)["ended_on_time_budget"], true) << run.out;
+}
 
 // A run that could not do what it was asked says so and exits non-zero; nothing is left half-written.
 TEST(PlainFailures, AFailedWriteOrAMissedPictureIsAnError) {
