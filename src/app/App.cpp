@@ -114,9 +114,9 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     if (!s.loadSeconds.empty()) {
         std::vector<double> loads = s.loadSeconds;
         std::sort(loads.begin(), loads.end());
-        r["scene_load_ms"] = {{"first", s.loadSeconds.front() * 1000.0},
+        r["scene_load_ms"] = {{"first", s.firstLoadSeconds * 1000.0},
                               {"median", loads[loads.size() / 2] * 1000.0},
-                              {"max", loads.back() * 1000.0}};
+                              {"max", s.maxLoadSeconds * 1000.0}};
     }
     return r;
 }
@@ -182,7 +182,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     std::vector<std::string> faultPlaces;
     engine.SetSceneLoadedHook([&](engine::Scene& scene) {
         stats.NoteSceneLoad(scene.Name());
-        stats.loadSeconds.push_back(engine.LastLoadSeconds());
+        stats.NoteLoadSeconds(engine.LastLoadSeconds());
         if (!engine.LastLoadFaults().empty() && failedScene.empty()) {
             failedScene = scene.Name();
             faultPlaces = engine.LastLoadFaults();

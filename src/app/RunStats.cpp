@@ -1,5 +1,7 @@
 #include "app/RunStats.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <cstdio>
 #include <map>
@@ -75,6 +77,15 @@ void RunStats::NoteSceneLoad(const std::string& sceneName) {
     _listeners->lastCreated = nullptr;
     _listeners->drama = false;
     _awaitFirstStep = true;
+}
+
+void RunStats::NoteLoadSeconds(double seconds) {
+    if (loadSeconds.empty()) {
+        loadSeconds.reserve(LoadSamples);
+        firstLoadSeconds = seconds;
+    }
+    maxLoadSeconds = std::max(maxLoadSeconds, seconds);
+    if (loadSeconds.size() < LoadSamples) loadSeconds.push_back(seconds);
 }
 
 void RunStats::NoteFirstFixedStep(std::size_t liveObjects) {

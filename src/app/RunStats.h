@@ -37,7 +37,11 @@ public:
     long rssAfterLoad10 = 0;
     std::size_t liveAfterLoad2 = 0;
     std::size_t liveAtEnd = 0;
-    std::vector<double> loadSeconds;                 // wall seconds of each scene load
+    // Wall seconds of scene loads: the first, the longest, and those of the first LoadSamples loads (for
+    // the median), so that a run of any length keeps the same few.
+    static constexpr std::size_t LoadSamples = 1024;
+    double firstLoadSeconds = 0.0, maxLoadSeconds = 0.0;
+    std::vector<double> loadSeconds;
     std::map<std::string, std::int64_t> sceneLoads;  // loads by scene name
 
     // Praise pictures shown during this run; background level changes; the most background stacks at once.
@@ -48,6 +52,7 @@ public:
     // The move type of the platform the frog is jumping to, by its object.
     // A scene was loaded; only game-scene loads count as attempts.
     void NoteSceneLoad(const std::string& sceneName);
+    void NoteLoadSeconds(double seconds);
     void NoteFirstFixedStep(std::size_t liveObjects);
 
     static long ResidentKb();

@@ -26,6 +26,8 @@ void Haptics::Use(std::shared_ptr<HapticsBackend> backend) {
 // ---- recording ----
 
 void RecordingHaptics::Keep(Call call) {
+    // The older half goes when the room reserved is full: no call allocates.
+    if (_calls.size() == 2 * RecentCalls) _calls.erase(_calls.begin(), _calls.begin() + RecentCalls);
     _calls.push_back(call);
     if (call.op == Op::Haptic && call.typeCode >= 0 && call.typeCode < HapticTypeCount) ++_requests[call.typeCode];
     if (FailEveryCall) throw HapticsError("haptics failed (test)");

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -49,9 +50,13 @@ public:
     void Release() override {}
 };
 
-// Keeps every call, for tests and the run report; can be told to fail.
+// Counts the haptic requests by type (the run report) and keeps the most recent calls (tests); can be
+// told to fail. Its memory stays the same however long it records.
 class RecordingHaptics : public HapticsBackend {
 public:
+    static constexpr std::size_t RecentCalls = 256;  // at least this many of the last calls are kept
+    RecordingHaptics() { _calls.reserve(2 * RecentCalls); }
+
     enum class Op { Initialize, Haptic, Release, Vibrate };
     struct Call {
         Op op;
@@ -68,10 +73,11 @@ public:
     void Release() override { Keep({Op::Release}); }
     void Vibrate() override { Keep({Op::Vibrate}); }
 
+    // The recent calls, oldest first: all of them until there are more than twice RecentCalls.
     const std::vector<Call>& Calls() const { return _calls; }
     // Haptic calls so far, per type code.
     const std::array<std::int64_t, HapticTypeCount>& Requests() const { return _requests; }
-    std::vector<int> HapticCodes() const;
+    std::vector<int> HapticCodes() const;  // of the recent calls
     void Clear();
 
 private:

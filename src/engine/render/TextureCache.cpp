@@ -191,8 +191,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [k, raster] : _early)
-        if (SDL_Surface* s = raster.get()) SDL_FreeSurface(s);
+    for (auto& [k, early] : _early)
+        if (SDL_Surface* s = early.raster.get()) SDL_FreeSurface(s);
     for (auto& [k, v] : _sprites) SDL_DestroyTexture(v.texture);
     for (auto& [k, v] : _texts) SDL_DestroyTexture(v.view.texture);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
@@ -228,10 +228,11 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
     if (auto it = _early.find(key); it != _early.end()) {
         // Under way on its own thread: waited for rather than done twice, unless another size of
         // the picture can stand in until it is done.
-        if (near && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return *near;
-        SDL_Surface* done = it->second.get();
+        if (near && it->second.raster.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return *near;
+        SDL_Surface* done = it->second.raster.get();
+        Sprites::node_type place = std::move(it->second.place);
         _early.erase(it);
-        Add(src, key.second, done);
+        Add(src, key.second, done, std::move(place));
         return _sprites[key];
     }
     if (near && StartEarly(key)) return *near;
@@ -263,7 +264,10 @@ bool TextureCache::StartEarly(const Key& key) {
     if (_early.contains(key)) return true;
     if (_early.size() >= MaxEarly || std::thread::hardware_concurrency() <= 1) return false;
     try {
-        _early.emplace(key, std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }));
+        Sprites ahead;
+        ahead.emplace(key, TextureView{});
+        _early.emplace(key, Early{std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }),
+                                  ahead.extract(key)});
         return true;
     } catch (const std::system_error&) {
         return false;  // no thread to be had
@@ -331,7 +335,7 @@ bool TextureCache::ResolvePending() {
 }
 
 // Takes the raster (null: the source's own picture) and keeps its texture, or an empty view.
-void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
+void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster, Sprites::node_type place) {
     SDL_Surface* surface = raster ? raster : src.surface;
     TextureView view;
     if (surface) {
@@ -347,7 +351,13 @@ void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster) {
     }
     if (raster) SDL_FreeSurface(raster);
     ++_made;
-    _sprites[std::make_pair(&src, step)] = view;
+    const Key key{&src, step};
+    if (place && !_sprites.contains(key)) {
+        place.mapped() = view;
+        _sprites.insert(std::move(place));
+    } else {
+        _sprites[key] = view;
+    }
 }
 
 TTF_Font* TextureCache::Font(int pixelSize, bool bold) {
@@ -397,8 +407,8 @@ void TextureCache::EndFrame() {
     ++_frame;
     // Pictures rasterised early: one texture a frame, so that no frame takes them all at once.
     for (auto it = _early.begin(); it != _early.end(); ++it)
-        if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            Add(*it->first.first, it->first.second, it->second.get());
+        if (it->second.raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            Add(*it->first.first, it->first.second, it->second.raster.get(), std::move(it->second.place));
             _early.erase(it);
             break;
         }

@@ -90,17 +90,25 @@ public:
 
 private:
     using Key = std::pair<const SpriteSource*, int>;  // the picture and its half-octave step
+    using Sprites = std::map<Key, TextureView>;
     Key KeyFor(const SpriteSource& src, float pixelWidth, float pixelHeight) const;
     TTF_Font* Font(int pixelSize, bool bold);
-    void Add(const SpriteSource& src, int step, SDL_Surface* raster);
+    // place: a node made ahead for the sprite's entry, or an empty one.
+    void Add(const SpriteSource& src, int step, SDL_Surface* raster, Sprites::node_type place = {});
     const TextureView* StandIn(const Key& key) const;
     bool StartEarly(const Key& key);
 
     SDL_Renderer* _renderer;
-    std::map<Key, TextureView> _sprites;
+    Sprites _sprites;
     std::vector<Key> _pending;
-    std::vector<Key> _wanted;                         // asked for early this frame
-    std::map<Key, std::future<SDL_Surface*>> _early;  // being rasterised early
+    std::vector<Key> _wanted;  // asked for early this frame
+    // A picture being rasterised early, and the place its texture will take among the sprites, made
+    // when it starts: the frame it lands in allocates nothing.
+    struct Early {
+        std::future<SDL_Surface*> raster;
+        Sprites::node_type place;
+    };
+    std::map<Key, Early> _early;
     std::map<const SpriteSource*, Solid> _solid;
     std::map<const SpriteSource*, std::vector<GradientStop>> _gradients;  // empty: not a gradient
     bool _defer = false;

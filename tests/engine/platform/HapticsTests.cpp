@@ -41,7 +41,7 @@ TEST(Haptics, RumbleWithoutAControllerFailsEachRequestAndReleasesCleanly) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
-TEST(Haptics, RecordingKeepsEveryCallAndCountsRequestsByType) {
+TEST(Haptics, RecordingKeepsTheRecentCallsAndCountsEveryRequestByType) {
     engine::RecordingHaptics rec;
     rec.Initialize();
     rec.Haptic(4, false);
@@ -58,6 +58,14 @@ TEST(Haptics, RecordingKeepsEveryCallAndCountsRequestsByType) {
     EXPECT_EQ(rec.Calls().front().op, engine::RecordingHaptics::Op::Initialize);
     EXPECT_EQ(rec.Calls().back().op, engine::RecordingHaptics::Op::Release);
     EXPECT_STREQ(engine::HapticTypeName(4), "light_impact");
+
+    // A long run: the counts stay exact, the calls kept do not grow with it, the last one is there.
+    for (int i = 0; i < 100000; ++i) rec.Haptic(i % 2 ? 4 : 6, false);
+    EXPECT_EQ(rec.Requests()[4], 2 + 50000);
+    EXPECT_EQ(rec.Requests()[6], 2 + 50000);
+    EXPECT_LE(rec.Calls().size(), 2 * engine::RecordingHaptics::RecentCalls);
+    EXPECT_GE(rec.Calls().size(), engine::RecordingHaptics::RecentCalls);
+    EXPECT_EQ(rec.Calls().back().typeCode, 4);
     EXPECT_STREQ(engine::HapticTypeName(6), "heavy_impact");
 }
 
