@@ -203,6 +203,12 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
     const double budget = o.maxSeconds > 0.0 ? o.maxSeconds : DefaultTimeBudget(o, startLevel);
     bool shot = false;
+    // The picture is the one the frame that reaches the screenshot's time draws, as a window would
+    // show it: drawn in that frame, before a scene that loads at its end.
+    auto DrawIfShotDue = [&](double frameSeconds) {
+        if (renderer && !shot && engine::Time::RealTime() + frameSeconds + 1e-9 >= o.screenshotAt)
+            renderer->SetDrawEveryFrame(true);
+    };
     auto lastProgress = Clock::now();
     std::size_t replayRun = 0;
     std::int64_t replayLeft = replay && !replay->frames.empty() ? replay->frames[0].second : 0;
@@ -213,8 +219,10 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
                 replayLeft = replay->frames[replayRun].second;
             if (replayLeft == 0) break;
             --replayLeft;
+            DrawIfShotDue(replay->frames[replayRun].first);
             engine.Frame(replay->frames[replayRun].first);
         } else {
+            DrawIfShotDue(FrameSeconds);
             engine.Frame(FrameSeconds);
         }
         if (failedAtCreation()) return 1;

@@ -85,6 +85,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     if (_active) UnloadScene(*_active);
     _active = std::move(scene);
     ++_sceneLoads;
+    _sceneStarting = true;
     // Every component is created, then enabled, before any first-frame step.
     const std::vector<Component*> components = _active->ComponentList();
     _lastLoadFaults.clear();
@@ -182,6 +183,7 @@ void Engine::Frame(double realSeconds) {
     t.gameTime += game;
 
     RunFirstFrames();
+    _sceneStarting = false;
     t.fixedAccumulator += game;
     while (t.fixedAccumulator + TimeEpsilon >= t.fixedDelta && t.timeScale > 0.0f) {
         t.fixedAccumulator -= t.fixedDelta;

@@ -63,6 +63,9 @@ public:
     bool HasActiveScene() const { return static_cast<bool>(_active); }
     Scene& PersistentScene() { return *_persistent; }
     std::uint64_t SceneLoadCount() const { return _sceneLoads; }
+    // A scene was loaded and its first frame has not begun: its first-frame steps have not run, so
+    // what they set up (texts, controls switched off) still stands as the scene file has it.
+    bool SceneStarting() const { return _sceneStarting; }
     // Wall seconds the last load took, from building the scene to its enabled steps.
     double LastLoadSeconds() const { return _lastLoadSeconds; }
     // The creation and enabled steps of the last load's components that threw, each as "FILE: object
@@ -134,6 +137,7 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> _builders;
     std::string _pendingLoad;
     bool _hasPendingLoad = false;
+    bool _sceneStarting = false;
     std::function<void(Scene&)> _sceneLoadedHook;
     std::uint64_t _sceneLoads = 0;
     double _lastLoadSeconds = 0.0;

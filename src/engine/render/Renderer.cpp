@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -407,6 +408,12 @@ void Renderer::Render() {
 }
 
 void Renderer::DrawFrame() {
+    // A scene loaded since the last picture is first drawn after its first-frame steps; until then
+    // the last picture stands (a reload between frames would show its level text and controls as
+    // the file has them).
+    if (_drawn && Engine::HasCurrent() && Engine::Current().SceneStarting() &&
+        Engine::Current().SceneLoadCount() != _drawnLoads)
+        return;
     if (!Record()) return;
     Play();
     _onScreen = false;  // drawn, not presented
@@ -432,6 +439,7 @@ void Renderer::Play() {
     SDL_RenderFlush(_sdl);
     _textures->EndFrame();
     _drawn = true;
+    if (Engine::HasCurrent()) _drawnLoads = Engine::Current().SceneLoadCount();
     ++_framesDrawn;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<Scratch> _scratch;
     bool _software = false;  // windowed: draws into _target and copies it to the window
     bool _drawEveryFrame = false;
+    std::uint64_t _drawnLoads = 0;  // the engine's scene loads when the last picture was drawn
     bool _keepStill = true;
     bool _gradientGeometry = false;
     bool _drawn = false;

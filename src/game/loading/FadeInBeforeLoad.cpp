@@ -35,6 +35,15 @@ void FadeInBeforeLoad::Init() {
         if (!known) _alphaMap.emplace_back(r, r->Color.a);
     }
     _isFadeOut = true;
+    // At alpha 0 from the fade's start: a departure asked for after this frame's step (the back
+    // key) would otherwise show the loading view at full alpha for one frame.
+    if (_canvasGroup) {
+        _canvasGroup->Alpha = 0.0f;
+        return;
+    }
+    _prevAlpha = Alpha;
+    for (auto& [renderer, full] : _alphaMap)
+        if (engine::SpriteRenderer* r = renderer.Get()) r->Color.a = 0.0f;
 }
 
 void FadeInBeforeLoad::EveryFrame() {

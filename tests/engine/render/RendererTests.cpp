@@ -253,3 +253,25 @@ TEST_F(RendererTest, ObjectsBeingDestroyedAreNotDrawn) {
 
 }  // namespace
 }  // namespace frogtest
+
+namespace frogtest {
+namespace {
+
+// A scene loaded between frames is first drawn in its first frame, after its first-frame steps:
+// until then a picture asked for is the last one drawn, not the new scene as its file sets it up.
+TEST_F(RendererTest, AJustLoadedSceneIsDrawnFromItsFirstFrameOn) {
+    Load(std::string(BlueCamera) + "," + Square("Box", 0, 0, 4, "[1,0,0,1]"));
+    const engine::Rgba8 before = Pixel(54, 96);
+    ASSERT_TRUE(Near(before, Red));
+    auto next = engine::SceneFile::Parse(
+        std::string(R"({"scene":"u","objects":[)") + BlueCamera + "," + Square("Box", 0, 0, 4, "[0,1,0,1]") + "]}",
+        "u.json");
+    engine.RegisterScene("u", [next](engine::Scene& s) { next->Build(s); });
+    engine.LoadSceneNow("u");
+    EXPECT_TRUE(Near(Pixel(54, 96), Red)) << "the new scene drawn before its first frame";
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(Near(Pixel(54, 96), Green));
+}
+
+}  // namespace
+}  // namespace frogtest

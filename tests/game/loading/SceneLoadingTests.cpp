@@ -85,7 +85,7 @@ TEST(SceneLoading, ADepartureFadesTheViewInOverOneSecondThenLoadsTheMainScene) {
     s.Handler().LoadMainScene();
     EXPECT_TRUE(s.CameraOn());
     EXPECT_EQ(s.fadeStarts, 1);
-    EXPECT_EQ(s.SpriteAlpha("Frog"), 1.0f);
+    EXPECT_EQ(s.SpriteAlpha("Frog"), 0.0f) << "at 0 from the fade's start, before any frame draws it";
     s.engine.Frame(Dt);
     EXPECT_LT(s.SpriteAlpha("Frog"), 0.05f) << "every fade object starts from 0";
 

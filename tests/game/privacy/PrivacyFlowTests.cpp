@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Urls.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -141,6 +142,37 @@ TEST(PrivacyScene, RealSceneStartsCleanlyOpensItsAddressesAndLeavesForTheGame) {
     engine.Advance(0.2);
     EXPECT_EQ(gameLoads, 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// The real privacy scene left by the back key, by the leave control: in the frame of the departure
+// the loading view already stands at alpha 0 and fades in from there, never showing at full alpha.
+TEST(PrivacyScene, TheLoadingViewFadesInFromNothingWhicheverWayThePlayerLeaves) {
+    for (const bool backKey : {true, false}) {
+        SCOPED_TRACE(backKey ? "back key" : "leave control");
+        Recorders rec;
+        engine::Engine engine;
+        engine::TouchService touches(engine);
+        engine::RegisterSceneFile(engine, engine::AssetPath("scenes/privacy.json"));
+        engine.RegisterScene("game", [](engine::Scene&) {});
+        engine.LoadSceneNow("privacy");
+        engine.Advance(0.5);
+        engine::Scene& s = engine.ActiveScene();
+        const auto sprites = s.Find("LoadingFrog")->GetComponentsInChildren<engine::SpriteRenderer>(true);
+        ASSERT_FALSE(sprites.empty());
+        std::vector<float> full;
+        for (auto* r : sprites) full.push_back(r->Color.a);
+        if (backKey) {
+            engine::Input::PressBack();
+        } else {
+            s.Find("Canvas/Back")->GetComponent<engine::Button>()->Click();
+        }
+        engine.Frame(Dt);
+        ASSERT_TRUE(s.Find("LoadingCamera")->GetComponent<engine::Camera>()->Enabled());
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+            EXPECT_LE(sprites[i]->Color.a, 0.1f * full[i]) << sprites[i]->Owner().Path() << " in the departure's frame";
+        engine.Advance(0.9);
+        for (std::size_t i = 0; i < sprites.size(); ++i) EXPECT_GT(sprites[i]->Color.a, 0.8f * full[i]);
+    }
 }
 
 // Both real scenes: the settings panel's privacy button leaves a game in progress, the back key
