@@ -663,6 +663,14 @@ def bg_sky():
     return svg(w, h, b, "sky backdrop, 1080 x 1920 (10.8 x 19.2 world units)")
 
 
+def bg_sky_wide():
+    # The sky's gradient alone, to be stretched sideways behind the sky into a wide window's bars.
+    w, h = 16.0, 1920.0
+    b = defs(linear_gradient("sky", [(0, SKY_TOP), (0.55, SKY_MID), (1, SKY_BOTTOM)]))
+    b.append(rect(0, 0, w, h, "url(#sky)"))
+    return svg(w, h, b, "the sky backdrop's gradient without sun or clouds, stretched sideways; 16 x 1920")
+
+
 def hill_path(w, base, amp, period, phase, bottom):
     pts_ = []
     n = 60
@@ -1354,6 +1362,7 @@ SPRITES = {
     "spark.svg": spark,
     "explosion.svg": explosion,
     "bg_sky.svg": bg_sky,
+    "bg_sky_wide.svg": bg_sky_wide,
     "bg_hills.svg": bg_hills,
     "title.svg": title,
     "play_button.svg": play_button,
