@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/BrowserHaptics.h"
+#include "engine/platform/GameControllers.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Urls.h"
 #include "engine/render/Renderer.h"
@@ -15,10 +16,12 @@ namespace app {
 WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     : _options(options), _engine(seed), _recording(StartRecording(seed, options.windowWidth, options.windowHeight)) {
     RegisterScenes(_engine);
-    if (inPage)
+    if (inPage) {
         engine::Haptics::Use(std::make_shared<engine::BrowserHaptics>());
-    else
-        engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>());
+    } else {
+        _controllers = std::make_shared<engine::GameControllers>();
+        engine::Haptics::Use(std::make_shared<engine::RumbleHaptics>(_controllers));
+    }
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
     // Asked for before the scene loads, so that its clips are decoded meanwhile; the device opens on
     // the side and is taken up at the first frame. In a page the browser holds the sound back until
@@ -62,10 +65,15 @@ WindowGame::~WindowGame() {
     if (_bot) _engine.RemoveService(_bot.get());
     _engine.RemoveService(_renderer.get());
     _engine.RemoveService(&_audio);
+    if (_controllers) engine::Haptics::Use(nullptr);  // its controllers close with it
 }
 
 bool WindowGame::Step() {
-    if (!_window.Step(_engine, [this](const SDL_Event& e) { _touches->HandleEvent(e); })) {
+    const auto onEvent = [this](const SDL_Event& e) {
+        if (_controllers) _controllers->HandleEvent(e);
+        _touches->HandleEvent(e);
+    };
+    if (!_window.Step(_engine, onEvent)) {
         if (_recorder && !WriteRecording(_options, _recording, StateHash(_engine.ActiveScene(), _stats.lastScore)))
             _exitCode = 1;
         return false;

@@ -12,6 +12,7 @@
 #include "engine/platform/Window.h"
 
 namespace engine {
+class GameControllers;
 class Renderer;
 class TouchService;
 }  // namespace engine
@@ -54,7 +55,8 @@ private:
     std::unique_ptr<engine::TouchService> _touches;
     RunStats _stats;
     Recording _recording;
-    std::unique_ptr<Recorder> _recorder;  // with --record
+    std::unique_ptr<Recorder> _recorder;                    // with --record
+    std::shared_ptr<engine::GameControllers> _controllers;  // on the desktop: they rumble and play
     int _exitCode = 0;
 };
 

@@ -133,11 +133,8 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
             if ((key == SDLK_SPACE || enter) && !_spaceTouch) {
-                // A control to be pressed by keys takes the press where it is; else space taps the
-                // middle of the window, as a finger would.
-                const std::optional<Vector2> control = _keyTarget ? _keyTarget() : std::nullopt;
-                if (!control && enter) return false;
-                _spaceTouch = InjectDown(control ? *control : WindowSize() * 0.5f);
+                _spaceTouch = PressAsKey(!enter);
+                if (!_spaceTouch) return false;
                 _touchKey = key;
                 return true;
             }
@@ -152,8 +149,19 @@ bool TouchService::HandleEvent(const SDL_Event& event) {
             InjectUp(*_spaceTouch);
             _spaceTouch.reset();
             return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEREMOVED: return _pad.HandleEvent(event);
         default: return false;
     }
+}
+
+std::optional<int> TouchService::PressAsKey(bool tapsWithoutControl) {
+    // A control to be pressed by keys takes the press where it is; else a tap goes to the middle of
+    // the window, as a finger would.
+    const std::optional<Vector2> control = _keyTarget ? _keyTarget() : std::nullopt;
+    if (!control && !tapsWithoutControl) return std::nullopt;
+    return InjectDown(control ? *control : WindowSize() * 0.5f);
 }
 
 int TouchService::InjectDown(Vector2 position) {

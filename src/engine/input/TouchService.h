@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/ControllerButtons.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Touch.h"
 
@@ -66,6 +67,11 @@ public:
     // made from mouse clicks) are dropped so that one tap is one touch. Returns true when the event
     // became a touch report or a back key press.
     bool HandleEvent(const SDL_Event& event);
+
+    // A press of space or Enter, or of a game controller's button (ControllerButtons): a touch that
+    // goes down on the control keys press (KeyTarget), or, when none shows and tapsWithoutControl,
+    // at the window's middle; none otherwise. The caller lifts it.
+    std::optional<int> PressAsKey(bool tapsWithoutControl);
 
     // Injected touches, in window points; handled at the next input point, in order.
     int InjectDown(Vector2 position);
@@ -148,6 +154,7 @@ private:
     std::optional<int> _mouseTouch;
     std::optional<int> _spaceTouch;  // the touch of a held space or Enter key
     SDL_Keycode _touchKey = SDLK_UNKNOWN;
+    ControllerButtons _pad{*this};
     std::map<std::pair<std::int64_t, std::int64_t>, int> _fingers;  // (device, finger) -> touch id
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/GameControllers.h"
+
 namespace engine {
 
 namespace {
@@ -47,12 +49,7 @@ void RecordingHaptics::Clear() {
 
 // ---- game-controller rumble ----
 
-struct RumbleHaptics::Device {
-    bool subsystem = false;
-    SDL_GameController* controller = nullptr;
-};
-
-RumbleHaptics::RumbleHaptics() : _device(std::make_unique<Device>()) {}
+RumbleHaptics::RumbleHaptics(std::shared_ptr<GameControllers> controllers) : _given(std::move(controllers)) {}
 
 RumbleHaptics::~RumbleHaptics() { Release(); }
 
@@ -70,21 +67,14 @@ RumbleHaptics::Rumble RumbleHaptics::RumbleFor(int typeCode) {
 }
 
 void RumbleHaptics::Initialize() {
-    if (!_device->subsystem) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            throw HapticsError(std::string("no game controllers: ") + SDL_GetError());
-        _device->subsystem = true;
-    }
-    if (_device->controller) return;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i) && (_device->controller = SDL_GameControllerOpen(i))) return;
+    if (!_controllers) _controllers = _given ? _given : std::make_shared<GameControllers>();
+    if (!_controllers->Started()) throw HapticsError(std::string("no game controllers: ") + SDL_GetError());
 }
 
 void RumbleHaptics::Play(Rumble r) {
-    // A controller plugged in after the start is picked up at the next request.
-    if (!_device->controller && _device->subsystem) Initialize();
-    if (!_device->controller) throw HapticsError("no game controller to rumble");
-    if (SDL_GameControllerRumble(_device->controller, r.low, r.high, r.ms) != 0)
+    SDL_GameController* controller = _controllers ? _controllers->Active() : nullptr;
+    if (!controller) throw HapticsError("no game controller to rumble");
+    if (SDL_GameControllerRumble(controller, r.low, r.high, r.ms) != 0)
         throw HapticsError(std::string("rumble failed: ") + SDL_GetError());
 }
 
@@ -94,11 +84,6 @@ void RumbleHaptics::Haptic(int typeCode, bool /*vibrateIfUnsupported: a controll
 
 void RumbleHaptics::Vibrate() { Play({0xffff, 0xffff, 400}); }
 
-void RumbleHaptics::Release() {
-    if (_device->controller) SDL_GameControllerClose(_device->controller);
-    _device->controller = nullptr;
-    if (_device->subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    _device->subsystem = false;
-}
+void RumbleHaptics::Release() { _controllers.reset(); }
 
 }  // namespace engine

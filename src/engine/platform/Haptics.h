@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class GameControllers;
+
 // The haptic types a phone's haptic feedback knows; the values are the codes its call takes.
 enum class HapticType : int {
     Selection = 0,
@@ -87,10 +89,13 @@ private:
 };
 
 // Game-controller rumble (SDL): impacts and notifications as short rumbles, lighter or stronger
-// by type. Without a connected controller a request fails with HapticsError.
+// by type, on the controller used last. Without a connected controller a request fails with
+// HapticsError.
 class RumbleHaptics : public HapticsBackend {
 public:
-    RumbleHaptics();
+    // controllers: the game's, which follow controllers plugged in and pulled out while it plays;
+    // without them it keeps controllers of its own from Initialize to Release.
+    explicit RumbleHaptics(std::shared_ptr<GameControllers> controllers = nullptr);
     ~RumbleHaptics() override;
     void Initialize() override;
     void Haptic(int typeCode, bool vibrateIfUnsupported) override;
@@ -106,8 +111,8 @@ public:
 
 private:
     void Play(Rumble r);
-    struct Device;
-    std::unique_ptr<Device> _device;
+    std::shared_ptr<GameControllers> _given;
+    std::shared_ptr<GameControllers> _controllers;  // from Initialize to Release
 };
 
 // The backend the game's haptics use: silent until one is installed.
