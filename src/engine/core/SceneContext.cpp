@@ -43,7 +43,10 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Fail(const std::string& message) const { throw SceneFileError(Where() + ": " + message); }
 
-SceneObject& LoadContext::ResolveObject(const std::string& path) const {
+SceneObject& LoadContext::ResolveObject(const std::string& written) const {
+    // "Path/." is the object at Path (how a piece names itself).
+    const bool self = written.size() > 2 && written.compare(written.size() - 2, 2, "/.") == 0;
+    const std::string path = self ? written.substr(0, written.size() - 2) : written;
     if (path.rfind(TemplatePrefix(), 0) == 0) {
         const std::string rest = path.substr(TemplatePrefix().size());
         const auto slash = rest.find('/');

@@ -57,6 +57,9 @@ public:
     // enabled steps inside this call.
     SceneObject& Instantiate(Transform* parent = nullptr) const;
     SceneObject& Instantiate(Vector3 position, float rotation = 0.0f, Transform* parent = nullptr) const;
+    // The template's description as loaded (includes and copies expanded, its fields checked by the
+    // scene's first build): what a copy will be, read without making one.
+    const nlohmann::json& Description() const;
 
 private:
     std::shared_ptr<const SceneFile> _file;

@@ -89,6 +89,11 @@ struct Expander {
                     items = std::move(content);
                 else
                     items.push_back(std::move(content));
+                for (json& item : items)
+                    if (const std::string_view own = NameOf(item, "name"); !own.empty()) {
+                        const std::string path = (parentPath.empty() ? "" : parentPath + "/") + std::string(own);
+                        Relative(item, inTemplates ? "$" + path : path);
+                    }
                 for (json& o : List(std::move(items), PieceName(piece), parentPath, depth)) out.push_back(std::move(o));
                 including.pop_back();
                 if (out.size() > MaxSceneList)
@@ -161,6 +166,21 @@ struct Expander {
             }
         }
         return o;
+    }
+
+    // Inside a piece, "." is the piece's own object and "./Panel/Button" a part of it, wherever the
+    // piece is included; the builder reads them as the paths they stand for.
+    static void Relative(json& j, const std::string& self) {
+        if (j.is_string()) {
+            const std::string& s = j.get_ref<const std::string&>();
+            // "Name/." keeps the form of a path into the piece, so a copy re-points it like the others.
+            if (s == ".")
+                j = self + "/.";
+            else if (s.rfind("./", 0) == 0)
+                j = self + s.substr(1);
+        } else if (j.is_array() || j.is_object()) {
+            for (auto& x : j) Relative(x, self);
+        }
     }
 
     // Paths into the template ("$Name/Look") now name the same part of this copy.
@@ -236,6 +256,12 @@ struct Expander {
 json ExpandSceneDocument(json doc, const std::string& displayName, const std::filesystem::path& scenesFolder) {
     if (!doc.is_object()) return doc;
     Expander e{displayName, scenesFolder, nullptr, true, {}, {}};
+    // The file's own objects and templates name themselves and their parts as a piece does.
+    for (const char* list : {"templates", "objects"})
+        if (auto l = doc.find(list); l != doc.end() && l->is_array())
+            for (json& spec : *l)
+                if (const std::string_view name = NameOf(spec, "name"); !name.empty())
+                    Expander::Relative(spec, (std::string(list) == "templates" ? "$" : "") + std::string(name));
     // Templates first, in two rounds: includes, then copies of one template inside another.
     if (auto t = doc.find("templates"); t != doc.end() && t->is_array()) {
         json plain = e.List(std::move(*t), displayName, "", 1);

@@ -17,6 +17,8 @@ namespace engine {
 //                                 "SpriteRenderer#2" the second of that type there, plain the first),
 //                                 "$Platform/..." paths pointing at the copy, further "components" and
 //                                 "children" appended. A template may itself be a copy of another.
+//   "." and "./Part/Child"        in a piece (or an object or template of the file itself) name that
+//                                 object and its parts, wherever the piece is included.
 // Throws SceneFileError naming the file, the object and the field.
 nlohmann::json ExpandSceneDocument(nlohmann::json doc, const std::string& displayName,
                                    const std::filesystem::path& scenesFolder);

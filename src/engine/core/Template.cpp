@@ -30,4 +30,10 @@ SceneObject& Template::Instantiate(Vector3 position, float rotation, Transform* 
     return root;
 }
 
+const nlohmann::json& Template::Description() const {
+    const nlohmann::json* spec = _file ? _file->FindTemplate(_name) : nullptr;
+    if (!spec) throw NullReferenceError("The template to read is not set");
+    return *spec;
+}
+
 }  // namespace engine

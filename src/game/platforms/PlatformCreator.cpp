@@ -6,6 +6,7 @@
 #include "engine/events/Handlers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
+#include "game/platforms/PlatformLook.h"
 
 static engine::Registration<PlatformCreator> reg("PlatformCreator", [](auto& t) {
     t.Field("PlatformTemplate", &PlatformCreator::PlatformTemplate)
@@ -24,8 +25,22 @@ constexpr float FrogClearance = 0.05f;
 void PlatformCreator::AtCreation() {
     if (!Instance.Claim(*this)) return;
     if (IsTestWide) engine::Log::Error("TestWide is on, disable before building!");
+    if (!PlatformTemplate) throw engine::NullReferenceError("PlatformTemplate not set!");
+    // The width the platform's look lays it out at, so placement and drawing never disagree. Read
+    // from the template's description: a copy made only to be measured would count as a drawable.
+    const nlohmann::json& platform = PlatformTemplate.Description();
+    const nlohmann::json* look = nullptr;
+    if (auto cs = platform.find("components"); cs != platform.end())
+        for (const nlohmann::json& c : *cs)
+            if (c.value("type", "") == "PlatformLook") look = &c;
+    if (!look) throw engine::NullReferenceError("PlatformTemplate has no PlatformLook: its width is unknown");
+    _baseWidth = look->value("Width", PlatformLook{}.Width);
+    float scale = 1.0f;
+    if (auto sc = platform.find("scale"); sc != platform.end() && sc->is_array() && !sc->empty())
+        scale = (*sc)[0].get<float>();
+    _baseWidth *= scale * GetTransform().LossyScale().x;
     _ratio = 1.0f;
-    _currWidth = BaseWidth;
+    _currWidth = _baseWidth;
 }
 
 void PlatformCreator::DeclareHandlers(engine::Handlers& h) {
@@ -42,13 +57,13 @@ void PlatformCreator::CreatePlatform(engine::Vector2 pos, float /*t*/) {
     platform.GetTransform().SetLocalScale({scale.x * _ratio, scale.y, 0.0f});
     const float next = IsTestWide ? 1.0f : GetNextRatio();
     _ratio = next;
-    _currWidth = next * BaseWidth;
+    _currWidth = next * _baseWidth;
     if (OnCreate) OnCreate.Raise(&platform);
 }
 
 void PlatformCreator::ResetWidth(std::int32_t /*dummyLevel*/, std::int32_t /*size*/) {
     _ratio = 1.0f;
-    _currWidth = BaseWidth;
+    _currWidth = _baseWidth;
 }
 
 // Stops creating: the level's last platform exists.
@@ -57,7 +72,7 @@ void PlatformCreator::HandleLastPlatform(engine::SceneObject* /*platform*/) { Se
 float PlatformCreator::GetNextRatio() {
     const float r = _ratio - RatioDropRate;
     const float frogWidth = Frog->GetBounds().size.x;
-    if (r * BaseWidth >= frogWidth + FrogClearance) return r;
+    if (r * _baseWidth >= frogWidth + FrogClearance) return r;
     if (OnRatioReset) OnRatioReset.Raise();
     return 1.0f;
 }

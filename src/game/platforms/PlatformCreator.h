@@ -16,20 +16,19 @@ class BoxCollider2D;
 // back to full width once the next one would be too narrow for the frog; one per game scene.
 class PlatformCreator : public engine::Component, public PlatformCreatorEvents {
 public:
-    // World width of a platform at ratio 1; the platform template must be this wide.
-    static constexpr float BaseWidth = 3.276102066040039f;
-
     engine::Template PlatformTemplate;        // the platform every new platform is copied from
     engine::Ref<engine::BoxCollider2D> Frog;  // the frog's collider, measured at every width step
-    float RatioDropRate = 0.1f;               // width ratio lost from one platform to the next (share of BaseWidth)
-    engine::Template CreatePoof;              // effect copied to the spot of each new platform
-    bool IsTestWide = false;                  // test switch: every platform keeps full width
+    float RatioDropRate = 0.1f;   // width ratio lost from one platform to the next (share of the full width)
+    engine::Template CreatePoof;  // effect copied to the spot of each new platform
+    bool IsTestWide = false;      // test switch: every platform keeps full width
 
     // The live creator of the game scene.
     static constexpr engine::TheOne<PlatformCreator> Instance{};
 
     // World width the next created platform will have.
     float CurrWidth() const { return _currWidth; }
+    // World width of a platform at ratio 1: the template's PlatformLook width at its scale, read at creation.
+    float BaseWidth() const { return _baseWidth; }
 
     void CreatePlatform(engine::Vector2 pos, float t);
     void ResetWidth(std::int32_t dummyLevel, std::int32_t size);
@@ -41,6 +40,7 @@ public:
     void DeclareHandlers(engine::Handlers& h) override;
 
 private:
-    float _currWidth = BaseWidth;
+    float _baseWidth = 0.0f;
+    float _currWidth = 0.0f;
     float _ratio = 1.0f;
 };

@@ -54,6 +54,7 @@ const Needed NeededComponents[] = {
     {"LastPlatformAssigner", Anywhere},
     {"PlatformDestroyer", "$Platform"},
     {"PlatformLandAnimator", "$Platform"},
+    {"PlatformLook", "$Platform"},
     {"LastPlatformSpriteFixer", "$Platform"},
     {"PlatformCapScaleFixer", "$Platform/Look/LeftCap"},
     {"PlatformCapScaleFixer", "$Platform/Look/RightCap"},

@@ -21,12 +21,14 @@ namespace {
 constexpr const char* Templates = R"({
   "scene": "templates",
   "templates": [
-    {"name": "Platform", "scale": [1, 0.5, 1], "children": [{"name": "Cap"}]},
+    {"name": "Platform", "scale": [1, 0.5, 1], "components": [{"type": "PlatformLook", "Width": 3.276102}],
+     "children": [{"name": "Cap"}]},
     {"name": "Poof"}
   ]
 })";
 
 constexpr Vector2 CreatorAt{1.0f, 2.0f};
+constexpr float PlatformWidth = 3.276102f;  // as the template's look
 
 struct Creation {
     std::shared_ptr<engine::SceneFile> file = engine::SceneFile::Parse(Templates, "templates");
@@ -84,7 +86,7 @@ TEST_P(WidthSequence, EachPlatformIsOneStepNarrowerUntilTheFrogWouldNotFit) {
         EXPECT_EQ(scale.z, 0.0f);
         const float next = i + 1 < c.ratios.size() ? c.ratios[i + 1] : -1.0f;
         if (next > 0) {
-            EXPECT_NEAR(k.creator->CurrWidth(), next * PlatformCreator::BaseWidth, 1e-4f) << "after " << i;
+            EXPECT_NEAR(k.creator->CurrWidth(), next * PlatformWidth, 1e-4f) << "after " << i;
         }
     }
     EXPECT_EQ(k.events, expected) << "a reset comes before the creation of the narrowest platform";
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, WidthSequence,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WidthBoundary, ANextWidthOfExactlyTheFrogPlusClearanceIsUsed) {
-    const float next = 0.5f * PlatformCreator::BaseWidth;
+    const float next = 0.5f * PlatformWidth;
     float exact = next - 0.05f;
     while (exact + 0.05f > next) exact = std::nextafter(exact, 0.0f);
     while (exact + 0.05f < next) exact = std::nextafter(exact, 2.0f);
@@ -146,7 +148,7 @@ TEST(Creation, ANewLevelStartsAtFullWidthWithoutAnEvent) {
     k.Select({0, 3});
     k.Select({0, 6});
     LevelTrackerEvents::OnNewLevel.Raise(2, 4);
-    EXPECT_EQ(k.creator->CurrWidth(), PlatformCreator::BaseWidth);
+    EXPECT_EQ(k.creator->CurrWidth(), PlatformWidth);
     k.Select({0, 9});
     EXPECT_EQ(k.created.back()->GetTransform().LocalScale().x, 1.0f);
     EXPECT_EQ(k.events, (std::vector<std::string>{"create", "create", "create"}));

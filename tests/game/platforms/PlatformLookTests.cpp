@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/input/TouchService.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameEvents.h"
 #include "game/platforms/LastPlatformSpriteFixer.h"
+#include "game/platforms/PlatformCreator.h"
 #include "game/platforms/PlatformLandAnimator.h"
+#include "game/platforms/PlatformLook.h"
 
 namespace {
 
@@ -111,6 +119,66 @@ TEST(CheckpointLook, EachMissingPartIsReportedAtCreation) {
                                            " not set!"})
             << field;
     }
+}
+
+// A platform laid out from its one width: the parts that span it, the middle under the caps, the caps
+// at its ends; the heights are the look's own.
+constexpr const char* WidthScene = R"({
+  "scene": "width",
+  "templates": [{"name": "Platform", "components": [
+      {"type": "PlatformLook", "Width": 1, "Body": ".", "StopArea": "./StopArea", "Middle": "./Look/Middle",
+       "Checkpoint": "./Look/Checkpoint", "LeftCap": "./Look/LeftCap", "RightCap": "./Look/RightCap"},
+      {"type": "Rigidbody2D", "Type": "Kinematic"}, {"type": "BoxCollider2D"}],
+    "children": [
+      {"name": "Look", "children": [
+        {"name": "Middle", "components": [{"type": "SpriteRenderer"}]},
+        {"name": "LeftCap", "position": [0, 0.2]}, {"name": "RightCap"},
+        {"name": "Checkpoint", "components": [{"type": "SpriteRenderer"}]}]},
+      {"name": "StopArea", "components": [{"type": "BoxCollider2D", "IsTrigger": true}]}]}]
+})";
+
+TEST(PlatformWidth, LaysOutEveryPartFromTheOneWidth) {
+    for (float width : {1.7f, 3.276102f, 6.0f}) {
+        nlohmann::json scene = nlohmann::json::parse(WidthScene);
+        scene["templates"][0]["components"][0]["Width"] = width;
+        engine::Engine engine;
+        LoadText(engine, scene.dump());
+        auto file = engine::SceneFile::Parse(scene.dump(), "width.json");
+        engine::SceneObject& p = file->GetTemplate("Platform").Instantiate({0, 0, 0});
+        auto part = [&](const std::string& path) -> engine::SceneObject& {
+            engine::SceneObject* o = engine.ActiveScene().Find(p.Name() + "/" + path);
+            if (!o) throw std::runtime_error("no " + path);
+            return *o;
+        };
+        EXPECT_EQ(p.GetComponent<engine::BoxCollider2D>()->Size, engine::Vector2(width, 0.5f)) << width;
+        EXPECT_EQ(part("StopArea").GetComponent<engine::BoxCollider2D>()->Size, engine::Vector2(width, 1.0f));
+        EXPECT_EQ(part("Look/Middle").GetComponent<engine::SpriteRenderer>()->Size,
+                  engine::Vector2(width - 0.2f, 0.5f));
+        EXPECT_EQ(part("Look/Checkpoint").GetComponent<engine::SpriteRenderer>()->Size, engine::Vector2(width, 1.2f));
+        EXPECT_EQ(part("Look/LeftCap").GetTransform().LocalPosition(),
+                  engine::Vector3(-(width * 0.5f - 0.15f), 0.2f, 0))
+            << "a cap keeps its height";
+        EXPECT_EQ(part("Look/RightCap").GetTransform().LocalPosition(), engine::Vector3(width * 0.5f - 0.15f, 0, 0));
+    }
+}
+
+// The check that the placement and the drawing agree: in the game's own scene the creator keeps
+// platforms clear of the walls by the width a platform is built at.
+TEST(PlatformWidth, TheCreatorsWidthIsTheBuiltPlatformsInTheGameScene) {
+    engine::Engine engine;
+    engine::TouchService touches(engine);
+    engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    engine.Frame(1.0 / 60.0);
+    PlatformCreator* creator = PlatformCreator::Instance.Get();
+    ASSERT_NE(creator, nullptr);
+    engine::SceneObject& p = creator->PlatformTemplate.Instantiate({0, 40, 0});
+    engine.Frame(1.0 / 60.0);
+    const float built = p.GetComponent<engine::BoxCollider2D>()->GetBounds().size.x;
+    EXPECT_NEAR(creator->BaseWidth(), built, 1e-4f);
+    EXPECT_NEAR(creator->CurrWidth(), built, 1e-4f) << "the first platform of a level is full width";
+    const float look = p.GetComponent<PlatformLook>()->Width * p.GetTransform().LossyScale().x;
+    EXPECT_NEAR(look, built, 1e-4f);
 }
 
 }  // namespace

@@ -28,11 +28,12 @@ namespace {
 
 constexpr float FrogWidth = 0.6f;
 constexpr float FrogHeight = 0.5f;
-constexpr float FullReach = FrogWidth + PlatformCreator::BaseWidth * 0.5f + 0.05f;
+constexpr float PlatformWidth = 3.276102f;  // as the template's look
+constexpr float FullReach = FrogWidth + PlatformWidth * 0.5f + 0.05f;
 
 constexpr const char* Templates = R"({
   "scene": "templates",
-  "templates": [{"name": "Platform"}, {"name": "Poof"}]
+  "templates": [{"name": "Platform", "components": [{"type": "PlatformLook", "Width": 3.276102}]}, {"name": "Poof"}]
 })";
 
 // The frog at frogPos, the probe, the platform creator, plus whatever a test adds.
@@ -203,7 +204,7 @@ TEST(SideRule, NarrowerPlatformsMayComeCloserToTheBorders) {
     Placement p([&](engine::Scene& s) { Add<SideBorder>(StaticBox(s, "Border", {Face + 0.5f, 5}, {1, 20})); });
     EXPECT_TRUE(p.positioner->IsTooCloseToSides(Candidate));
     PlatformPositionerEvents::OnSelectPos.Raise({0, 3}, 0.8f);  // the creator builds one; the next is half as wide
-    ASSERT_FLOAT_EQ(p.creator->CurrWidth(), 0.5f * PlatformCreator::BaseWidth);
+    ASSERT_FLOAT_EQ(p.creator->CurrWidth(), 0.5f * PlatformWidth);
     EXPECT_FALSE(p.positioner->IsTooCloseToSides(Candidate));
 }
 

@@ -30,14 +30,16 @@ constexpr const char* Templates = R"({
   "scene": "templates",
   "templates": [
     {"name": "Platform", "components": [
+      {"type": "PlatformLook", "Width": 3.276102, "Height": 0.3, "Body": "."},
       {"type": "Rigidbody2D", "Type": 1},
-      {"type": "BoxCollider2D", "Size": [3.276102, 0.3], "Friction": 1.0},
+      {"type": "BoxCollider2D", "Friction": 1.0},
       {"type": "PlatformDestroyer", "Poof": "$Platform/Poof"}],
      "children": [{"name": "Poof", "components": [{"type": "ParticleEffect"}]}]},
     {"name": "Poof"}
   ]
 })";
 
+constexpr float PlatformWidth = 3.276102f;  // as the template's look
 constexpr float LidAboveFrog = 7.0f;
 
 struct Climb {
@@ -78,7 +80,7 @@ struct Climb {
         Load(engine, [&](engine::Scene& s) {
             auto& ground = Object(s, "Ground", {0, -0.4f});
             Body(ground, engine::BodyType::Kinematic);
-            Box(ground, {PlatformCreator::BaseWidth, 0.3f}, 1.0f);
+            Box(ground, {PlatformWidth, 0.3f}, 1.0f);
             for (float side : {-1.0f, 1.0f})
                 Add<SideBorder>(StaticBox(s, side < 0 ? "LeftBorder" : "RightBorder", {side * 3.2f, 50}, {1, 200}));
             auto& top = Object(s, "Lid", {0, LidAboveFrog + 0.25f});
