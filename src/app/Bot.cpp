@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
@@ -156,6 +157,8 @@ bool Bot::PressVisibleControl(const std::vector<std::string>& names) {
                 if (engine::UiInput::ButtonAt(point) != b) continue;
                 Tap(point);
                 ++_presses;
+                _pressedAt = point;
+                _pressedTime = engine::Time::RealTime();
                 return true;
             }
         }
@@ -249,7 +252,12 @@ void Bot::ProcessInput() {
     } else if (_kind == BotKind::Random) {
         tap = w.sweeping && engine::RandomBelow(_rng, 60) == 0;
     }
-    if (tap && !engine::UiInput::IsOverUi(middle)) {
+    // A tap the game would drop as the second click of the press before (near it, on a wide window)
+    // waits, as a player's would: the aim goes on and it comes again.
+    const bool secondClick =
+        engine::Time::RealTime() - _pressedTime <= engine::TouchService::DoubleTapSeconds &&
+        (middle - _pressedAt).Magnitude() <= engine::TouchService::DoubleTapUnits * touches.DistanceUnit();
+    if (tap && !secondClick && !engine::UiInput::IsOverUi(middle)) {
         Tap(middle);
         ++_taps;
         w.sweeping = false;

@@ -49,6 +49,10 @@ private:
     std::int64_t _presses = 0;
     int _cooldown = 0;   // frames before it may press a control again
     int _pendingUp = 0;  // injected touch to lift next frame
+    // The last control pressed: where (window points) and when (seconds of real time). The game takes
+    // a touch that soon after, that near, as the press's second click and drops it.
+    engine::Vector2 _pressedAt;
+    double _pressedTime = -1e9;
     std::size_t _visitStep = 0;
     int _visitWait = 0;  // frames the current visit step has waited for its control
     std::vector<engine::UiElement> _elements;
