@@ -4,9 +4,11 @@
 //   glide   the frog gliding along the aim after the tap
 // Every frame is drawn by the headless renderer too. A frame is steady when no game event other
 // than the sweep's own step is raised in it or in the frame before (a jump, a landing, a platform
-// made, a level done, a panel shown are not steady), it rasterises no picture at a new size (the
-// texture cache's misses), and it lies at least a second after a scene load. Prints "ratio alloc.frame N" with N the most allocations counted in one steady frame (an
-// absolute count, not a ratio: the goal is 0), and informative lines for the rest: the scene load,
+// made, a level done, a panel or level 1's lesson shown are not steady), it rasterises no picture at a
+// new size (the texture cache's misses) nor starts one on a thread ahead of its coming into view, and
+// it lies at least a second after a scene load. Prints "ratio alloc.frame N" with N the most
+// allocations counted in one steady frame (an absolute count, not a ratio: the goal is 0), and
+// informative lines for the rest: the scene load,
 // the frames that make a platform. The bot that plays is not counted: it stands in for the player.
 //
 //   build-bench/alloc_bench                  # the table and the ratio line
@@ -109,10 +111,11 @@ struct Tally {
 
 // What happened in the frame, from the events the game raises.
 struct Watch {
-    bool event = false;     // anything but a sweep step
-    bool created = false;   // a platform was made
-    bool gliding = false;   // between a jump and its landing (or fall)
-    bool sweeping = false;  // an aim is live
+    bool event = false;      // anything but a sweep step
+    bool created = false;    // a platform was made
+    bool gliding = false;    // between a jump and its landing (or fall)
+    bool sweeping = false;   // an aim is live
+    bool levelDone = false;  // the level is won: its effects and panel follow until the next load
     engine::Listener<engine::Vector2> jump{FrogMoverEvents::OnJump, [this](auto&) {
                                                event = gliding = true;
                                                sweeping = false;
@@ -131,6 +134,9 @@ struct Watch {
                                 gliding = false;
                             }};
     engine::Listener<> bounce{FrogMoverEvents::OnBounce, [this] { event = true; }};
+    // The first touch of a platform: the camera's jolt, the smoke, the sound.
+    engine::Listener<engine::Vector2, engine::SceneObject*, bool> contact{
+        FrogLandDetectorEvents::OnContact, [this](auto&, auto&, auto&) { event = true; }};
     engine::Listener<AimedPath, engine::Vector2> reset{VevevodMoverEvents::OnReset,
                                                        [this](auto&, auto&) { event = sweeping = true; }};
     engine::Listener<AimedPath, float> target{VevevodMoverEvents::OnTarget, [this](auto&, auto&) {
@@ -140,7 +146,7 @@ struct Watch {
     engine::Listener<engine::SceneObject*> create{PlatformCreatorEvents::OnCreate,
                                                   [this](auto&) { event = created = true; }};
     engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] {
-                                    event = true;
+                                    event = levelDone = true;
                                     sweeping = gliding = false;
                                 }};
     engine::Listener<> runOver{RunOverTriggerEvents::OnRunOver, [this] {
@@ -152,6 +158,9 @@ struct Watch {
                                  sweeping = gliding = false;
                              }};
     engine::Listener<> stop{PlatformStopTriggerEvents::OnStop, [this] { event = true; }};
+    // Level 1's lesson stopping time shows its hand, and the tap that goes on hides it: a panel each.
+    engine::Listener<> freeze{FreezeTutorialEvents::OnBeforeFreeze, [this] { event = true; }};
+    engine::Listener<> unfreeze{FreezeTutorialEvents::OnTap, [this] { event = true; }};
 };
 
 struct Result {
@@ -222,19 +231,22 @@ void RunPlay(Result& out, int levels) {
         if (engine.SceneLoadCount() != loads) {
             loads = engine.SceneLoadCount();
             sinceLoad = 0;
+            w.levelDone = false;
         }
-        const bool settled = ++sinceLoad > 60 && !eventBefore;
+        const bool settled = ++sinceLoad > 60 && !eventBefore && !w.levelDone;
         const bool gliding = w.gliding, sweeping = w.sweeping;
         w.event = w.created = false;
         g_steady = settled && (gliding || sweeping);
         const long a = g_allocations.load();
         const std::uint64_t textures = renderer->TexturesMade();
+        const std::size_t coming = renderer->TexturesComing();
         engine.Frame(FrameSeconds);
         const long n = g_allocations.load() - a;
         g_steady = false;
         ++out.frames;
         if (w.created) out.creating.Add(n);
-        const bool rasterised = renderer->TexturesMade() != textures;
+        // A picture made at a new size, or one started on a thread ahead of coming into view.
+        const bool rasterised = renderer->TexturesMade() != textures || renderer->TexturesComing() > coming;
         if (rasterised && !w.created) out.rasterising.Add(n);
         if (settled && !w.event && !rasterised && engine.SceneLoadCount() == loads) {
             if (gliding && w.gliding)

@@ -71,6 +71,8 @@ void ParticleEffect::Play() {
     _played = true;
     _pending = true;
     _wait = std::max(0.0f, Delay);
+    // Room for the burst now: a delayed one comes in a later frame, which then allocates nothing.
+    _particles.reserve(static_cast<std::size_t>(std::max(0, Count)));
     if (_wait <= 0.0f) Emit();
 }
 
