@@ -1,6 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -279,6 +283,24 @@ struct FieldCodec<std::vector<T>> {
 // ---- what --list-components says of each kind of field ----
 
 // As short as the value allows ("0.3", not 0.30000001192092896).
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// This libc++ (the web build's) has no to_chars for floating point: the fewest digits that read back,
+// written out plainly where that is no longer than with an exponent, as to_chars does.
+template <class F>
+inline std::string DescribeNumber(F v) {
+    char text[32], plain[400];
+    int digits = 1;
+    for (;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (digits >= 17 || static_cast<F>(std::strtod(text, nullptr)) == v) break;
+    }
+    if (const char* e = std::strchr(text, 'e')) {
+        std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - std::atoi(e + 1)), static_cast<double>(v));
+        if (std::strlen(plain) <= std::strlen(text)) return plain;
+    }
+    return text;
+}
+#else
 inline std::string DescribeNumber(double v) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, v).ptr;
@@ -289,6 +311,7 @@ inline std::string DescribeNumber(float v) {
     const auto end = std::to_chars(text, text + sizeof text, v).ptr;
     return std::string(text, end);
 }
+#endif
 
 template <class T>
 requires std::is_arithmetic_v<T>
