@@ -11,6 +11,8 @@
 #include "app/WindowGame.h"
 #include "engine/input/Input.h"
 #include "engine/platform/BrowserWakeLock.h"
+#include "engine/platform/DisplayPacer.h"
+#include "engine/platform/FrameRate.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 #endif
@@ -30,6 +32,7 @@ struct Page {
     Options options;
     std::uint64_t seed = 0;
     std::unique_ptr<WindowGame> game;
+    engine::DisplayPacer pacer;
 };
 
 // The stored settings live in IndexedDB, which every tab of the game (and its installed app) shares.
@@ -110,6 +113,8 @@ void Frame(void* arg) {
             engine::Store::SetSaveRequest([] { RequestSave(); });
             page->game = std::make_unique<WindowGame>(page->options, page->seed, true);
         }
+        // The browser calls at the screen's rate, 90 or 120 a second on some phones; the game keeps to its own.
+        if (!page->pacer.Due(emscripten_get_now() / 1000.0, engine::FrameRate::Target())) return;
         if (!page->game->Step()) emscripten_cancel_main_loop();
         engine::BrowserWakeLock::Want(page->game->LevelInPlay());
     } catch (const std::exception& e) {
