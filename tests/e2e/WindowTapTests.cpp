@@ -17,6 +17,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/Time.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Screen.h"
@@ -49,7 +50,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         engine::Store::OpenInMemory();
         engine::UiInput::Reset();
-        window.Open({.width = 540, .height = 960});
+        window.Open({.width = windowW, .height = windowH});
         renderer = engine::Renderer::CreateWindowed(window, {.vsync = false});
         engine.AddService(renderer.get());
         touches = std::make_unique<engine::TouchService>(engine);
@@ -94,6 +95,7 @@ protected:
     }
     Vector2 ControlAt(const std::string& name) { return frogtest::ControlPoint(name); }
 
+    int windowW = 540, windowH = 960;  // the window's size, in points
     std::unique_ptr<XServer> server;
     engine::Engine engine;
     engine::Window window;
@@ -116,6 +118,26 @@ TEST_F(RealWindow, ADoubleClickOnPlayStartsTheGameWithoutAJump) {
     Click(middle);
     Run(0.2);
     EXPECT_EQ(jumps, 1) << "a click of its own is the jump";
+}
+
+// A 16:9 window shows the portrait canvas between two bars; level 1's lesson takes the player's
+// click there too.
+class WideRealWindow : public RealWindow {
+public:
+    WideRealWindow() { windowW = 960, windowH = 540; }
+};
+
+TEST_F(WideRealWindow, AClickInTheBarBesideTheCanvasReleasesTheLessonsFreeze) {
+    Click(ControlAt("PlayButton"));
+    const auto until = Clock::now() + std::chrono::seconds(9);
+    while (engine::Time::TimeScale() != 0.0f && Clock::now() < until) window.Step(engine, onEvent);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f) << "the lesson stops time over the next platform";
+    const Vector2 bar{20, 270};
+    ASSERT_FALSE(engine::Screen::GameView().Contains(engine::Screen::WindowToPixel(bar))) << "the point is in a bar";
+    Click(bar);
+    Run(0.3);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the click reaches the lesson";
+    EXPECT_EQ(jumps, 1);
 }
 
 // A double click at an ordinary pace, 350 or 450 ms between its clicks: the second is still the
