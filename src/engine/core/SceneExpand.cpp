@@ -212,41 +212,48 @@ struct Expander {
             Fail(where, path, "override", "expected {\"Child/Path\": {\"Type\": {\"Field\": value}}}");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             const std::string field = "override/" + it.key();
-            json* target = &o;
+            // A part ending in "*" stands for every child whose name begins so ("Sky*": each sky piece).
+            std::vector<json*> targets{&o};
             if (it.key() != ".") {
                 std::stringstream parts(it.key());
                 std::string part;
                 while (std::getline(parts, part, '/')) {
-                    json* next = nullptr;
-                    if (auto c = target->find("children"); c != target->end() && c->is_array())
-                        for (json& child : *c)
-                            if (NameOf(child, "name") == part) next = &child;
-                    if (!next) Fail(where, path, field, "no child \"" + it.key() + "\" in the template");
-                    target = next;
+                    const bool prefix = !part.empty() && part.back() == '*';
+                    const std::string_view want = prefix ? std::string_view(part).substr(0, part.size() - 1) : part;
+                    std::vector<json*> next;
+                    for (json* t : targets)
+                        if (auto c = t->find("children"); c != t->end() && c->is_array())
+                            for (json& child : *c) {
+                                const std::string_view name = NameOf(child, "name");
+                                if (prefix ? name.substr(0, want.size()) == want : name == want) next.push_back(&child);
+                            }
+                    if (next.empty()) Fail(where, path, field, "no child \"" + it.key() + "\" in the template");
+                    targets = std::move(next);
                 }
             }
             if (!it.value().is_object()) Fail(where, path, field, "expected {\"Type\": {\"Field\": value}}");
-            for (auto c = it.value().begin(); c != it.value().end(); ++c) {
-                const std::string cfield = field + "/" + c.key();
-                if (!c.value().is_object()) Fail(where, path, cfield, "expected {\"Field\": value}");
-                const auto [type, nth] = ComponentKey(c.key(), where, path, cfield);
-                json* comp = nullptr;
-                int seen = 0;
-                if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
-                    for (json& x : *cs)
-                        if (!comp && NameOf(x, "type") == type && ++seen == nth) comp = &x;
-                if (!comp && seen == 0) Fail(where, path, cfield, "the template has no " + type + " there");
-                if (!comp)
-                    Fail(
-                        where, path, cfield,
-                        "the template has " + std::to_string(seen) + " " + type + " there, not " + std::to_string(nth));
-                for (auto f = c.value().begin(); f != c.value().end(); ++f) {
-                    if (f.key() == "type")
-                        Fail(where, path, cfield + "/type", "an override keeps the component's type");
-                    (*comp)[f.key()] = f.value();
-                    (*comp)[scenetext::OriginKey] = where;  // its values are now the copy's
+            for (json* target : targets)
+                for (auto c = it.value().begin(); c != it.value().end(); ++c) {
+                    const std::string cfield = field + "/" + c.key();
+                    if (!c.value().is_object()) Fail(where, path, cfield, "expected {\"Field\": value}");
+                    const auto [type, nth] = ComponentKey(c.key(), where, path, cfield);
+                    json* comp = nullptr;
+                    int seen = 0;
+                    if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
+                        for (json& x : *cs)
+                            if (!comp && NameOf(x, "type") == type && ++seen == nth) comp = &x;
+                    if (!comp && seen == 0) Fail(where, path, cfield, "the template has no " + type + " there");
+                    if (!comp)
+                        Fail(where, path, cfield,
+                             "the template has " + std::to_string(seen) + " " + type + " there, not " +
+                                 std::to_string(nth));
+                    for (auto f = c.value().begin(); f != c.value().end(); ++f) {
+                        if (f.key() == "type")
+                            Fail(where, path, cfield + "/type", "an override keeps the component's type");
+                        (*comp)[f.key()] = f.value();
+                        (*comp)[scenetext::OriginKey] = where;  // its values are now the copy's
+                    }
                 }
-            }
         }
     }
 };

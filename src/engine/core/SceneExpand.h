@@ -13,7 +13,8 @@ namespace engine {
 //   {"name": "Ground", "copy": "$Platform", "position": [...], "override": {"Look/Middle":
 //       {"SpriteRenderer": {"Sprite": "..."}}}}
 //                                 is the template's object under a new name, its object fields replaced,
-//                                 component fields overridden by child path ("." is the copy itself;
+//                                 component fields overridden by child path ("." is the copy itself,
+//                                 "Sky*" every child whose name begins "Sky";
 //                                 "SpriteRenderer#2" the second of that type there, plain the first),
 //                                 "$Platform/..." paths pointing at the copy, further "components" and
 //                                 "children" appended. A template may itself be a copy of another.

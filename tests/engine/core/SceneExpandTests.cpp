@@ -111,6 +111,20 @@ TEST(SceneFileCopy, OverridesTheNthComponentOfAType) {
     EXPECT_EQ(labels, (std::vector<std::string>{"first", "second"}));
 }
 
+// "Sky*" is every child whose name begins "Sky": a stack names its sky once for all its sky pieces.
+TEST(SceneFileCopy, OverridesEveryChildWhoseNameBeginsAsGiven) {
+    auto file = engine::SceneFile::Parse(R"({"scene": "t", "templates": [{"name": "Stack", "children": [
+        {"name": "Sky", "components": [{"type": "CoreProbe", "Label": "day"}]},
+        {"name": "SkyLeft", "components": [{"type": "CoreProbe", "Label": "day"}]},
+        {"name": "Sun", "components": [{"type": "CoreProbe", "Label": "sun"}]}]}],
+      "objects": [{"name": "Night", "copy": "$Stack", "override": {"Sky*": {"CoreProbe": {"Label": "night"}}}}]})",
+                                         "stacks.json");
+    World w([file](engine::Scene& s) { file->Build(s); });
+    EXPECT_EQ(w.Get<Probe>("Night/Sky").Label, "night");
+    EXPECT_EQ(w.Get<Probe>("Night/SkyLeft").Label, "night");
+    EXPECT_EQ(w.Get<Probe>("Night/Sun").Label, "sun");
+}
+
 TEST(SceneFileCopy, OfAVariantHasTheVariantsDifferencesAndItsOwn) {
     auto file = engine::SceneFile::Parse(std::string(R"({"scene": "t", "templates": [)") + PieceTemplate + R"(,
         {"name": "Red", "copy": "$Piece", "override": {".": {"CoreParts": {"Text": "red"}}, "Look/Face": {"CoreProbe": {"Label": "red face"}}}},
@@ -186,6 +200,8 @@ TEST(SceneFileInclude, RefusesWhatLeavesTheFolderOrCannotBeRead) {
         {R"({"name": "G", "copy": "Piece"})", {"object 'Holder/G'", "field 'copy'", "$Name"}},
         {R"({"name": "G", "copy": "$Piece", "override": {"Look/Nose": {"CoreProbe": {}}}})",
          {"object 'Holder/G'", "field 'override/Look/Nose'", "no child"}},
+        {R"({"name": "G", "copy": "$Piece", "override": {"Look/No*": {"CoreProbe": {}}}})",
+         {"object 'Holder/G'", "field 'override/Look/No*'", "no child"}},
         {R"({"name": "G", "copy": "$Piece", "override": {"Look": {"CoreProbe": {"Label": "x"}}}})",
          {"object 'Holder/G'", "field 'override/Look/CoreProbe'", "no CoreProbe"}},
         {R"({"name": "G", "copy": "$Piece", "override": {".": {"CoreParts": {"type": "CoreProbe"}}}})",
