@@ -425,10 +425,10 @@ def crosshair():
     for k in range(4):
         a = math.radians(k * 90)
         ticks.append((c + 21 * math.cos(a), c + 21 * math.sin(a), c + 27.5 * math.cos(a), c + 27.5 * math.sin(a)))
-    # soft dark rim so the white ring reads on bright sky; colour modulation keeps it dark
-    b += [circle(c, c, 17, "none", "#1b2a3a", 7.5, opacity=0.3)]
-    b += [line(*t, "#1b2a3a", 7.5, opacity=0.3) for t in ticks]
-    b += [circle(c, c, 3.2, "none", "#1b2a3a", 3, opacity=0.3)]
+    # dark rim so the white ring reads on bright sky and on white cloud; colour modulation keeps it dark
+    b += [circle(c, c, 17, "none", "#1b2a3a", 8, opacity=0.6)]
+    b += [line(*t, "#1b2a3a", 8, opacity=0.6) for t in ticks]
+    b += [circle(c, c, 3.2, "none", "#1b2a3a", 3.5, opacity=0.6)]
     b += [circle(c, c, 17, "none", WHITE, 4.5)]
     b += [line(*t, WHITE, 4.5) for t in ticks]
     b += [circle(c, c, 3.2, WHITE)]

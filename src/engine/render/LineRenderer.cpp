@@ -13,6 +13,8 @@ Registration<LineRenderer> reg("LineRenderer", [](auto& t) {
         .Field("Width", &LineRenderer::Width)
         .Unit("world units")
         .Field("Color", &LineRenderer::Color)
+        .Field("OutlineWidth", &LineRenderer::OutlineWidth)
+        .Field("OutlineColor", &LineRenderer::OutlineColor)
         .Unit("0..1 per channel")
         .Field("SortingOrder", &LineRenderer::SortingOrder)
         .Unit("draw order")

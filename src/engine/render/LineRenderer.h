@@ -12,8 +12,10 @@ public:
     std::vector<Vector3> Positions;                // the points, world units (or local ones, see UseWorldSpace)
     float Width = 0.1f;                            // world units across the band
     engine::Color Color = engine::Color::White();  // colour and alpha, 0..1
-    int SortingOrder = 0;                          // draw order among world drawables
-    bool UseWorldSpace = true;                     // false: points are relative to the transform
+    float OutlineWidth = 0.0f;                     // world units of outline each side of the band; 0: none
+    engine::Color OutlineColor = engine::Color{0.0f, 0.0f, 0.0f, 0.5f};  // the outline's colour and alpha, 0..1
+    int SortingOrder = 0;                                                // draw order among world drawables
+    bool UseWorldSpace = true;                                           // false: points are relative to the transform
 
     int PositionCount() const { return static_cast<int>(Positions.size()); }
     // Grows with copies of the last point (or the origin), or drops points from the end.

@@ -153,8 +153,14 @@ public:
             if (pts.empty() || (px - pts.back()).SqrMagnitude() > 1e-4f) pts.push_back(px);
         }
         if (pts.size() < 2) return;
-        const float half = std::max(0.5f, l.Width * _ppu / 2.0f);
-        const SDL_Color col = ToSdl(l.Color);
+        // The outline is a wider band under the line, so a pale line reads on a pale sky too.
+        if (l.OutlineWidth > 0.0f && l.OutlineColor.a > 0.0f)
+            Band(pts, std::max(0.5f, (l.Width / 2.0f + l.OutlineWidth) * _ppu), ToSdl(l.OutlineColor));
+        Band(pts, std::max(0.5f, l.Width * _ppu / 2.0f), ToSdl(l.Color));
+    }
+
+    // A band of even width through the points, mitred at its corners.
+    void Band(const std::vector<Vector2>& pts, float half, SDL_Color col) {
         std::vector<SDL_Vertex>& verts = _s.verts;
         verts.clear();
         for (std::size_t i = 0; i < pts.size(); ++i) {

@@ -130,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox,
                                            LetterboxCase{300, 192, 96, 0, 108, 192},
                                            LetterboxCase{216, 600, 0, 108, 216, 384}));
 
+// An outlined line: its own colour along the middle, the outline's on either side, the sky beyond.
+TEST_F(RendererTest, AnOutlinedLineHasItsOutlineOnBothSides) {
+    Load(std::string(BlueCamera) +
+         R"(,{"name":"Line","components":[{"type":"LineRenderer","Positions":[[-4,0],[4,0]],"Width":0.6,
+              "Color":[1,1,1,1],"OutlineWidth":0.4,"OutlineColor":[1,0,0,1]}]})");
+    EXPECT_TRUE(Near(Pixel(54, 96), White));
+    EXPECT_TRUE(Near(Pixel(54, 96 - 5), Red));  // 0.5 units up: past the band, inside the outline
+    EXPECT_TRUE(Near(Pixel(54, 96 + 5), Red));
+    EXPECT_TRUE(Near(Pixel(54, 96 - 9), Blue));  // past the outline
+    Get<engine::LineRenderer>("Line").OutlineWidth = 0.0f;
+    EXPECT_TRUE(Near(Pixel(54, 96 - 5), Blue)) << "no outline";
+}
+
 TEST_F(RendererTest, LineRunsThroughItsPoints) {
     Load(
         std::string(BlueCamera) +
