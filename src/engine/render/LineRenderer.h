@@ -16,6 +16,10 @@ public:
     engine::Color OutlineColor = engine::Color{0.0f, 0.0f, 0.0f, 0.5f};  // the outline's colour and alpha, 0..1
     int SortingOrder = 0;                                                // draw order among world drawables
     bool UseWorldSpace = true;                                           // false: points are relative to the transform
+    // Set in code: the first and the last point are drawn where these objects are drawn (an
+    // interpolated body between its steps), not where the points were put at the last step.
+    Ref<SceneObject> StartFollows;
+    Ref<SceneObject> EndFollows;
 
     int PositionCount() const { return static_cast<int>(Positions.size()); }
     // Grows with copies of the last point (or the origin), or drops points from the end.

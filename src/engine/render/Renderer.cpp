@@ -147,8 +147,12 @@ public:
         if (l.Color.a <= 0.0f || l.Width <= 0.0f) return;
         std::vector<Vector2>& pts = _s.points;
         pts.clear();
-        for (const Vector3& local : l.Positions) {
-            const Vector3 p = l.UseWorldSpace ? local : l.GetTransform().TransformPoint(local);
+        const std::size_t last = l.Positions.size() - 1;
+        for (std::size_t i = 0; i < l.Positions.size(); ++i) {
+            const Vector3& local = l.Positions[i];
+            Vector3 p = l.UseWorldSpace ? local : l.GetTransform().TransformPoint(local);
+            const SceneObject* follows = i == 0 ? l.StartFollows.Get() : i == last ? l.EndFollows.Get() : nullptr;
+            if (follows) p = {follows->GetTransform().Position().x, follows->GetTransform().Position().y, p.z};
             const Vector2 px = _cam.WorldToPixel(p, _view);
             if (pts.empty() || (px - pts.back()).SqrMagnitude() > 1e-4f) pts.push_back(px);
         }

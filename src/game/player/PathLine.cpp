@@ -23,6 +23,10 @@ constexpr auto HideOnFall = static_cast<void (PathLine::*)(engine::Vector2)>(&Pa
 void PathLine::AtCreation() {
     _line = GetComponent<engine::LineRenderer>();
     if (!Fly || !Frog) throw engine::NullReferenceError("Object reference not set to an instance of an object");
+    // Its ends are drawn where the frog and the Vevevod are drawn: points set at a step lag the
+    // frog's glide by that step.
+    _line->StartFollows = &Frog->Owner();
+    _line->EndFollows = &Fly->Owner();
     _pathPoints.clear();
     _points.reserve(8);  // the frog, the aim's corners, the Vevevod: the steps allocate nothing
     HideLine();

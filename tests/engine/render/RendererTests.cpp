@@ -143,6 +143,23 @@ TEST_F(RendererTest, AnOutlinedLineHasItsOutlineOnBothSides) {
     EXPECT_TRUE(Near(Pixel(54, 96 - 5), Blue)) << "no outline";
 }
 
+// A line whose ends follow objects is drawn from where those objects are when the picture is
+// drawn, not from its first and last points (set at the last step).
+TEST_F(RendererTest, ALinesFollowingEndsAreDrawnWhereTheirObjectsAre) {
+    Load(std::string(BlueCamera) +
+         R"(,{"name":"From","position":[-4,3]},{"name":"To","position":[4,3]},
+             {"name":"Line","components":[{"type":"LineRenderer","Positions":[[-4,-3],[4,-3]],"Width":0.6,"Color":[1,1,0,1]}]})");
+    const Rgba8 yellow{255, 255, 0, 255};
+    EXPECT_TRUE(Near(Pixel(54, 96 + 30), yellow));
+    auto& line = Get<engine::LineRenderer>("Line");
+    line.StartFollows = &Find("From");
+    line.EndFollows = &Find("To");
+    EXPECT_TRUE(Near(Pixel(54, 96 - 30), yellow)) << "drawn between the objects";
+    EXPECT_TRUE(Near(Pixel(54, 96 + 30), Blue)) << "not from its points";
+    Find("To").GetTransform().SetPosition({4, -3, 0});
+    EXPECT_TRUE(Near(Pixel(54, 96), yellow)) << "from (-4, 3) down to (4, -3): through the middle";
+}
+
 TEST_F(RendererTest, LineRunsThroughItsPoints) {
     Load(
         std::string(BlueCamera) +

@@ -93,6 +93,14 @@ TEST(PathLine, ANewAimStartsFromTheFrogPositionItCarries) {
     EXPECT_EQ(t.Line().Positions, (std::vector<Vector3>{{10, 20, 0}, {12, 25, 0}})) << "the old corner is gone";
 }
 
+// Its ends are drawn where the frog and the Vevevod are drawn, not where the last step left the
+// points: a gliding frog would otherwise run a step ahead of its line.
+TEST(PathLine, ItsEndsFollowTheFrogAndTheVevevodAsDrawn) {
+    LineScene_ t;
+    EXPECT_EQ(t.Line().StartFollows.Get(), t.Scene().Find("Frog"));
+    EXPECT_EQ(t.Line().EndFollows.Get(), t.Scene().Find("Fly"));
+}
+
 TEST(PathLine, FrozenGameLeavesTheLineAsItWas) {
     LineScene_ t;
     VevevodMoverEvents::OnReset.Raise(MakePath(Straight), {0.0f, 0.0f});
