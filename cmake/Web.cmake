@@ -5,8 +5,25 @@ set(FROG_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the web build's l
 set(FROG_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(FROG_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
-add_link_options(-fexceptions)
+# How the game's code is built (scripts/web bench, and the headless bot's time under node): -Os makes the
+# page 6 % smaller but the game's own work a third slower, so -O3 stays.
+set(FROG_WEB_OPTIMIZE "-O3" CACHE STRING "The optimisation level of the web build (-O3, -O2, -Os, -Oz)")
+# wasm: WebAssembly's own exception handling; js: exceptions through JavaScript, where every call that
+# may throw goes out to an invoke_ wrapper and back.
+set(FROG_WEB_EXCEPTIONS "wasm" CACHE STRING "How the web build throws: wasm or js")
+set_property(CACHE FROG_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(REGEX REPLACE "-O[0-9sz]" "${FROG_WEB_OPTIMIZE}" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+endforeach()
+if(FROG_WEB_EXCEPTIONS STREQUAL "wasm")
+  set(FROG_WEB_EH -fwasm-exceptions)
+elseif(FROG_WEB_EXCEPTIONS STREQUAL "js")
+  set(FROG_WEB_EH -fexceptions)
+else()
+  message(FATAL_ERROR "FROG_WEB_EXCEPTIONS is wasm or js, not '${FROG_WEB_EXCEPTIONS}'")
+endif()
+add_compile_options(${FROG_WEB_EH} -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+add_link_options(${FROG_WEB_EH})
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
@@ -69,18 +86,46 @@ function(frog_web_icons page)
   add_custom_target(frog_web_icons ALL DEPENDS ${pngs})
 endfunction()
 
-# The page: index.html beside frogclimb.js, .wasm and .data (the assets and the font, at the paths the
-# game reads them from). The same frogclimb.js runs headless under node.
+# Debian's python3, which has Debian's fontTools (another python3 may come first in PATH).
+find_program(FROG_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(FROG_PYTHON python3 REQUIRED)
+
+# The fonts cut to the characters the scenes and the code write (tools/font_cut.py fails the build when
+# the cut font lacks one): about 20 KB each instead of 700.
+function(frog_web_fonts out_var)
+  set(system /usr/share/fonts/truetype/dejavu)
+  set(cut ${CMAKE_BINARY_DIR}/fonts)
+  file(GLOB_RECURSE scenes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+  set(outputs)
+  foreach(face DejaVuSans DejaVuSans-Bold)
+    add_custom_command(OUTPUT ${cut}/${face}.ttf
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${cut}
+      COMMAND ${FROG_PYTHON} ${CMAKE_SOURCE_DIR}/tools/font_cut.py --scenes ${CMAKE_SOURCE_DIR}/assets/scenes
+              --sources ${CMAKE_SOURCE_DIR}/src ${system}/${face}.ttf --out ${cut}/${face}.ttf
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/font_cut.py ${system}/${face}.ttf ${scenes} ${sources}
+      COMMENT "Cutting ${face} to the game's characters" VERBATIM)
+    list(APPEND outputs ${cut}/${face}.ttf)
+  endforeach()
+  add_custom_target(frog_web_fonts DEPENDS ${outputs})
+  set(${out_var} ${cut} PARENT_SCOPE)
+endfunction()
+
+# The page: index.html beside frogclimb.js, .wasm and .data (the assets and the cut fonts, at the paths
+# the game reads them from), each with its .br and .gz for the server. The same frogclimb.js runs
+# headless under node.
 function(frog_web_page target)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(fonts /usr/share/fonts/truetype/dejavu)
+  frog_web_fonts(cut)
+  add_dependencies(${target} frog_web_fonts)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page} SUFFIX .js)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${cut}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${cut}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
     "SHELL:--exclude-file *.md")
   # A link straight to .html fails at -O1 and above in this Emscripten: the page is our own.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${page}/index.html COPYONLY)
@@ -95,5 +140,11 @@ function(frog_web_page target)
   add_dependencies(frog_web_worker ${target} frog_web_icons)
   # The assets are packed at link time: a changed asset links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${cut}/DejaVuSans.ttf ${cut}/DejaVuSans-Bold.ttf)
+  # Last: every file of the page is there. A file made after this target only needs a dependency on it
+  # to be compressed too (add_dependencies(frog_page_compressed ...)).
+  add_custom_target(frog_page_compressed ALL
+    COMMAND ${FROG_PYTHON} ${CMAKE_SOURCE_DIR}/tools/compress_page.py ${page}
+    COMMENT "Compressing the page (brotli, gzip)" VERBATIM)
+  add_dependencies(frog_page_compressed ${target} frog_web_icons frog_web_worker)
 endfunction()
