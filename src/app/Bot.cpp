@@ -245,7 +245,13 @@ void Bot::ProcessInput() {
         w.controlShown = false;
         return;
     }
-    const engine::Vector2 middle{engine::Screen::WindowWidth() * 0.5f, engine::Screen::WindowHeight() * 0.5f};
+    // Above the window's middle, clear of the start menu's play control on every shape of window, so
+    // no tap is taken for that press's second click and a run plays the same at every size.
+    const engine::Vector2 pixel = engine::UiLayout::CanvasToPixel({0.0f, 300.0f}, engine::Screen::GameView());
+    const engine::Vector2 middle{
+        pixel.x * static_cast<float>(engine::Screen::WindowWidth()) / static_cast<float>(engine::Screen::PixelWidth()),
+        pixel.y * static_cast<float>(engine::Screen::WindowHeight()) /
+            static_cast<float>(engine::Screen::PixelHeight())};
     bool tap = false;
     if (_kind == BotKind::Perfect) {
         tap = PerfectWantsTap();

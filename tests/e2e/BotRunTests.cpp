@@ -87,16 +87,18 @@ TEST_P(PerfectBot, CompletesLevelsThreeToEightWithMovingPlatforms) {
 INSTANTIATE_TEST_SUITE_P(Seeds, PerfectBot, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
-// On any shape of window the bot plays on: a tap close after its press of play, which the game drops
-// as that press's second click (near the middle of a wide window), does not leave it waiting.
-TEST(PerfectBotInAnyWindow, PlaysLevelsInWideAndTallWindows) {
-    for (const char* window : {"1920x1080", "960x540", "1170x2532"}) {
+// On any shape of window the bot plays on, and plays the same game: its taps never come so close
+// after and so near its press of play that the game takes them for that press's second click.
+TEST(PerfectBotInAnyWindow, PlaysTheSameLevelsInWideAndTallWindows) {
+    std::string hash;
+    for (const char* window : {"540x960", "1920x1080", "960x540", "1170x2532"}) {
         TempDir store;
         const json r = Played(Headless(
             "perfect", 1, store, {"--window", window, "--start-level", "2", "--levels", "2", "--max-seconds", "120"}));
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r["levels_completed"], 2) << window << ": " << r.dump();
-        EXPECT_EQ(r["ended_on_time_budget"], false) << window;
+        if (hash.empty()) hash = r.value("state_hash", "");
+        EXPECT_EQ(r.value("state_hash", ""), hash) << window;
     }
 }
 
