@@ -125,7 +125,7 @@ void Replayer::ProcessInput() {
 }
 
 std::string StateHash(engine::Scene& scene, std::int32_t score) {
-    // Found by their registered names, so the app needs no game header.
+    // Found by the names a scene file gives their types, not by their classes.
     auto positionsOf = [&](const char* typeName) {
         std::vector<std::pair<float, float>> out;
         const engine::ComponentType* type = engine::Registry::Find(typeName);

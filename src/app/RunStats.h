@@ -49,7 +49,6 @@ public:
     std::int64_t BgChanges() const;
     static std::int64_t BgStacksMax();
 
-    // The move type of the platform the frog is jumping to, by its object.
     // A scene was loaded; only game-scene loads count as attempts.
     void NoteSceneLoad(const std::string& sceneName);
     void NoteLoadSeconds(double seconds);
