@@ -48,34 +48,51 @@ std::vector<json*> ComponentsOfType(json& scene, const std::string& type) {
 }
 
 namespace {
+// A piece's "." and "./Part" name its own object wherever it is included: written in place, they
+// become the paths they stand for.
+void Relative(json& j, const std::string& self) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == ".")
+            j = self + "/.";  // "Path/." is the object at Path, and a copy re-points it as any other
+        else if (s.rfind("./", 0) == 0)
+            j = self + s.substr(1);
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& x : j) Relative(x, self);
+    }
+}
+
+std::string PathOf(const json& object, const std::string& parent, bool templates) {
+    const std::string name = object.is_object() ? object.value("name", "") : "";
+    if (parent.empty()) return (templates ? "$" : "") + name;
+    return parent + "/" + name;
+}
+
 // Writes the pieces a list includes in its place, so an edit reaches an object wherever it is written.
-void InlinePieces(json& node, const std::filesystem::path& scenesFolder) {
-    if (node.is_object()) {
-        for (auto& [key, value] : node.items()) InlinePieces(value, scenesFolder);
-        return;
-    }
-    if (!node.is_array()) return;
+void InlineList(json& list, const std::filesystem::path& scenesFolder, const std::string& parent, bool templates) {
+    if (!list.is_array()) return;
     json out = json::array();
-    for (json& item : node) {
+    for (json& item : list) {
         if (item.is_object() && item.size() == 1 && item.contains("include")) {
-            json piece = json::parse(std::ifstream(scenesFolder / item.at("include").get<std::string>()));
-            InlinePieces(piece, scenesFolder);
-            if (piece.is_array())
-                for (json& p : piece) out.push_back(std::move(p));
-            else
-                out.push_back(std::move(piece));
-        } else {
-            InlinePieces(item, scenesFolder);
-            out.push_back(std::move(item));
+            json items = json::parse(std::ifstream(scenesFolder / item.at("include").get<std::string>()));
+            if (!items.is_array()) items = json::array({std::move(items)});
+            for (json& p : items) Relative(p, PathOf(p, parent, templates));
+            InlineList(items, scenesFolder, parent, templates);
+            for (json& o : items) out.push_back(std::move(o));
+            continue;
         }
+        if (item.is_object() && item.contains("children"))
+            InlineList(item["children"], scenesFolder, PathOf(item, parent, templates), templates);
+        out.push_back(std::move(item));
     }
-    node = std::move(out);
+    list = std::move(out);
 }
 }  // namespace
 
 void Edit(const std::filesystem::path& file, const std::function<void(json&)>& change) {
     json scene = json::parse(std::ifstream(file));
-    InlinePieces(scene, file.parent_path());
+    for (const char* list : {"templates", "objects"})
+        if (scene.contains(list)) InlineList(scene[list], file.parent_path(), "", std::string(list) == "templates");
     change(scene);
     std::ofstream(file) << scene.dump(1);
 }

@@ -183,6 +183,15 @@ struct Expander {
         }
     }
 
+    static void Plain(json& j) {
+        if (j.is_string()) {
+            const std::string& s = j.get_ref<const std::string&>();
+            if (s.size() > 2 && s.compare(s.size() - 2, 2, "/.") == 0) j = s.substr(0, s.size() - 2);
+        } else if (j.is_array() || j.is_object()) {
+            for (auto& x : j) Plain(x);
+        }
+    }
+
     // Paths into the template ("$Name/Look") now name the same part of this copy.
     static void RePoint(json& j, const std::string& prefix, const std::string& path) {
         if (j.is_string()) {
@@ -282,6 +291,8 @@ json ExpandSceneDocument(json doc, const std::string& displayName, const std::fi
     static const json none = json::array();
     if (!e.templates) e.templates = &none;
     if (auto o = doc.find("objects"); o != doc.end()) *o = e.List(std::move(*o), displayName, "", 1);
+    // Every copy is made: a piece's "Path/." is plainly the path from here on.
+    Expander::Plain(doc);
     return doc;
 }
 

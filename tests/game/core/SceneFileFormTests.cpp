@@ -68,8 +68,9 @@ TEST(GameSceneFile, TheGroundIsThePlatformTemplateWhereItStands) {
         if (o["name"] == "Ground") ground = &o;
     ASSERT_NE(ground, nullptr);
     std::string text = platform->dump();
-    for (std::size_t at = 0; (at = text.find("\"$Platform/", at)) != std::string::npos;)
-        text.replace(at + 1, 9, "Ground");
+    // Its parts ("$Platform/Look") and itself ("$Platform", the look's body) are the ground's.
+    for (const char* own : {"\"$Platform/", "\"$Platform\""})
+        for (std::size_t at = 0; (at = text.find(own, at)) != std::string::npos;) text.replace(at + 1, 9, "Ground");
     json expected = json::parse(text);
     expected["name"] = "Ground";
     expected["position"] = (*ground)["position"];
