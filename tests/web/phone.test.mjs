@@ -73,7 +73,7 @@ for (const {name, screen, insets} of [
     const safe = {x0: insets.left * dpr, y0: insets.top * dpr, x1: (screen.width - insets.right) * dpr, y1: (screen.height - insets.bottom) * dpr};
     const inside = ([x, y]) => x >= safe.x0 && x <= safe.x1 && y >= safe.y0 && y <= safe.y1;
     assert.ok(inside([pic.x, pic.y]) && inside([pic.x + pic.w, pic.y + pic.h]), `picture ${JSON.stringify(pic)} in ${JSON.stringify(safe)}`);
-    for (const what of ['Toggle', 'ProgressBar']) assert.ok(inside(fromCanvas(pic, uiCentre(what))), what);
+    for (const what of ['Toggle', 'ProgressBar']) assert.ok(inside(fromCanvas(pic, uiCentre(what, pic))), what);
     // The unsafe edges show the page's own sky colour only.
     const png = await pixels(page, `safe-area-${screen.width}x${screen.height}`);
     const plain = ([r, g, b]) => r === 0x8a && g === 0xd9 && b === 0xff;

@@ -48,10 +48,18 @@ const inlinePieces = (node) => {
 export const scene = inlinePieces(readScene('game.json'));
 
 // The middle of a UI object on the 1080 x 1920 canvas (origin at its centre, y up), from the anchors,
-// pivots, sizes and positions of its rectangle and of those above it.
-export function uiCentre(name, where = scene) {
-  const walk = (o, parent) => {
+// pivots, sizes and positions of its rectangle and of those above it. An element may measure itself
+// against the window (Area "Window") or the window's height by the canvas's width ("SafeArea"): pic,
+// the picture in the page's canvas (picture()), says how far the window reaches beyond the canvas.
+export function uiCentre(name, pic = null, where = scene) {
+  const k = pic ? pic.w / 1080 : 1, wide = pic ? pic.cw / k : 1080, high = pic ? pic.ch / k : 1920;
+  const areas = {
+    Window: {x: -wide / 2, y: -high / 2, w: wide, h: high},
+    SafeArea: {x: Math.max(-wide / 2, -540), y: -high / 2, w: Math.min(wide, 1080), h: high},
+  };
+  const walk = (o, outer) => {
     const r = o.components?.find((c) => c.type === 'RectTransform');
+    const parent = areas[r?.Area] ?? outer;
     let box = parent;
     if (r && !r.Stretch) {
       const [anchor, pivot, size, pos] = [r.Anchor ?? [0.5, 0.5], r.Pivot ?? [0.5, 0.5], r.Size ?? [0, 0], o.position ?? [0, 0]];
@@ -239,18 +247,18 @@ export async function picture(page) {
   const r = await peek(page, () => { const b = document.getElementById('canvas').getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height, dpr: devicePixelRatio}; });
   const W = r.w * r.dpr, H = r.h * r.dpr;
   const w = Math.min(W, H * 9 / 16), h = w * 16 / 9;
-  return {x: r.x * r.dpr + (W - w) / 2, y: r.y * r.dpr + (H - h) / 2, w, h, dpr: r.dpr};
+  return {x: r.x * r.dpr + (W - w) / 2, y: r.y * r.dpr + (H - h) / 2, w, h, dpr: r.dpr, cw: W, ch: H};
 }
 export const fromCanvas = (pic, [x, y]) => [pic.x + (0.5 + x / 1080) * pic.w, pic.y + (0.5 - y / 1920) * pic.h];
 // A tap at a point of the UI canvas.
 export async function tapUi(page, pic, name) {
-  const [x, y] = fromCanvas(pic, uiCentre(name));
+  const [x, y] = fromCanvas(pic, uiCentre(name, pic));
   await page.touchscreen.tap(x / pic.dpr, y / pic.dpr);
 }
 
 // The start menu: the play control's white arrow inside its green disc.
 export function showsStartMenu(png, pic) {
-  const [cx, cy] = fromCanvas(pic, uiCentre('PlayButton')), r = 0.15 * pic.w;
+  const [cx, cy] = fromCanvas(pic, uiCentre('PlayButton', pic)), r = 0.15 * pic.w;
   const green = ([r0, g, b]) => g > r0 + 40 && g > b + 40;
   const white = ([r0, g, b]) => r0 > 225 && g > 225 && b > 225;
   return white(at(png, cx + 0.02 * pic.w, cy)) && green(at(png, cx - r * 0.85, cy)) && green(at(png, cx + r * 0.85, cy)) &&
