@@ -119,7 +119,9 @@ for (const {where, steps, stays, backKey} of [
 ]) {
   test(`the back gesture on ${where} ${stays ? 'stays in the game' : 'leaves it'}`, async (t) => {
     const {page, context, errors, logs, t0} = await openPage(server.base + '?seed=3');
-    t.after(() => context.close());
+    // A tab that went back out of the game may keep its page in the back-forward cache, which Chromium
+    // has been seen to take minutes to drop with its context: the tab goes first.
+    t.after(async () => { await page.close(); await Promise.race([context.close(), sleep(10000)]); });
     assert.ok(await startMenuSeen(page, t0) !== null);
     const pic = await picture(page);
     for (const step of steps) {
