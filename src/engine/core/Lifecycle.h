@@ -53,8 +53,7 @@ public:
         if (c._started || !c._live) return;
         // An object destroyed before its first frame (a duplicate singleton) never starts.
         if (c._destroyPending) return;
-        for (const Transform* t = &c._owner->GetTransform(); t; t = t->Parent())
-            if (t->Owner().IsDestroyPending()) return;
+        if (c._owner->DestroyPendingInHierarchy()) return;
         c._started = true;
         Guard(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
     }

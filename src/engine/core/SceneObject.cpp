@@ -23,6 +23,12 @@ bool SceneObject::ActiveInHierarchy() const {
     return true;
 }
 
+bool SceneObject::DestroyPendingInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (t->Owner()._destroyPending) return true;
+    return false;
+}
+
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();

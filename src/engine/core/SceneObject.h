@@ -68,6 +68,9 @@ public:
     void SetActive(bool active);
 
     bool IsDestroyPending() const { return _destroyPending; }
+    // This object or one above it is to be destroyed at the end of the frame: it no longer acts,
+    // is drawn, laid out or given a body.
+    bool DestroyPendingInHierarchy() const;
 
     template <class T>
     T* GetComponent() const {

@@ -103,12 +103,8 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
     std::erase(_bodies, &rb);
     std::erase(_movedBodies, &rb);
     // Colliders that stay find the next body up, or become static.
-    for (Collider2D* c : moved) {
-        bool going = false;
-        for (const Transform* t = &c->GetTransform(); t; t = t->Parent())
-            if (t->Owner().IsDestroyPending()) going = true;
-        if (!going && c->IsActiveAndEnabled()) Attach(*c);
-    }
+    for (Collider2D* c : moved)
+        if (!c->Owner().DestroyPendingInHierarchy() && c->IsActiveAndEnabled()) Attach(*c);
 }
 
 void PhysicsWorld2D::UpdateMass(Rigidbody2D& rb) {

@@ -36,13 +36,6 @@ Renderer* g_current = nullptr;
 // Software drawing target: SDL's fastest blending paths are for this layout (and X11 windows use it).
 constexpr Uint32 TargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// Destruction waits for the end of the frame, but what is being destroyed is no longer drawn.
-bool Pending(const SceneObject& o) {
-    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
-        if (t->Owner().IsDestroyPending()) return true;
-    return false;
-}
-
 bool OffView(Vector2 centre, float halfW, float halfH, const PixelRect& v) {
     return centre.x + halfW < v.x || centre.y + halfH < v.y || centre.x - halfW > v.x + v.w ||
            centre.y - halfH > v.y + v.h;
@@ -478,7 +471,7 @@ void Renderer::DrawPass(DrawList& d) {
     std::vector<Camera*>& cameras = _scratch->cameras;
     cameras.clear();
     LiveList<Camera>::ForEach([&](Camera* cam) {
-        if (!Pending(cam->Owner())) cameras.push_back(cam);
+        if (!cam->Owner().DestroyPendingInHierarchy()) cameras.push_back(cam);
     });
     // Equal depths keep creation order (std::stable_sort would take a buffer each frame).
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -515,7 +508,7 @@ void Renderer::DrawWorld(DrawList& d, const PixelRect& view, bool firstCleared) 
     LiveList<ParticleEffect>::ForEach([&](ParticleEffect* p) {
         if (!p->Particles().empty()) items.push_back({p->SortingOrder, p->Sequence(), 2, p});
     });
-    std::erase_if(items, [](const WorldItem& i) { return Pending(i.item->Owner()); });
+    std::erase_if(items, [](const WorldItem& i) { return i.item->Owner().DestroyPendingInHierarchy(); });
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });

@@ -104,11 +104,6 @@ bool NestedCanvas(const SceneObject& o) {
     return false;
 }
 
-bool Pending(const SceneObject& o) {
-    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
-        if (t->Owner().IsDestroyPending()) return true;
-    return false;
-}
 }  // namespace
 
 std::vector<UiElement> UiLayout::Build() {
@@ -129,7 +124,7 @@ void UiLayout::Build(std::vector<UiElement>& out) {
     });
     for (Canvas* c : canvases) {
         const SceneObject& root = c->Owner();
-        if (Pending(root) || NestedCanvas(root)) continue;
+        if (root.DestroyPendingInHierarchy() || NestedCanvas(root)) continue;
         Frame f;
         f.origin = {0.0f, 0.0f};
         f.scale = {1.0f, 1.0f};

@@ -55,4 +55,27 @@ TEST(SceneFind, EveryObjectIsFoundByItsPathAndKeptOnesLeaveTheScene) {
     EXPECT_NE(w.Scene().Find("Other"), nullptr);
 }
 
+// Destroying an object marks everything below it as going, nothing above or beside it.
+TEST(SceneObjectDestroy, PendingReachesDownTheTreeOnly) {
+    World w([](engine::Scene& s) {
+        Build(s);
+        coretest::Put<coretest::Probe>(s, "Driver");
+    });
+    bool checked = false;
+    // Inside a frame, so that the destruction waits for its end.
+    w.Get<coretest::Probe>("Driver").OnFrame = [&](coretest::Probe&) {
+        if (checked) return;
+        checked = true;
+        engine::Destroy(w.Object("Canvas/Panel"));
+        for (const char* path : {"Canvas/Panel", "Canvas/Panel/Button"})
+            EXPECT_TRUE(w.Object(path).DestroyPendingInHierarchy()) << path;
+        for (const char* path : {"Canvas", "Canvas/Hidden", "Canvas/Hidden/Inner", "Other", "Driver"})
+            EXPECT_FALSE(w.Object(path).DestroyPendingInHierarchy()) << path;
+        EXPECT_FALSE(w.Object("Canvas/Panel/Button").IsDestroyPending()) << "only its parent was named";
+    };
+    w.Frame();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(w.Scene().Find("Canvas/Panel"), nullptr);
+}
+
 }  // namespace
