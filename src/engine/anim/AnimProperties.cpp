@@ -1,5 +1,6 @@
 #include "engine/anim/AnimProperties.h"
 
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -71,19 +72,33 @@ std::string AnimProperties::KnownNames() {
 }
 
 namespace {
-// Transform tracks are 2D: they keep the z the scene gave.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Transform tracks are 2D: they keep the z the scene gave. A value the transform already has is
+// not written again, so that a held pose leaves the world places worked out and the colliders be.
 const bool g_objectProperties = AnimProperties::Register<Transform, Vector2>(
                                     "Transform", "position",
                                     [](Transform& t, const Vector2& p) {
-    t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+    const Vector3 now = t.LocalPosition();
+    if (SameBits(now.x, p.x) && SameBits(now.y, p.y)) return;
+    t.SetLocalPosition({p.x, p.y, now.z});
                                     }) &&
     AnimProperties::Register<Transform, Vector2>(
         "Transform", "scale",
         [](Transform& t, const Vector2& s) {
-    t.SetLocalScale({s.x, s.y, t.LocalScale().z});
+    const Vector3 now = t.LocalScale();
+    if (SameBits(now.x, s.x) && SameBits(now.y, s.y)) return;
+    t.SetLocalScale({s.x, s.y, now.z});
         }) &&
     AnimProperties::Register<Transform, float>(
-        "Transform", "rotation", [](Transform& t, const float& degrees) { t.SetLocalRotation(degrees); }) &&
+        "Transform", "rotation",
+        [](Transform& t, const float& degrees) {
+    if (SameBits(t.LocalRotation(), degrees)) return;
+    t.SetLocalRotation(degrees);
+        }) &&
     AnimProperties::Register<SceneObject, bool>("SceneObject", "active",
                                                 [](SceneObject& o, const bool& active) { o.SetActive(active); });
 }  // namespace

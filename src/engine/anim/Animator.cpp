@@ -125,9 +125,11 @@ void Animator::Bind() {
 void Animator::Enter(int state) {
     _state = state;
     _time = 0.0;
+    _poseHeld = false;
 }
 
 void Animator::TakeTriggers() {
+    if (_triggers.empty()) return;
     const std::vector<std::string> triggers = std::move(_triggers);
     _triggers.clear();
     for (const std::string& trigger : triggers) {
@@ -150,7 +152,12 @@ void Animator::Advance(double seconds) {
 
 void Animator::WritePose() {
     const AnimatorState* s = Current();
-    if (!s || _state >= static_cast<int>(_bindings.size())) return;
+    if (!s || _state >= static_cast<int>(_bindings.size()) || _bindings[static_cast<std::size_t>(_state)].empty())
+        return;
+    // A clip held at its end (or of no length) has nothing new to write once its pose is down.
+    const bool held = s->Clip.Length <= 0.0f || s->Clip.PlayedThrough(_time);
+    if (held && _poseHeld) return;
+    _poseHeld = held;
     const float t = s->Clip.ClipTime(_time);
     const std::size_t state = static_cast<std::size_t>(_state);
     // A track may switch objects on or off, and so run other components' steps: index afresh each time.

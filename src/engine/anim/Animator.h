@@ -22,7 +22,8 @@ enum class AnimatorUpdateMode {
 // taken at the next one, in the order they were set: each moves the animator at most once, along
 // the transition from the state it is then in (or from any state), and is dropped otherwise.
 // The current state's pose is written when the animator starts or is sent to a state by Play, and
-// in every every-frame step; properties that no track of the state drives keep their values.
+// in every every-frame step until its clip is held at its end, which is written once; properties
+// that no track of the state drives keep their values.
 class Animator : public Component {
 public:
     AnimatorUpdateMode UpdateMode = AnimatorUpdateMode::Normal;  // clock of the clips: game or real time
@@ -63,7 +64,8 @@ private:
     const AnimatorState* Current() const;
 
     int _state = -1;
-    double _time = 0.0;  // seconds played in the current state
+    double _time = 0.0;      // seconds played in the current state
+    bool _poseHeld = false;  // the current state's clip is held at its end and its pose written
     std::vector<std::string> _triggers;
     std::vector<std::vector<Binding>> _bindings;  // per state, per track
 };

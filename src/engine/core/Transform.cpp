@@ -27,6 +27,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     _scaleStamp = ++s_stamps;
+    _changeStamp = s_stamps;
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -34,12 +35,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 ps = _parent ? _parent->LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        _changeStamp = ++s_stamps;
     }
+}
+
+void Transform::PutLocalRotation(float degrees) {
+    _localRotation = degrees;
+    // As math::Rotate works them out, so that a point turned here lands on the same bits.
+    const float a = degrees * math::Deg2Rad;
+    _cos = std::cos(a);
+    _sin = std::sin(a);
+    _changeStamp = ++s_stamps;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     const Vector2 scaled{local.x * _localScale.x, local.y * _localScale.y};
-    const Vector2 r = math::Rotate(scaled, _localRotation);
+    const Vector2 r{scaled.x * _cos - scaled.y * _sin, scaled.x * _sin + scaled.y * _cos};
     const Vector3 inParent{r.x + _localPosition.x, r.y + _localPosition.y, local.z * _localScale.z + _localPosition.z};
     return _parent ? _parent->TransformPoint(inParent) : inParent;
 }
@@ -52,23 +63,42 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(r.x, _localScale.x), div(r.y, _localScale.y), div(inParent.z - _localPosition.z, _localScale.z)};
 }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const {
+    if (!_parent) return _localPosition;
+    if (_positionAt == 0 || !ChainSince(_positionAt)) {
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _positionAt = s_stamps;
+    }
+    return _worldPosition;
+}
 
 void Transform::SetPosition(Vector3 p) {
     if (_parent) _placeStamp = ++s_stamps;
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    _changeStamp = ++s_stamps;
 }
 
-float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+float Transform::Rotation() const {
+    if (!_parent) return _localRotation;
+    if (_rotationAt == 0 || !ChainSince(_rotationAt)) {
+        _worldRotation = _parent->Rotation() + _localRotation;
+        _rotationAt = s_stamps;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(float degrees) {
     if (_parent) _placeStamp = ++s_stamps;
-    _localRotation = _parent ? degrees - _parent->Rotation() : degrees;
+    PutLocalRotation(_parent ? degrees - _parent->Rotation() : degrees);
 }
 
 Vector3 Transform::LossyScale() const {
     if (!_parent) return _localScale;
-    return math::Scale(_parent->LossyScale(), _localScale);
+    if (_scaleAt == 0 || !ChainSince(_scaleAt)) {
+        _worldScale = math::Scale(_parent->LossyScale(), _localScale);
+        _scaleAt = s_stamps;
+    }
+    return _worldScale;
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class SceneObject;
 // Position, rotation (degrees about the view axis) and scale, relative to the parent.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : _owner(&owner) {}
+    explicit Transform(SceneObject& owner) : _owner(&owner), _changeStamp(++s_stamps) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -28,16 +28,18 @@ public:
     void SetLocalPosition(Vector3 p) {
         if (_parent) _placeStamp = ++s_stamps;
         _localPosition = p;
+        _changeStamp = ++s_stamps;
     }
     float LocalRotation() const { return _localRotation; }
     void SetLocalRotation(float degrees) {
         if (_parent) _placeStamp = ++s_stamps;
-        _localRotation = degrees;
+        PutLocalRotation(degrees);
     }
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) {
         _scaleStamp = ++s_stamps;
         _localScale = s;
+        _changeStamp = s_stamps;
     }
     // When it last changed in a way that can reshape a collider on it or below it, on one count
     // shared by every transform (a later change has a larger stamp): ScaleStamp for its scale and
@@ -58,6 +60,15 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
 private:
+    void PutLocalRotation(float degrees);
+    // Whether a world value worked out at stamp `at` still holds: nothing on the chain up has
+    // changed since.
+    bool ChainSince(std::uint64_t at) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_changeStamp > at) return false;
+        return true;
+    }
+
     SceneObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -66,6 +77,13 @@ private:
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     std::uint64_t _scaleStamp = 0;
     std::uint64_t _placeStamp = 0;
+    std::uint64_t _changeStamp;      // its own last change of any kind (parent included)
+    float _cos = 1.0f, _sin = 0.0f;  // of the local rotation, worked out once per change
+    // World values as last worked out, each with the stamp it was worked out at (0: never).
+    mutable Vector3 _worldPosition{};
+    mutable float _worldRotation = 0.0f;
+    mutable Vector3 _worldScale{};
+    mutable std::uint64_t _positionAt = 0, _rotationAt = 0, _scaleAt = 0;
     static inline std::uint64_t s_stamps = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <cstring>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/SceneData.h"
@@ -136,6 +138,15 @@ Vector2 Rigidbody2D::Position() const {
 void Rigidbody2D::SetPosition(Vector2 position) {
     b2Body* b = Join();
     const bool moves = position != Position();
+    if (!moves && StandsAt(position)) {
+        // Put where it stands (a follower of something held still): kept awake, nothing rebuilt.
+        if (b) {
+            if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        } else {
+            _light.SetAwake(true);
+        }
+        return;
+    }
     if (b) {
         b->SetTransform({position.x, position.y}, b->GetAngle());
         if (b->GetType() != b2_staticBody) b->SetAwake(true);  // a sleeping body would hang where it was put
@@ -147,6 +158,18 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     t.SetPosition({position.x, position.y, t.Position().z});
     _syncPos = t.Position();
     if (_world && moves) _world->BodyTeleported(*this);  // put where it was, it overlaps what it did
+}
+
+bool Rigidbody2D::StandsAt(Vector2 position) const {
+    // The same bits in the body, its transform and the last sync (a root object: its local place is its place).
+    const Transform& t = GetTransform();
+    if (t.Parent() || !_world) return false;
+    const Vector2 body = Position();
+    const Vector2 placed = t.LocalPosition().XY();
+    return std::memcmp(&body, &position, sizeof position) == 0 &&
+           std::memcmp(&placed, &position, sizeof position) == 0 &&
+           std::memcmp(&_syncPos.x, &position.x, sizeof position.x) == 0 &&
+           std::memcmp(&_syncPos.y, &position.y, sizeof position.y) == 0;
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {

@@ -72,6 +72,7 @@ public:
     ~Rigidbody2D() override;
 
 private:
+    bool StandsAt(Vector2 position) const;
     friend class PhysicsWorld2D;
     friend class Collider2D;
     // Joins its scene's world if it has not; its Box2D body, or null while it needs none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,6 +78,32 @@ TEST(Animator, TriggerPlaysClipOverTimeAndHoldsItsEnd) {
         EXPECT_EQ(s.Anim().IsDone(), step.done) << "at normalized time " << s.Anim().NormalizedTime();
     }
     EXPECT_TRUE(s.Anim().IsInState("Hop")) << "a clip played once holds its last pose";
+}
+
+// A pose held at its clip's end is written once: what the game puts there afterwards stays, until
+// the state is entered again. A looping clip goes on writing.
+TEST(Animator, AHeldPoseIsWrittenOnceAndAgainOnlyOnTheNextEntry) {
+    AnimScene s(SceneText(std::string(HopStates).insert(std::strlen(HopStates) - 1,
+                                                        R"(, "Flap": {"loop": true, "length": 1, "tracks": [
+        {"path": "Wings/Left", "property": "position", "keys": [[0, [7, 7]], [1, [7, 7]]]}]})")));
+    engine::Transform& left = s.Object("Frog/Wings/Left").GetTransform();
+    s.Anim().SetTrigger("hop");
+    s.engine.Advance(1.5);
+    ASSERT_TRUE(s.Anim().IsDone());
+    EXPECT_EQ(s.LeftPosition(), engine::Vector3(2, 4, 3));
+    left.SetLocalPosition({9, 9, 3});
+    s.engine.Advance(0.5);
+    EXPECT_EQ(s.LeftPosition(), engine::Vector3(9, 9, 3)) << "a held pose is not written again";
+
+    s.Anim().Play("Hop");
+    EXPECT_EQ(s.LeftPosition(), engine::Vector3(0, 0, 3)) << "entered again, it plays from its start";
+    s.engine.Advance(1.5);
+    EXPECT_EQ(s.LeftPosition(), engine::Vector3(2, 4, 3));
+
+    s.Anim().Play("Flap");
+    left.SetLocalPosition({9, 9, 3});
+    s.engine.Advance(0.25);
+    EXPECT_EQ(s.LeftPosition(), engine::Vector3(7, 7, 3)) << "a looping clip writes every frame";
 }
 
 // A --x--> B --y--> C, and z leads back to A from any state.
