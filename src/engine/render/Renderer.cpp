@@ -24,6 +24,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RasterThreads.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -323,7 +324,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     r->_drawEveryFrame = true;
     if (options.backend == RenderBackend::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
-        r->_sdl = SDL_CreateRenderer(r->_window, -1, flags);
+        r->_sdl = CreateRendererSizedThreads(r->_window, flags);
         if (r->_sdl) KeepFreedHeapTop();
         if (!r->_sdl) Log::Info(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
     }

@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PictureDifference.h"
+#include "engine/render/RasterThreads.h"
 #include "engine/render/RenderFixture.h"
 
 namespace frogtest {
@@ -141,6 +142,39 @@ TEST(WindowHeap, AnAcceleratedRendererKeepsTheFreedHeapTop) {
     EXPECT_EQ(before - after, 0) << "bytes handed back at the heap's top";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 #endif
+}
+
+TEST(RasterThreads, FollowTheWindowsPixelsUpToFour) {
+    struct Size {
+        int w, h, threads;
+    };
+    for (const Size s : {Size{270, 480, 1}, Size{540, 960, 1}, Size{541, 960, 2}, Size{720, 1280, 2},
+                         Size{1080, 1920, 4}, Size{2160, 3840, 4}, Size{0, 0, 1}, Size{-5, 100, 1}})
+        EXPECT_EQ(engine::RasterThreadsFor(s.w, s.h), s.threads) << s.w << " x " << s.h;
+}
+
+// The driver is told only while the renderer starts, and never against the user's own choice.
+TEST(RasterThreads, TheUsersSettingStaysAndNoneIsLeftBehind) {
+    OffscreenVideo offscreen;
+    engine::LogCapture log;
+    for (const char* users : {static_cast<const char*>(nullptr), "3"}) {
+        if (users)
+            setenv("LP_NUM_THREADS", users, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        engine::Window window;
+        window.Open({.width = 270, .height = 480, .pauseWhenInactive = false});
+        auto r =
+            engine::Renderer::CreateWindowed(window, {.backend = engine::RenderBackend::Accelerated, .vsync = false});
+        const char* after = std::getenv("LP_NUM_THREADS");
+        if (users) {
+            ASSERT_NE(after, nullptr);
+            EXPECT_STREQ(after, users);
+        } else {
+            EXPECT_EQ(after, nullptr) << after;
+        }
+    }
+    unsetenv("LP_NUM_THREADS");
 }
 
 }  // namespace
