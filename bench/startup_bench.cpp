@@ -1,11 +1,13 @@
 // Start-up against bare SDL (the floor):
-//   startup.window.sdl  process start to the first presented frame of the start menu in a 540 x 960
-//                       window, against startup_floor, which opens the same window on the same
-//                       accelerated renderer and presents one frame
-// Our side is the game as a player starts it: settings read, sound device opened, the game scene
-// loaded, the window and its renderer opened, one frame drawn and presented.
-// Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/startup_bench
-// Ends with a "ratio NAME VALUE" line (our median / the floor's median, lower is better).
+//   startup.window.sdl       process start to the first presented frame of the start menu in a
+//                            540 x 960 window, against startup_floor, which opens the same window on
+//                            the same accelerated renderer and presents one frame
+//   startup.window.sdl.large the same in a 1080 x 1920 window
+// Our side is the shipped executable (frogclimb beside this program) as a player starts it:
+// settings read, sound device opened, the game scene loaded, the window and its renderer opened,
+// one frame drawn and presented. FROG_PRESENTED_PROBE makes it say when that frame is shown, and quit.
+// Needs a display: xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/startup_bench
+// Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better).
 // g++ 12 warns falsely about std::string copies inlined at -O3 (GCC bug 105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
 
@@ -24,14 +26,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "app/GameSetup.h"
-#include "app/Options.h"
-#include "app/WindowGame.h"
-#include "engine/core/Time.h"
-#include "engine/math/Random.h"
-#include "engine/platform/Log.h"
-#include "engine/store/Store.h"
 
 extern char** environ;
 
@@ -71,7 +65,8 @@ double StartupSeconds(const std::vector<std::string>& argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     long long presented = 0;
-    if (std::sscanf(out.c_str(), "presented %lld", &presented) != 1) return -1;
+    const std::size_t at = out.find("presented ");
+    if (at == std::string::npos || std::sscanf(out.c_str() + at, "presented %lld", &presented) != 1) return -1;
     return static_cast<double>(presented - start) / 1e9;
 }
 
@@ -86,36 +81,30 @@ void BM_Startup(benchmark::State& state, std::vector<std::string> argv) {
     }
 }
 
-// Our side: what the executable does for a window game, up to its first presented frame. The
-// settings live in storeDir, so that every run after the first reads them as a player's start does.
-int StartupChild(const char* storeDir) {
-    engine::Log::SetEchoLevel(engine::LogLevel::Error);
-    app::Options options;  // the game's defaults: a 540 x 960 window, sound on
-    options.storeDir = storeDir;
-    engine::Random::Seed(3);
-    app::OpenStore(options);
-    app::WindowGame game(options, 3);
-    while (engine::Time::FrameCount() == 0)
-        if (!game.Step()) return 1;
-    std::printf("presented %lld\n", MonotonicNs());
-    std::fflush(stdout);
-    std::_Exit(0);  // the teardown is not part of the start
-}
+struct Size {
+    const char* ratio;
+    const char* name;  // of the two sides' benchmarks
+    int width, height;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild(argv[2]);
-
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "startup_bench: no DISPLAY, so startup.window.sdl is skipped (run under xvfb-run -a)\n");
         return 0;
     }
     setenv("SDL_VIDEODRIVER", "x11", 1);  // the test environment says dummy
+    setenv("FROG_PRESENTED_PROBE", "1", 1);
 
     std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path game = dir / "frogclimb";
+    if (!std::filesystem::exists(game)) {
+        std::fprintf(stderr, "startup_bench: %s was not built\n", game.c_str());
+        return 1;
+    }
     char storeTemplate[] = "/tmp/frog_startup_XXXXXX";
     const char* storeDir = mkdtemp(storeTemplate);
     if (!storeDir) {
@@ -123,25 +112,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const Size sizes[] = {{"startup.window.sdl", "startup.window.540", 540, 960},
+                          {"startup.window.sdl.large", "startup.window.1080", 1080, 1920}};
     const int reps = 21;  // one start varies by tens of milliseconds on a busy machine
-    benchmark::RegisterBenchmark("startup.window.ours", BM_Startup,
-                                 std::vector<std::string>{self.string(), "--startup-child", storeDir})
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(reps);
-    benchmark::RegisterBenchmark("startup.window.floor", BM_Startup,
-                                 std::vector<std::string>{(self.parent_path() / "startup_floor").string()})
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(reps);
+    for (const Size& s : sizes) {
+        const std::string w = std::to_string(s.width), h = std::to_string(s.height);
+        // The settings live in storeDir, so that every run after the first reads them as a player's start does.
+        benchmark::RegisterBenchmark(
+            (std::string(s.name) + ".ours").c_str(), BM_Startup,
+            std::vector<std::string>{game.string(), "--store", storeDir, "--window", w + "x" + h})
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(reps);
+        benchmark::RegisterBenchmark((std::string(s.name) + ".floor").c_str(), BM_Startup,
+                                     std::vector<std::string>{(dir / "startup_floor").string(), w, h})
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(reps);
+    }
 
     bench::MedianReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
     std::filesystem::remove_all(storeDir, ec);
 
     std::printf("\n");
-    reporter.PrintRatio("startup.window.sdl", "startup.window.ours", "startup.window.floor");
+    for (const Size& s : sizes)
+        reporter.PrintRatio(s.ratio, std::string(s.name) + ".ours", std::string(s.name) + ".floor");
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "app/WindowGame.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "engine/core/Assets.h"
@@ -33,6 +37,7 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
         _bot = std::make_unique<Bot>(options.bot, seed);
         _engine.AddService(_bot.get());  // before the touch service: its taps count in the same frame
     }
+    _presentedProbe = std::getenv("FROG_PRESENTED_PROBE") != nullptr;
     _touches = std::make_unique<engine::TouchService>(_engine);
     InstallUiFilter(*_touches);
     if (!options.recordFile.empty()) {
@@ -81,6 +86,14 @@ bool WindowGame::Step() {
     // The frame stops while the window is minimised, hidden or without focus; the sound fades out with it.
     _audio.SetSuspended(_window.IsPaused());
     if (_window.IsPaused()) _audio.Update();
+    // For start-up measures (bench/startup_bench): the moment the first frame is on screen, then quit.
+    if (_presentedProbe && engine::Time::FrameCount() > 0) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("presented %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        return false;
+    }
     // A picture of the real window after that many seconds, then quit.
     if (!_options.screenshot.empty() && engine::Time::RealTime() + 1e-9 >= _options.screenshotAt) {
         _exitCode = _renderer->Screenshot(_options.screenshot) ? 0 : 1;

@@ -58,6 +58,7 @@ private:
     std::unique_ptr<Recorder> _recorder;                    // with --record
     std::shared_ptr<engine::GameControllers> _controllers;  // on the desktop: they rumble and play
     int _exitCode = 0;
+    bool _presentedProbe = false;  // FROG_PRESENTED_PROBE: say when the first frame is shown, and quit
 };
 
 }  // namespace app
