@@ -25,18 +25,25 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The project's own server for each page, on ports the system picks.
 async function serve(dir) {
-  const server = spawn('python3', [path.join(root, 'tools', 'serve_page.py'), dir, '0'], {
-    stdio: ['ignore', 'ignore', 'pipe'], env: {...process.env, FROG_SERVE_QUIET: '1'}});
+  const server = spawn('python3', [path.join(root, 'tools', 'serve_page.py'), dir, '0'], {stdio: ['ignore', 'ignore', 'pipe']});
+  // Every body the server sends, the service worker's fetches among them (the page's own count misses those).
+  const served = {bytes: 0};
   const base = await new Promise((resolve, reject) => {
     let err = '';
     server.stderr.on('data', (d) => {
       err += d;
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(err);
       if (m) resolve(m[0]);
+      const lines = err.split('\n');
+      err = lines.pop();
+      for (const line of lines) {
+        const sent = /" \d{3} (\d+)$/.exec(line);
+        if (sent) served.bytes += Number(sent[1]);
+      }
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code}): ${err}`)));
   });
-  return {dir, server, base};
+  return {dir, server, base, served};
 }
 const pages = [];
 for (const dir of pageDirs) pages.push(await serve(dir));
@@ -89,7 +96,8 @@ function shares(profile) {
   return {crossing: sum.crossing / sum.busy, invoke: sum.invoke / sum.busy, js: sum.js / sum.busy, wasm: sum.wasm / sum.busy};
 }
 
-async function visit(profile, base) {
+async function visit(profile, {base, served}) {
+  const servedBefore = served.bytes;
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile'});
@@ -129,7 +137,7 @@ async function visit(profile, base) {
   const {profile: cpuProfile} = await cdp.send('Profiler.stop');
   const works = await page.evaluate(() => window.frogFrames.works);
   await context.close();
-  return {bytes, first, works, ...shares(cpuProfile)};
+  return {bytes, served: served.bytes - servedBefore, first, works, ...shares(cpuProfile)};
 }
 
 const phoneLink = {latency: 150, download: 9e6 / 8, upload: 9e6 / 8};
@@ -141,12 +149,12 @@ const pct = (x) => (100 * x).toFixed(1) + ' %';
 for (const profile of profiles) {
   const results = pages.map(() => []);
   for (let i = 0; i < runs; i++)
-    for (const [k, page] of pages.entries()) results[k].push(await visit(profile, page.base));
+    for (const [k, page] of pages.entries()) results[k].push(await visit(profile, page));
   const firsts = results.map((rs) => median(rs.map((r) => r.first)));
   const works = results.map((rs) => median(rs.flatMap((r) => r.works)));
   for (const [k, rs] of results.entries()) {
     const all = rs.flatMap((r) => r.works);
-    console.log(`${profile.name}${pages.length > 1 ? ` [${pages[k].dir}]` : ''}: transfer ${median(rs.map((r) => r.bytes))} bytes, ` +
+    console.log(`${profile.name}${pages.length > 1 ? ` [${pages[k].dir}]` : ''}: transfer ${median(rs.map((r) => r.bytes))} bytes (bodies served, the worker's too: ${median(rs.map((r) => r.served))}), ` +
       `first frame ${firsts[k].toFixed(0)} ms (runs: ${rs.map((r) => r.first?.toFixed(0)).join(', ')}), ` +
       `frame work median ${works[k].toFixed(2)} ms p99 ${quantile(all, 0.99).toFixed(2)} ms, ` +
       `CPU: crossings JavaScript-wasm ${pct(median(rs.map((r) => r.crossing)))} ` +

@@ -129,6 +129,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
                     self.send_header(k, headers[k])
             self.send_header("Content-Length", "0")
             self.end_headers()
+            self.log_sent(304, 0)
             return
         self.send_response(200)
         for k, v in headers.items():
@@ -139,6 +140,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             with open(sent, "rb") as f:
                 while chunk := f.read(1 << 16):
                     self.wfile.write(chunk)
+        self.log_sent(200, st.st_size if body else 0)
 
     def not_modified(self, etag, mtime):
         match = self.headers.get("If-None-Match")
@@ -151,6 +153,13 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             except (TypeError, ValueError, OverflowError):
                 return False
         return False
+
+    # One line a request, with the bytes of the body sent (what scripts/web bench adds up).
+    def log_request(self, code="-", size="-"):
+        pass
+
+    def log_sent(self, code, size):
+        self.log_message('"%s" %s %s', self.requestline, code, size)
 
     def log_message(self, fmt, *args):
         if os.environ.get("FROG_SERVE_QUIET") != "1":
