@@ -30,7 +30,8 @@ Component* FindOne(std::type_index type);
 }  // namespace detail
 
 // "The one T of this scene", for a kind the game has one of. The first copy to claim the place keeps
-// it until it is destroyed; a later copy's object is destroyed (at the end of the frame). The scene of
+// it until it is destroyed; a later copy's object is switched off at once and destroyed at the end of
+// the frame, so nothing on it acts, listens or is drawn in between. The scene of
 // the claimer holds the place, so it goes with that scene; it is looked up in the active scene, then
 // in the one kept across loads. Declared on the class:
 //
@@ -51,10 +52,11 @@ public:
     T& operator*() const { return Require(); }
 
     // True when c holds the place (now or already); false when another live T does, and then c's
-    // object is on its way out.
+    // object is switched off and on its way out.
     bool Claim(T& c) const {
         if (T* held = Get()) {
             if (held == &c) return true;
+            c.Owner().SetActive(false);
             Destroy(c.Owner());
             return false;
         }

@@ -13,10 +13,9 @@ static engine::Registration<Vibrator> reg("Vibrator", [](auto& t) {
         .Operation("WarningHapticFeedback", &Vibrator::WarningHapticFeedback);
 });
 
-void Vibrator::AtCreation() { _isSpare = !Instance.Claim(*this); }
+void Vibrator::AtCreation() { Instance.Claim(*this); }
 
 void Vibrator::OnFirstFrame() {
-    if (_isSpare) return;
     RunSafe([] { engine::Haptics::Backend().Initialize(); });
     _didInitialize = true;
 }

@@ -33,6 +33,5 @@ private:
     [[maybe_unused]] void Vibrate();
 
     bool _isBlocked = false;  // haptics switched off: every request is dropped
-    bool _isSpare = false;    // a second vibrator, on its way out: it never touches the device
     bool _didInitialize = false;
 };

@@ -300,7 +300,7 @@ public:
 };
 const engine::Registration<Solo> g_solo("CoreSolo");
 
-TEST(LifecycleDestroy, CopyThatDestroysItselfAtCreationGoesAfterItsSteps) {
+TEST(LifecycleDestroy, CopyThatDestroysItselfAtCreationGoesWithoutAnotherStep) {
     for (const bool inFrame : {false, true}) {
         SCOPED_TRACE(inFrame ? "made in a frame" : "made outside a frame");
         auto file = engine::SceneFile::Parse(R"({"scene": "t",
@@ -330,10 +330,9 @@ TEST(LifecycleDestroy, CopyThatDestroysItselfAtCreationGoesAfterItsSteps) {
         w.Frame();
         EXPECT_EQ(w.engine.FindObjectsOfType<Solo>().size(), 1u);
         EXPECT_EQ(Solo::Instance->Name(), "First");
-        EXPECT_EQ(
-            JournalOf({"Again.create", "Again.enable", "Extra.create", "Extra.enable"}),
-            (Lines{"Again.create", "Again.enable", "Again.enable", "Extra.enable", "Extra.create", "Extra.enable"}))
-            << "every step of the copies ran before they went";
+        EXPECT_EQ(JournalOf({"Again.", "Extra."}),
+                  (Lines{"Again.create", "Extra.create", "Again.destroy", "Extra.destroy"}))
+            << "the copies were switched off by their claim, and created parts still had their last step";
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "CoreFixture.h"
 
 namespace coretest {
@@ -34,6 +38,44 @@ TEST(TheOne, TheFirstCopyKeepsThePlaceALaterOneGoesAndTheNextTakesItOnceTheFirst
     Only& third = w.Scene().CreateObject("Third").AddComponent<Only>();
     EXPECT_EQ(&*Only::Instance, &third);
     EXPECT_EQ(Only::spares, 1);
+}
+
+// A second copy, arriving at load or in the middle of a frame, takes no step after its creation:
+// neither it nor what shares its object is enabled, hears an event, runs a frame or starts.
+TEST(TheOne, ASecondCopyAndItsObjectDoNotActBeforeTheyGo) {
+    for (const bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame ? "made in a frame" : "made at load");
+        // At load the scene runs the steps once it is built; in a frame each part starts as it comes.
+        auto second = [inFrame](engine::Scene& s) {
+            auto& o = s.CreateObject("Second");
+            if (inFrame) {
+                o.AddComponent<Only>();
+                o.AddComponent<Probe>();
+                o.AddComponent<PingListener>();
+            } else {
+                o.Attach(std::make_unique<Only>(), false);
+                o.Attach(std::make_unique<Probe>(), false);
+                o.Attach(std::make_unique<PingListener>(), false);
+            }
+        };
+        World w([&](engine::Scene& s) {
+            Put<Only>(s, "First");
+            Put<Probe>(s, "Driver");
+            if (!inFrame) second(s);
+        });
+        bool made = false;
+        w.Get<Probe>("Driver").OnFrame = [&](Probe&) {
+            if (made) return;
+            made = true;
+            if (inFrame) second(w.Scene());
+            PingEvents::OnPing.Raise(1);
+        };
+        w.Frame();
+        w.Frame();
+        EXPECT_EQ(JournalOf({"Second"}), (std::vector<std::string>{"Second.create", "Second.destroy"}));
+        EXPECT_EQ(w.Scene().Find("Second"), nullptr);
+        EXPECT_EQ(Only::Instance.Get(), &w.Get<Only>("First"));
+    }
 }
 
 TEST(TheOne, ThePlaceGoesWithItsSceneAndAKeptOneKeepsItInTheNext) {
