@@ -20,7 +20,9 @@ function workerOf(dir) {
 // brotli and gzip copies beside each file, which the server sends where the browser takes them.
 function markedBuild(mark, packed = false) {
   const dir = fs.mkdtempSync(`/tmp/frog-web-build-${mark}-`);
-  for (const name of fs.readdirSync(pageDir)) if (fs.statSync(path.join(pageDir, name)).isFile()) fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
+  // The plain files only: the build's compressed copies are of the unmarked files.
+  for (const name of fs.readdirSync(pageDir))
+    if (fs.statSync(path.join(pageDir, name)).isFile() && !/\.(br|gz)$/.test(name)) fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
   fs.appendFileSync(path.join(dir, 'frogclimb.js'), `\nwindow.frogJsMark = '${mark}';\n`);
   const name = Buffer.from('frogbuild'), payload = Buffer.from(mark);
   fs.appendFileSync(path.join(dir, 'frogclimb.wasm'), Buffer.concat([Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]));
