@@ -34,7 +34,7 @@ TEST_P(CommandLine, BadInputIsRefusedWithAMessageAndExitCodeTwo) {
     EXPECT_EQ(run.exitCode, 2) << run.Describe();
     EXPECT_NE(run.err.find("frogclimb: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: frogclimb"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::is_empty(store.Path())) << "nothing is stored by a refused command line";
 }
@@ -197,12 +197,22 @@ TEST(CommandLineHelp, ExitsZeroWithEveryOptionOnALineOfItsOwn) {
     const FrogRun run = RunFrog({"--help"});
     ASSERT_TRUE(run.Exited()) << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    // help2man makes the manual page from this: it needs "Usage:" and two spaces before an option's text.
+    EXPECT_EQ(run.out.rfind("Usage: frogclimb ", 0), 0u) << run.out;
     std::vector<std::string> lines;
     std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    for (const char* option : {"--seed", "--store", "--start-level", "--window", "--fullscreen", "--mute", "--headless",
-                               "--bot", "--bot-visit-privacy", "--levels", "--max-attempts", "--jumps", "--max-seconds",
-                               "--report", "--screenshot", "--at", "--list-components", "--version", "--help"}) {
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+        if (line.rfind("  -", 0) != 0) continue;
+        const size_t gap = line.find("  ", 2);
+        EXPECT_TRUE(gap != std::string::npos && line.find_first_not_of(' ', gap) != std::string::npos)
+            << "an option's text starts two spaces or more after it: " << line;
+    }
+    std::istringstream options(
+        "--seed --store --start-level --window --fullscreen --mute --headless --bot --bot-visit-privacy --levels "
+        "--max-attempts --jumps --max-seconds --report --screenshot --record-audio --at --record --replay "
+        "--list-components --check-scenes --version --help");
+    for (std::string option; options >> option;) {
         int described = 0;
         for (const std::string& line : lines) {
             std::istringstream words(line);
