@@ -45,6 +45,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
+#include "game/level/LevelTracker.h"
 
 namespace app {
 
@@ -84,9 +85,10 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["placement_attempts"] = s.placementAttempts;
     r["placement_rejections"] = s.placementRejections;
     r["start_level"] = startLevel;
-    r["stored_level"] = engine::Store::Shared().StoredInt(LevelKey, 0);  // what the disk holds
+    r["stored_level"] = engine::Store::Shared().StoredInt(LevelTracker::LevelKey, 0);  // what the disk holds
     r["score"] = s.lastScore;
-    r["games_played"] = engine::Store::Shared().GetInt("GamesPlayed", 0);
+    // Under the key the scene's game counter names; no counter, no games counted.
+    r["games_played"] = s.gameCounterKey.empty() ? 0 : engine::Store::Shared().GetInt(s.gameCounterKey, 0);
     r["praise_shown"] = s.PraiseShown();
     r["bg_changes"] = s.BgChanges();
     r["bg_stacks_max"] = RunStats::BgStacksMax();
@@ -196,7 +198,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
         return true;
     };
 
-    const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelKey, 0);
+    const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelTracker::LevelKey, 0);
     engine.LoadSceneNow("game");
     if (failedAtCreation()) return 1;
 

@@ -12,6 +12,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/UiInput.h"
 #include "game/core/GameSceneNeeds.h"
+#include "game/level/LevelTracker.h"
 #include "game/privacy/PrivacyLoader.h"
 #include "game/ui/NewGameBtn.h"
 
@@ -66,11 +67,11 @@ void OpenStore(const Options& o) {
 
 void PrepareStore(const Options& o) {
     if (o.startLevel) {
-        engine::Store::Shared().SetInt(LevelKey, *o.startLevel);
+        engine::Store::Shared().SetInt(LevelTracker::LevelKey, *o.startLevel);
         engine::Store::Shared().Save();
     }
     // Another game on the same settings folder never takes a won level away.
-    engine::Store::Shared().SetMerge(LevelKey, engine::Store::Merge::Highest);
+    engine::Store::Shared().SetMerge(LevelTracker::LevelKey, engine::Store::Merge::Highest);
 }
 
 // What a recording starts from: the seed, the window size and the stored settings as they are now.

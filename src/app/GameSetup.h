@@ -15,9 +15,6 @@ class TouchService;
 
 namespace app {
 
-// The stored level's key.
-inline constexpr const char* LevelKey = "LevelKey";
-
 // What every run sets up alike, in a window, headless or in a browser page.
 void RegisterScenes(engine::Engine& engine);
 // Registers one scene file under the name it gives; the game's own files (game.json, privacy.json)

@@ -8,6 +8,7 @@
 
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
+#include "game/level/GameCounter.h"
 #include "game/ui/SuperlativeShower.h"
 #include "game/world/BgStacker.h"
 
@@ -70,6 +71,7 @@ RunStats::~RunStats() = default;
 
 void RunStats::NoteSceneLoad(const std::string& sceneName) {
     ++sceneLoads[sceneName];
+    if (const auto* counter = io::tavlo::GameCounter::Instance.Get()) gameCounterKey = counter->GameCounterKey;
     if (sceneName != "game") return;
     ++attempts;
     lastScore = 0;

@@ -43,13 +43,14 @@ public:
     double firstLoadSeconds = 0.0, maxLoadSeconds = 0.0;
     std::vector<double> loadSeconds;
     std::map<std::string, std::int64_t> sceneLoads;  // loads by scene name
+    std::string gameCounterKey;  // the stored key the last loaded game counter counts under
 
     // Praise pictures shown during this run; background level changes; the most background stacks at once.
     std::int64_t PraiseShown() const;
     std::int64_t BgChanges() const;
     static std::int64_t BgStacksMax();
 
-    // A scene was loaded; only game-scene loads count as attempts.
+    // A scene was loaded (the active scene now); only game-scene loads count as attempts.
     void NoteSceneLoad(const std::string& sceneName);
     void NoteLoadSeconds(double seconds);
     void NoteFirstFixedStep(std::size_t liveObjects);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/FrogProcess.h"
+#include "e2e/SceneCopy.h"
 #include "e2e/TempDir.h"
 
 using nlohmann::json;
@@ -62,6 +63,19 @@ TEST_P(PerfectBot, CompletesTheFirstFiveLevelsAndTheNextRunGoesOnAtLevelSix) {
     EXPECT_EQ(second["freezes"], 0) << "no lesson after level 1";
     EXPECT_EQ(second["games_played"], first["games_played"].get<int>() + second["attempts"].get<int>())
         << "the count of games played is kept across runs";
+}
+
+// The report counts games under the key the scene's game counter names, not under the game's own key.
+TEST(GamesPlayed, CountedUnderTheKeyTheSceneNames) {
+    SceneCopy copy;
+    copy.ReplaceText("game.json", R"("GameCounterKey": "GamesPlayed")", R"("GameCounterKey": "GamesStarted")");
+    TempDir store;
+    std::ofstream(store.Path() / "settings.json") << R"({"GamesStarted": 4, "GamesPlayed": 40})";
+    const FrogRun run = RunFrog(Headless("perfect", 3, store, {"--levels", "1"}), {{"FROG_ASSETS", copy.Assets()}});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const json r = ReportOf(run);
+    ASSERT_TRUE(r.is_object()) << run.out;
+    EXPECT_EQ(r["games_played"], 4 + r["attempts"].get<int>()) << r.dump();
 }
 
 // Levels 3 to 8: mostly vertical movers, and a sideways one before each last platform.
