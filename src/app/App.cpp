@@ -89,9 +89,9 @@ nlohmann::json Report(const Options& o, std::uint64_t seed, const RunStats& s, s
     r["score"] = s.lastScore;
     // Under the key the scene's game counter names; no counter, no games counted.
     r["games_played"] = s.gameCounterKey.empty() ? 0 : engine::Store::Shared().GetInt(s.gameCounterKey, 0);
-    r["praise_shown"] = s.PraiseShown();
-    r["bg_changes"] = s.BgChanges();
-    r["bg_stacks_max"] = RunStats::BgStacksMax();
+    r["praise_shown"] = s.praiseShown;
+    r["bg_changes"] = s.bgChanges;
+    r["bg_stacks_max"] = s.bgStacksMax;
     r["moving_platforms"] = {
         {"created",
          {{"none", s.movingCreated[0]}, {"vertical", s.movingCreated[1]}, {"horizontal", s.movingCreated[2]}}},

@@ -9,8 +9,6 @@
 #include "engine/events/Event.h"
 #include "game/core/GameEvents.h"
 #include "game/level/GameCounter.h"
-#include "game/ui/SuperlativeShower.h"
-#include "game/world/BgStacker.h"
 
 namespace app {
 
@@ -57,16 +55,18 @@ struct RunStats::Listeners {
                                   ++s.placementRejections;
                               }};
     engine::Listener<> complete{LevelTrackerEvents::OnLevelComplete, [this] { ++s.levelsCompleted; }};
+    engine::Listener<> praise{SuperlativeShowerEvents::OnShowPraise, [this] { ++s.praiseShown; }};
+    engine::Listener<> bgChange{BgStackerEvents::OnLevelChange, [this] { ++s.bgChanges; }};
+    engine::Listener<std::size_t> bgStacks{BgStackerEvents::OnAddStacks, [this](const std::size_t& stacks) {
+                                               s.bgStacksMax = std::max(s.bgStacksMax, stacks);
+                                           }};
     engine::Listener<std::int32_t> score{ScoreTrackerEvents::OnIncrement,
                                          [this](const std::int32_t& v) { s.lastScore = v; }};
 
     explicit Listeners(RunStats& stats) : s(stats) {}
 };
 
-RunStats::RunStats()
-    : _listeners(std::make_unique<Listeners>(*this)),
-      _praiseBefore(SuperlativeShower::ShownCount),
-      _bgChangesBefore(BgStacker::LevelChanges) {}
+RunStats::RunStats() : _listeners(std::make_unique<Listeners>(*this)) {}
 RunStats::~RunStats() = default;
 
 void RunStats::NoteSceneLoad(const std::string& sceneName) {
@@ -97,10 +97,6 @@ void RunStats::NoteFirstFixedStep(std::size_t liveObjects) {
     if (attempts == 10) rssAfterLoad10 = ResidentKb();
     liveAtEnd = liveObjects;
 }
-
-std::int64_t RunStats::PraiseShown() const { return SuperlativeShower::ShownCount - _praiseBefore; }
-std::int64_t RunStats::BgChanges() const { return BgStacker::LevelChanges - _bgChangesBefore; }
-std::int64_t RunStats::BgStacksMax() { return static_cast<std::int64_t>(BgStacker::MostStacks); }
 
 long RunStats::ResidentKb() {
     long pages = 0, resident = 0;

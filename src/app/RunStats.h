@@ -43,12 +43,11 @@ public:
     double firstLoadSeconds = 0.0, maxLoadSeconds = 0.0;
     std::vector<double> loadSeconds;
     std::map<std::string, std::int64_t> sceneLoads;  // loads by scene name
-    std::string gameCounterKey;  // the stored key the last loaded game counter counts under
+    std::string gameCounterKey;                      // the stored key the last loaded game counter counts under
 
-    // Praise pictures shown during this run; background level changes; the most background stacks at once.
-    std::int64_t PraiseShown() const;
-    std::int64_t BgChanges() const;
-    static std::int64_t BgStacksMax();
+    std::int64_t praiseShown = 0;  // praise pictures shown
+    std::int64_t bgChanges = 0;    // background level changes
+    std::size_t bgStacksMax = 0;   // the most background stacks at once
 
     // A scene was loaded (the active scene now); only game-scene loads count as attempts.
     void NoteSceneLoad(const std::string& sceneName);
@@ -61,8 +60,6 @@ private:
     struct Listeners;
     std::unique_ptr<Listeners> _listeners;
     bool _awaitFirstStep = false;
-    std::int64_t _praiseBefore = 0;
-    std::int64_t _bgChangesBefore = 0;
 };
 
 }  // namespace app

@@ -90,6 +90,15 @@ struct GameCounterEvents {
 };
 }  // namespace io::tavlo
 
+struct SuperlativeShowerEvents {
+    static inline engine::Event<> OnShowPraise;  // a praise picture (not the level-complete one) pops up
+};
+
+struct BgStackerEvents {
+    static inline engine::Event<> OnLevelChange;                      // the score reached a new background level
+    static inline engine::Event<std::size_t /*stacks*/> OnAddStacks;  // stacks added: the column's length now
+};
+
 struct LevelCompleteEffectsEvents {
     static inline engine::Event<> OnShow;
 };

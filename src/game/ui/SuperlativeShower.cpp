@@ -53,7 +53,7 @@ void SuperlativeShower::ShowOnReset() {
 void SuperlativeShower::ShowPraise() {
     const engine::Sprite s = RandomSuperlative();
     if (!s) return;  // no praise pictures: nothing to show
-    ++ShownCount;
+    if (OnShowPraise) OnShowPraise.Raise();
     Show(s);
 }
 

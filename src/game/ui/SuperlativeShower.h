@@ -16,12 +16,10 @@ class Image;
 // Pops up praise: a picture drawn like a card from a bag after a landing on a moving platform or
 // when the platforms start wide again, and the level-complete picture, five times as large, on
 // the level's last platform.
-class SuperlativeShower : public engine::Component {
+class SuperlativeShower : public engine::Component, public SuperlativeShowerEvents {
 public:
     static constexpr float LevelCompleteScale = 5.0f;
     static constexpr engine::TheOne<SuperlativeShower> Instance{};  // the live instance
-    // Praise pictures shown by every instance in this process, for the run report.
-    static inline std::int64_t ShownCount = 0;
 
     engine::Sprite LevelComplete;              // picture for the landing on the last platform
     std::vector<engine::Sprite> Superlatives;  // the praise pictures: at least two, all different

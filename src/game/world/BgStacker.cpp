@@ -76,7 +76,7 @@ void BgStacker::CreateNewStacks() {
         copy.GetTransform().SetLocalPosition(local);
         _stacks.push_back(&copy);
     }
-    MostStacks = std::max(MostStacks, _stacks.size());
+    if (OnAddStacks) OnAddStacks.Raise(_stacks.size());
 }
 
 void BgStacker::AddStacksIfNeeded(engine::Vector2 frogLandPos, engine::SceneObject*, bool) {
@@ -96,7 +96,7 @@ void BgStacker::DeleteOldStacks() {
 void BgStacker::UpdateBg(std::int32_t score) {
     if (!_hasStackList) return;
     if (!UpdateStackTemplates(score)) return;
-    ++LevelChanges;
+    if (OnLevelChange) OnLevelChange.Raise();
     DeleteOldStacksAboveCurr();
     CreateNewStacks();
 }

@@ -11,15 +11,12 @@ class LevelBgStacks;
 // Keeps the backdrop's column of stacks ahead of the frog: four more on top when a landing comes
 // near the top, the oldest four gone once the column is long, and the stacks not yet in view
 // replaced when the score reaches a new background level.
-class BgStacker : public engine::Component {
+class BgStacker : public engine::Component, public BgStackerEvents {
 public:
     static constexpr float StackHeight = 35.0f;  // local units
     static constexpr int StacksPerLevel = 4;
     static constexpr float AddDistance = 2.0f * StackHeight;  // local units below the top that add stacks
     static constexpr std::size_t MaxStacks = 20;              // a column this long loses its lowest four
-    // For the run report, over every stacker of this process.
-    static inline std::int64_t LevelChanges = 0;
-    static inline std::size_t MostStacks = 0;
 
     engine::Ref<LevelBgStacks> TestLevelBg;  // test switch: only this level is used
 

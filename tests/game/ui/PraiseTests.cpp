@@ -49,7 +49,8 @@ nlohmann::json PraiseScene(std::vector<std::string> superlatives, bool testShow 
 
 struct Praise {
     engine::Engine engine{engine::Random::CurrentSeed()};  // the seed the test chose before building it
-    std::int64_t shownBefore = SuperlativeShower::ShownCount;
+    std::int64_t shown = 0;
+    engine::Listener<> onShowPraise{SuperlativeShowerEvents::OnShowPraise, [this] { ++shown; }};
 
     explicit Praise(const nlohmann::json& scene) {
         auto file = engine::SceneFile::Parse(scene.dump(), "game.json");
@@ -60,7 +61,7 @@ struct Praise {
     engine::SceneObject& Obj() { return *engine.ActiveScene().Find("Canvas/Praise"); }
     engine::Image& Image() { return *Obj().GetComponent<engine::Image>(); }
     std::string Picture() { return Image().Sprite ? Image().Sprite.Path() : ""; }
-    std::int64_t Shown() const { return SuperlativeShower::ShownCount - shownBefore; }
+    std::int64_t Shown() const { return shown; }
     // Whether the animator took a "show" trigger since the last call.
     bool TookShow() {
         engine::Animator& a = *Obj().GetComponent<engine::Animator>();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ nlohmann::json ColumnScene(int countA = 4, int minScoreA = 0) {
 struct Column {
     engine::Engine engine;
     std::vector<std::string> found;
+    std::int64_t levelChanges = 0;
+    std::size_t mostStacks = 0;
+    engine::Listener<> onLevelChange{BgStackerEvents::OnLevelChange, [this] { ++levelChanges; }};
+    engine::Listener<std::size_t> onAddStacks{BgStackerEvents::OnAddStacks,
+                                              [this](const std::size_t& n) { mostStacks = std::max(mostStacks, n); }};
     engine::Listener<engine::SceneObject*> onNewBg{
         CurrBgFinderEvents::OnNewBg, [this](engine::SceneObject* const& bg) { found.push_back(bg->Name()); }};
 
@@ -130,7 +136,7 @@ TEST(BgStacker, TwentyStacksLoseTheLowestFourAtOnceAndKeepTheirTop) {
     EXPECT_EQ(c.Heights().front(), 125.0f);
     c.engine.Frame(Dt);
     EXPECT_EQ(c.Heights().size(), 16u) << "the trimmed stacks are gone from the scene";
-    EXPECT_GE(BgStacker::MostStacks, 20u);
+    EXPECT_EQ(c.mostStacks, 20u) << "the column reached twenty before it was trimmed";
 }
 
 // Levels from score 0 and 10, stacks at -15 .. 230, the top of the view on the stack at 55.
@@ -140,17 +146,16 @@ TEST(BgStacker, NewLevelReplacesTheStacksAboveTheOneInView) {
     c.ViewTopAt(70.0f);
     ASSERT_FALSE(c.found.empty());
     EXPECT_EQ(c.found.back(), "A2");
-    const std::int64_t changes = BgStacker::LevelChanges;
 
     Score(10);
     EXPECT_EQ(c.Stacks(), (std::vector<std::pair<std::string, float>>{
                               {"A0", -15}, {"A1", 20}, {"A2", 55}, {"B0", 90}, {"B1", 125}, {"B2", 160}, {"B3", 195}}));
     EXPECT_EQ(c.Stacker().Height(), 195.0f);
-    EXPECT_EQ(BgStacker::LevelChanges, changes + 1);
+    EXPECT_EQ(c.levelChanges, 1);
 
     Score(11);
     EXPECT_EQ(c.Heights().size(), 7u) << "the level from 10 is already in use";
-    EXPECT_EQ(BgStacker::LevelChanges, changes + 1);
+    EXPECT_EQ(c.levelChanges, 1);
 }
 
 TEST(CurrBgFinder, ReportsEachNewStackOnceAndNothingFoundIsAnErrorEveryStep) {
