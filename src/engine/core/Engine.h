@@ -80,6 +80,14 @@ public:
 
     void AddService(EngineService* service);
     void RemoveService(EngineService* service);
+    // The service of that type added last and still there, or null: such a service belongs to its
+    // engine, so a new engine has none until it is given one.
+    template <class T>
+    T* FindService() const {
+        for (auto it = _services.rbegin(); it != _services.rend(); ++it)
+            if (auto* t = dynamic_cast<T*>(*it)) return t;
+        return nullptr;
+    }
 
     // One frame of the given real seconds.
     void Frame(double realSeconds);

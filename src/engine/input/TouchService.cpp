@@ -9,12 +9,7 @@
 
 namespace engine {
 
-namespace {
-TouchService* g_instance = nullptr;
-}  // namespace
-
-TouchService::TouchService(Engine& engine) : _engine(engine), _previous(g_instance) {
-    g_instance = this;
+TouchService::TouchService(Engine& engine) : _engine(engine) {
     Input::Reset();
     _engine.AddService(this);
 }
@@ -22,15 +17,17 @@ TouchService::TouchService(Engine& engine) : _engine(engine), _previous(g_instan
 TouchService::~TouchService() {
     _engine.RemoveService(this);
     for (auto& r : _recognizers) r->_service = nullptr;
-    g_instance = _previous;
 }
 
 TouchService& TouchService::Instance() {
-    if (!g_instance) throw NullReferenceError("No touch service is running");
-    return *g_instance;
+    TouchService* running = Engine::HasCurrent() ? Engine::Current().FindService<TouchService>() : nullptr;
+    if (!running) throw NullReferenceError("No touch service is running");
+    return *running;
 }
 
-bool TouchService::HasInstance() { return g_instance != nullptr; }
+bool TouchService::HasInstance() {
+    return Engine::HasCurrent() && Engine::Current().FindService<TouchService>() != nullptr;
+}
 
 Vector2 TouchService::WindowSize() {
     return {static_cast<float>(Screen::WindowWidth()), static_cast<float>(Screen::WindowHeight())};

@@ -36,7 +36,7 @@ public:
     TouchService(const TouchService&) = delete;
     TouchService& operator=(const TouchService&) = delete;
 
-    // The running service; throws NullReferenceError when there is none.
+    // The running engine's service (the one made last); throws NullReferenceError when it has none.
     static TouchService& Instance();
     static bool HasInstance();
 
@@ -136,7 +136,6 @@ private:
     static Vector2 FingerPosition(const SDL_TouchFingerEvent& finger);
 
     Engine& _engine;
-    TouchService* _previous = nullptr;
     std::vector<std::shared_ptr<GestureRecognizer>> _recognizers;
     std::vector<Pending> _pending;
     std::vector<Pending> _applying;  // the reports being handled now

@@ -33,7 +33,6 @@
 namespace engine {
 
 namespace {
-Renderer* g_current = nullptr;
 // Software drawing target: SDL's fastest blending paths are for this layout (and X11 windows use it).
 constexpr Uint32 TargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -276,7 +275,7 @@ private:
 };
 }  // namespace
 
-Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _previous(g_current) { g_current = this; }
+Renderer::Renderer() : _scratch(std::make_unique<Scratch>()) {}
 
 Renderer::~Renderer() {
     if (_window) SDL_DelEventWatch(&Renderer::WatchWindow, this);
@@ -285,10 +284,7 @@ Renderer::~Renderer() {
     _textures.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_target) SDL_FreeSurface(_target);
-    if (g_current == this) g_current = _previous;
 }
-
-Renderer* Renderer::Current() { return g_current; }
 
 std::uint64_t Renderer::TexturesMade() const { return _textures ? _textures->TexturesMade() : 0; }
 

@@ -52,9 +52,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer made last that is still alive, or null.
-    static Renderer* Current();
-
     // Engine frame step: draws and presents (windowed; a frame just like the one shown is neither), or
     // nothing unless drawing every frame.
     void Render() override;
@@ -126,7 +123,6 @@ private:
     bool _onScreen = false;                  // the last drawn frame is the one the window shows
     std::atomic<bool> _exposed = false;      // the window must be drawn again (SDL may tell from another thread)
     std::atomic<bool> _targetsLost = false;  // target textures lost their pixels
-    Renderer* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -396,4 +396,20 @@ TEST(TouchService, ShownTouchesAreHandedToTheDrawer) {
     EXPECT_EQ(drawn, std::vector<std::string>{"7,8"});
 }
 
+// The running touch service is the running engine's: a new engine starts without one, and one
+// made for an engine that is not running is never the one a gesture reaches.
+TEST(TouchService, BelongsToItsEngine) {
+    engine::Engine first;
+    engine::TouchService touches(first);
+    EXPECT_EQ(&engine::TouchService::Instance(), &touches);
+    {
+        engine::Engine second;
+        EXPECT_FALSE(engine::TouchService::HasInstance());
+        EXPECT_THROW(engine::TouchService::Instance(), engine::NullReferenceError);
+        engine::TouchService own(second);
+        EXPECT_EQ(&engine::TouchService::Instance(), &own);
+    }
+    EXPECT_EQ(&engine::TouchService::Instance(), &touches) << "the first engine runs again, with its own";
+}
+
 }  // namespace
