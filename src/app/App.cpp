@@ -20,6 +20,7 @@
 
 #include "app/Bot.h"
 #include "app/ComponentList.h"
+#include "app/GameSession.h"
 #include "app/GameSetup.h"
 #include "app/Notice.h"
 #include "app/Options.h"
@@ -129,54 +130,21 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     const int width = replay ? replay->width : o.windowWidth, height = replay ? replay->height : o.windowHeight;
     engine::Screen::SetSize(width, height);
 
-    engine::Engine engine(seed);
-    RegisterScenes(engine);
-    SettingsProblemNotice notice(engine, true);
     // No device: the haptic requests are only counted, for the report.
     auto haptics = std::make_shared<engine::RecordingHaptics>();
-    engine::Haptics::Use(haptics);
-    RunStats stats;
-    std::unique_ptr<Bot> bot;
-    if (o.bot != BotKind::None) {
-        bot = std::make_unique<Bot>(o.bot, seed);
-        if (o.botVisitPrivacy) bot->Visit = Bot::PrivacyVisit();
-        engine.AddService(bot.get());  // before the touch service: its taps count in the same frame
-    }
-    std::unique_ptr<Replayer> replayer;
-    if (replay) {
-        replayer = std::make_unique<Replayer>(*replay);
-        engine.AddService(replayer.get());  // before the touch service, as the bot
-    }
-    engine::TouchService touches(engine);
-    InstallUiFilter(touches);
-    Recording rec = StartRecording(seed, width, height);
-    std::unique_ptr<Recorder> recorder;
-    if (!o.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(touches, rec);
-        engine.AddService(recorder.get());
-    }
-    std::unique_ptr<engine::Renderer> renderer;
-    if (!o.screenshot.empty()) {
-        renderer = engine::Renderer::CreateHeadless(width, height);
-        engine.AddService(renderer.get());
-    }
+    GameSession session(o, seed,
+                        {.width = width, .height = height, .steadyFrames = true, .haptics = haptics, .replay = replay});
+    engine::Engine& engine = session.Engine();
+    RunStats& stats = session.Stats();
+    if (!o.screenshot.empty()) session.UseRenderer(engine::Renderer::CreateHeadless(width, height));
+    engine::Renderer* renderer = session.Renderer();
     // No sound device; a recording mixes exactly one frame of sound per frame of the virtual clock.
-    engine::AudioSystem audio;
+    engine::AudioSystem& audio = session.Audio();
     std::vector<float> recording;
     if (!o.recordAudio.empty() && !audio.OpenLoopback(RecordRate)) {
         std::fprintf(stderr, "frogclimb: cannot record sound: no loopback output\n");
         return 1;
     }
-    audio.SetMuted(o.mute);
-    engine.AddService(&audio);
-    // Services go before the engine does.
-    struct Unhook {
-        engine::Engine& e;
-        std::vector<engine::EngineService*> services;
-        ~Unhook() {
-            for (auto* s : services) e.RemoveService(s);
-        }
-    } unhook{engine, {bot.get(), renderer.get(), &audio, replayer.get(), recorder.get()}};
     engine::SceneObject& probe = engine.PersistentScene().CreateObject("RunProbe");
     probe.AddComponent<RunProbe>().stats = &stats;
     // A scene whose components fail at creation would never play: headless, that ends the run.
@@ -199,7 +167,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     };
 
     const std::int32_t startLevel = engine::Store::Shared().GetInt(LevelTracker::LevelKey, 0);
-    engine.LoadSceneNow("game");
+    session.Start();
     if (failedAtCreation()) return 1;
 
     const bool playing = o.bot != BotKind::None && (o.levels || o.jumps || o.maxAttempts);
@@ -268,11 +236,11 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     if (stats.attempts > o.maxAttempts && o.maxAttempts) stats.attempts = o.maxAttempts;
     stats.liveAtEnd = stats.liveAtEnd ? stats.liveAtEnd : engine.LiveObjectCount();
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    const std::string stateHash = StateHash(engine.ActiveScene(), stats.lastScore);
-    if (!o.recordFile.empty() && !WriteRecording(o, rec, stateHash)) return 1;
+    const std::string stateHash = session.StateHash();
+    if (!session.FinishRecording(stateHash)) return 1;
     const bool diverged = replay && replay->stateHash != stateHash;
     if (o.bot != BotKind::None || !o.reportFile.empty() || replay) {
-        nlohmann::json report = Report(o, seed, stats, startLevel, wall, bot.get(), *haptics);
+        nlohmann::json report = Report(o, seed, stats, startLevel, wall, session.TheBot(), *haptics);
         report["state_hash"] = stateHash;
         if (replay)
             report["replay"] = {

@@ -2,24 +2,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/GameSetup.h"
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/PlayState.h"
-#include "app/Recording.h"
-#include "app/RunStats.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 
 namespace engine {
 class GameControllers;
-class Renderer;
-class TouchService;
 }  // namespace engine
 
 namespace app {
-
-class Bot;
 
 // The game in a window, one loop turn at a time, so that the desktop's loop and a browser's frame
 // callback drive it alike. A bot, when asked for, plays in the window as it does headless.
@@ -45,18 +37,10 @@ public:
 
 private:
     Options _options;
-    engine::Engine _engine;
-    PlayState _play{_engine};
-    SettingsProblemNotice _notice{_engine};
-    engine::AudioSystem _audio;
-    engine::Window _window;
-    std::unique_ptr<engine::Renderer> _renderer;
-    std::unique_ptr<Bot> _bot;
-    std::unique_ptr<engine::TouchService> _touches;
-    RunStats _stats;
-    Recording _recording;
-    std::unique_ptr<Recorder> _recorder;                    // with --record
     std::shared_ptr<engine::GameControllers> _controllers;  // on the desktop: they rumble and play
+    engine::Window _window;                                 // outlives the session's renderer
+    GameSession _session;
+    PlayState _play{_session.Engine()};
     int _exitCode = 0;
     bool _presentedProbe = false;  // FROG_PRESENTED_PROBE: say when the first frame is shown, and quit
 };
