@@ -28,7 +28,7 @@
 #include "app/Bot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"

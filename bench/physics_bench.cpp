@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"

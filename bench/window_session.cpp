@@ -25,7 +25,7 @@
 #include "app/Bot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"

@@ -11,7 +11,7 @@
 #include "app/Bot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/input/TouchService.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"

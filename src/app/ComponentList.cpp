@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "app/Notice.h"
 #include "engine/core/Assets.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Files.h"

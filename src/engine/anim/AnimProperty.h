@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimCurve.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

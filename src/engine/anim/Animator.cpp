@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimProperties.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 

@@ -1,7 +1,7 @@
 #include "engine/anim/AnimatorStateMachine.h"
 
 #include "engine/anim/AnimProperties.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

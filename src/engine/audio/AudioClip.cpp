@@ -9,7 +9,7 @@
 #include "engine/audio/DecodeQueue.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/core/Assets.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -66,13 +66,13 @@ public:
 };
 
 template <class T>
-struct FieldCodec;  // specialised per field type in SceneData.h and by the modules
+struct FieldCodec;  // specialised per field type in FieldCodecs.h and by the modules
 
 template <class T>
-struct FieldRange;  // Check(value, range, ctx), in SceneData.h
+struct FieldRange;  // Check(value, range, ctx), in FieldCodecs.h
 
 // How a field's kind and value read in --list-components; specialised next to the codecs in
-// SceneData.h (a type with a codec of its own shows as a value).
+// FieldCodecs.h (a type with a codec of its own shows as a value).
 template <class T>
 struct FieldDescribe {
     static std::string Kind() { return "value"; }

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/core/Layers.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 
 // Where the loader is and what its fields resolve against: its messages, object paths, templates,
 // colours and the "layers" section.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/SceneText.h"
 
 namespace engine {

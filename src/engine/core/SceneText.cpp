@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

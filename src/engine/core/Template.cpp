@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 

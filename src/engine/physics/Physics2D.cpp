@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld2D.h"
 

@@ -4,7 +4,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathOps.h"
 #include "engine/physics/PhysicsWorld2D.h"

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

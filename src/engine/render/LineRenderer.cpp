@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

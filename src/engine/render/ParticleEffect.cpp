@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 

@@ -10,7 +10,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Assets.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

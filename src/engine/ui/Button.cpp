@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/SceneData.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

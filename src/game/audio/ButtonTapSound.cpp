@@ -1,7 +1,7 @@
 #include "game/audio/ButtonTapSound.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/ui/Button.h"
 
 static engine::Registration<ButtonTapSound> reg("ButtonTapSound");

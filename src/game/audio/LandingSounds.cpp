@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 

@@ -1,7 +1,7 @@
 #include "game/audio/MusicTrigger.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 

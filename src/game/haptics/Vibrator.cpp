@@ -1,7 +1,7 @@
 #include "game/haptics/Vibrator.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 static engine::Registration<Vibrator> reg("Vibrator", [](auto& t) {
     t.Operation("VibrateLight", &Vibrator::VibrateLight)

@@ -1,6 +1,6 @@
 #include "game/haptics/VibratorTrigger.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 #include "game/haptics/Vibrator.h"

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 

@@ -1,4 +1,5 @@
 #include "game/level/LevelCompleteEffects.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 
 static engine::Registration<LevelCompleteEffects> reg("LevelCompleteEffects", [](auto& t) {

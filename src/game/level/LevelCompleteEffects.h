@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/Template.h"
 #include "game/core/GameEvents.h"
 
 // The celebration of a completed level: a while after the landing on the last platform, a copy of

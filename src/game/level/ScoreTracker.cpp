@@ -1,6 +1,6 @@
 #include "game/level/ScoreTracker.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 
 void ScoreTracker::AtCreation() { _score = 0; }

@@ -1,7 +1,7 @@
 #include "game/loading/LevelFadeInBeforeLoad.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathOps.h"
 #include "game/loading/FadeInBeforeLoad.h"

@@ -1,6 +1,6 @@
 #include "game/loading/PrivacyLoadingHandler.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/render/Camera.h"
 #include "game/loading/LevelFadeInBeforeLoad.h"

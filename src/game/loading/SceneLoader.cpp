@@ -1,7 +1,7 @@
 #include "game/loading/SceneLoader.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 

@@ -1,5 +1,6 @@
 #include "game/platforms/ContactSmokeEffect.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
 #include "engine/events/Handlers.h"
 

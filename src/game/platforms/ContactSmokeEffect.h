@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/Template.h"
 #include "game/core/GameEvents.h"
 
 // Puts a puff of smoke where the frog touches down.

@@ -1,6 +1,6 @@
 #include "game/platforms/LastPlatformAssigner.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/LastPlatform.h"

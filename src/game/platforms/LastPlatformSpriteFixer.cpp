@@ -1,6 +1,6 @@
 #include "game/platforms/LastPlatformSpriteFixer.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,8 +1,8 @@
 #include "game/platforms/PlatformCreator.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/events/Handlers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/Template.h"
 #include "engine/core/TheOne.h"
 #include "engine/math/Vector.h"
 #include "game/core/GameEvents.h"

@@ -1,7 +1,7 @@
 #include "game/platforms/PlatformLook.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"

@@ -1,6 +1,6 @@
 #include "game/platforms/PlatformMoverHotizontal.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 void PlatformMoverHotizontal::AtCreation() { _dir = engine::Vector2::Right(); }
 

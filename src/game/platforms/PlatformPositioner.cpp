@@ -1,7 +1,7 @@
 #include "game/platforms/PlatformPositioner.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"
 #include "engine/math/Random.h"

@@ -1,6 +1,6 @@
 #include "game/platforms/PlatformStopTrigger.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/platforms/PlatformMover.h"

@@ -1,5 +1,6 @@
 #include "game/player/FrogDestroyer.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/physics/Rigidbody2D.h"
 

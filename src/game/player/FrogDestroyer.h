@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/Template.h"
 #include "game/core/GameEvents.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/player/FrogMover.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/input/TouchService.h"
 
 using engine::GestureState;

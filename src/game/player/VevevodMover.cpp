@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathOps.h"
 #include "engine/math/Random.h"

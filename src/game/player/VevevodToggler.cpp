@@ -1,7 +1,7 @@
 #include "game/player/VevevodToggler.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 
 static engine::Registration<VevevodToggler> reg("VevevodToggler", [](auto& t) {

@@ -1,6 +1,6 @@
 #include "game/privacy/AndroidBackButtonPrivacy.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "game/loading/PrivacyLoadingHandler.h"

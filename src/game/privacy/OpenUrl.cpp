@@ -1,6 +1,6 @@
 #include "game/privacy/OpenUrl.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Urls.h"
 
 static engine::Registration<OpenUrl> reg("OpenUrl", [](auto& t) { t.Operation("OpenURL", &OpenUrl::OpenURL); });

@@ -1,6 +1,6 @@
 #include "game/privacy/PrivacyPopUp.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathOps.h"
 #include "engine/ui/CanvasGroup.h"

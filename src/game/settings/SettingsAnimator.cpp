@@ -1,7 +1,7 @@
 #include "game/settings/SettingsAnimator.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace settings {
 

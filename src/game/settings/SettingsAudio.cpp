@@ -1,7 +1,7 @@
 #include "game/settings/SettingsAudio.h"
 
 #include "engine/audio/AudioListener.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
 

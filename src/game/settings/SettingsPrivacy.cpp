@@ -1,6 +1,6 @@
 #include "game/settings/SettingsPrivacy.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Log.h"
 
 namespace settings {

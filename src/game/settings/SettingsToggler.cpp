@@ -1,7 +1,7 @@
 #include "game/settings/SettingsToggler.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"
 

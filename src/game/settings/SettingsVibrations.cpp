@@ -1,6 +1,6 @@
 #include "game/settings/SettingsVibrations.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"

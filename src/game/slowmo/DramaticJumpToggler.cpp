@@ -1,6 +1,6 @@
 #include "game/slowmo/DramaticJumpToggler.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/platform/Log.h"
 #include "game/audio/MusicSelector.h"

@@ -1,7 +1,7 @@
 #include "game/tutorial/TextTutorialToggler.h"
 
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/events/Handlers.h"
 #include "game/core/GameEvents.h"

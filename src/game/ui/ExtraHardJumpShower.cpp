@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 static engine::Registration<ExtraHardJumpShower> reg("ExtraHardJumpShower",
                                                      [](auto& t) { t.Operation("Show", &ExtraHardJumpShower::Show); });

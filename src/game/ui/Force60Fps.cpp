@@ -1,6 +1,6 @@
 #include "game/ui/Force60Fps.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/FrameRate.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/ui/GameOverAnimator.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 
 static engine::Registration<GameOverAnimator> reg("GameOverAnimator", [](auto& t) {

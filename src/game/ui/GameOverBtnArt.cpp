@@ -1,6 +1,6 @@
 #include "game/ui/GameOverBtnArt.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "game/ui/GameOverUi.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/events/Handlers.h"
 #include "engine/math/MathOps.h"

@@ -1,7 +1,7 @@
 #include "game/ui/NewGameBtn.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 static engine::Registration<NewGameBtn> reg("NewGameBtn",
                                             [](auto& t) { t.Operation("ReloadScene", &NewGameBtn::ReloadScene); });

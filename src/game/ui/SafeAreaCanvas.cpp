@@ -1,7 +1,7 @@
 #include "game/ui/SafeAreaCanvas.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace {
 engine::Registration<SafeAreaCanvas> reg("SafeAreaCanvas");

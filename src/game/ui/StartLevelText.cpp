@@ -1,6 +1,6 @@
 #include "game/ui/StartLevelText.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/events/Handlers.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "game/ui/StartMenuDidShow.h"

@@ -1,6 +1,6 @@
 #include "game/world/BottomWallMover.h"
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 

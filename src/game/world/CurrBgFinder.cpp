@@ -1,7 +1,7 @@
 #include "game/world/CurrBgFinder.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneData.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"

@@ -1,5 +1,6 @@
 #include "game/world/LevelBgStacks.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "game/world/BgStacker.h"
 
 static engine::Registration<LevelBgStacks> reg("LevelBgStacks", [](auto& t) {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/Template.h"
 
 // One background level: the four stacks of the backdrop from a score on.
 class LevelBgStacks : public engine::Component {

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimProperties.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Log.h"
 
 namespace {

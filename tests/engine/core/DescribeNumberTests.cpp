@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "CoreFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DrawList.h"

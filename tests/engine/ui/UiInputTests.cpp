@@ -1,4 +1,4 @@
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Button.h"

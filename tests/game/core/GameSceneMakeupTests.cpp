@@ -10,7 +10,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/math/Random.h"
 #include "engine/store/Store.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"

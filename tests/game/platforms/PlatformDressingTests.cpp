@@ -4,7 +4,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/core/GameEvents.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider2D.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"

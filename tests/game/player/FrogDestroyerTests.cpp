@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameEvents.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameEvents.h"
 #include "game/player/VevevodToggler.h"

@@ -3,7 +3,7 @@
 #include "../audio/SoundFixture.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"

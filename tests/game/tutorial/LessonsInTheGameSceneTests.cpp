@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"

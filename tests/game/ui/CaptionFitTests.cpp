@@ -8,7 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

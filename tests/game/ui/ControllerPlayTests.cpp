@@ -6,7 +6,7 @@
 #include "app/GameSetup.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/input/TouchService.h"
 #include "engine/store/Store.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/FieldCodecs.h"
 #include "game/ui/NewGameBtn.h"
 #include "game/ui/StartMenuDidShow.h"
 

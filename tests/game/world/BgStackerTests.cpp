@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneData.h"
+#include "engine/core/SceneFile.h"
 #include "engine/events/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"

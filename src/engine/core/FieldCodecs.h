@@ -1,4 +1,5 @@
 #pragma once
+// How each kind of editor-set field is read from a scene file and described by --list-components.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -6,12 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,12 +19,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
 
 class SceneFile;
-class Template;
 
 // Where the loader is, for messages and for resolving references.
 struct LoadContext {
@@ -47,35 +45,6 @@ struct LoadContext {
     SceneObject& ResolveObject(const std::string& path) const;
     Template ResolveTemplate(const std::string& path) const;
 };
-
-// A template object of a scene file; copies are made with Instantiate.
-class Template {
-public:
-    Template() = default;
-    Template(std::shared_ptr<const SceneFile> file, std::string name)
-        : _file(std::move(file)), _name(std::move(name)) {}
-    explicit operator bool() const { return static_cast<bool>(_file); }
-    const std::string& Name() const { return _name; }
-
-    // A copy in the active scene (or the parent's); its components run their creation and
-    // enabled steps inside this call.
-    SceneObject& Instantiate(Transform* parent = nullptr) const;
-    SceneObject& Instantiate(Vector3 position, float rotation = 0.0f, Transform* parent = nullptr) const;
-    // The template's description as loaded (includes and copies expanded, its fields checked by the
-    // scene's first build): what a copy will be, read without making one.
-    const nlohmann::json& Description() const;
-
-private:
-    std::shared_ptr<const SceneFile> _file;
-    std::string _name;
-};
-
-inline SceneObject& Instantiate(const Template& t, Vector3 position, float rotation = 0.0f,
-                                Transform* parent = nullptr) {
-    return t.Instantiate(position, rotation, parent);
-}
-
-// ---- field codecs ----
 
 // Every number in a scene file is finite and within this bound, so that nothing the loader builds
 // can overflow later (a float of 1e39 is infinite) or trip the physics library's own checks; fields
@@ -397,57 +366,5 @@ struct FieldDescribe<std::vector<T>> {
         return out + "]";
     }
 };
-
-// ---- scene files ----
-
-// A parsed scene file: objects, templates, and sections read by the modules ("layers", ...).
-class SceneFile : public std::enable_shared_from_this<SceneFile> {
-public:
-    // Throws SceneFileError naming the file when it cannot be read or parsed.
-    static std::shared_ptr<SceneFile> Load(const std::string& path);
-    static std::shared_ptr<SceneFile> Parse(const std::string& text, const std::string& displayName);
-
-    const std::string& DisplayName() const { return _name; }
-    const std::string& SceneName() const { return _sceneName; }
-    const nlohmann::json& Document() const { return _doc; }
-    const nlohmann::json* FindTemplate(const std::string& name) const;
-    Template GetTemplate(const std::string& name) const;
-
-    // Whether an object of the scene (not a template) holds a component of this registered type,
-    // under its name or an alias.
-    bool Holds(std::string_view type) const;
-
-    // Builds every object and component into scene (no lifecycle step runs) and checks every
-    // template. Throws SceneFileError; the scene is then to be thrown away.
-    void Build(Scene& scene) const;
-
-    // Builds one template copy into scene; no lifecycle step runs. Returns its root.
-    SceneObject& BuildTemplate(const std::string& name, Scene& scene, Scene& resolveIn) const;
-
-    struct ObjectPlan;
-    // The piece that holds an object's description, when it was included from one (else null:
-    // the file of the object around it).
-    const std::string* FileOf(const nlohmann::json& spec) const;
-
-private:
-    std::string _name;
-    std::string _sceneName;
-    nlohmann::json _doc;
-    std::map<std::string, const nlohmann::json*, std::less<>> _templates;  // into _doc, by name
-    // What the first build that went through learned of the objects and of each template copied,
-    // so later builds skip the checks and look-ups (each field is still read by its codec).
-    mutable std::shared_ptr<const std::vector<ObjectPlan>> _plan;
-    mutable std::map<std::string, std::shared_ptr<const ObjectPlan>, std::less<>> _templatePlans;
-    mutable bool _templatesChecked = false;  // by a build that went through
-    // The piece each object description was written in, where that is not this file.
-    std::unordered_map<const nlohmann::json*, std::string> _origins;
-};
-
-// Handlers for further top-level sections of a scene file.
-using SceneSection = std::function<void(const nlohmann::json&, Scene&, LoadContext&)>;
-void RegisterSceneSection(std::string key, SceneSection handler);
-
-// Registers the file's scene with the engine under the name the file gives.
-std::shared_ptr<SceneFile> RegisterSceneFile(class Engine& engine, const std::string& path);
 
 }  // namespace engine
