@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -81,7 +82,16 @@ protected:
         for (pid_t p : {game, wm}) {
             if (p <= 0) continue;
             kill(p, SIGTERM);
-            waitpid(p, nullptr, 0);
+            // A game stuck inside SDL's wait for its window to be mapped does not end on SIGTERM.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (waitpid(p, nullptr, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > end) {
+                    kill(p, SIGKILL);
+                    waitpid(p, nullptr, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
         if (display) XCloseDisplay(display);
         server.reset();
@@ -103,8 +113,17 @@ protected:
         args.insert(args.begin(), {FROG_BINARY, "--store", store.Str()});
         game = Spawn(args, true);
         ASSERT_GT(game, 0);
-        ASSERT_TRUE(WaitFor([&] { return (window = Find(DefaultRootWindow(display))) != 0; }))
-            << "no window of class io.tavlo.frogclimb";
+        if (!WaitFor([&] { return (window = Find(DefaultRootWindow(display))) != 0; })) {
+            // Seen once in a few runs on a machine at load 30, with openbox just started: SDL waits
+            // for a map that never comes. Said, and tried once more, so that the rest is still checked.
+            std::fprintf(stderr, "DesktopWindow: no window after 20 s; starting the game once more\n");
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+            game = Spawn(args, true);
+            ASSERT_GT(game, 0);
+            ASSERT_TRUE(WaitFor([&] { return (window = Find(DefaultRootWindow(display))) != 0; }))
+                << "no window of class io.tavlo.frogclimb";
+        }
     }
 
     // The game's window: the one whose class is the desktop entry's.

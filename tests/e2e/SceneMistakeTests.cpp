@@ -35,12 +35,6 @@ std::size_t LinesWith(const std::string& text, const std::string& part) {
     return n;
 }
 
-std::size_t IndexOf(const json& scene, const std::string& root) {
-    for (std::size_t i = 0; i < scene["objects"].size(); ++i)
-        if (scene["objects"][i].value("name", "") == root) return i;
-    throw std::runtime_error("the game scene has no object " + root);
-}
-
 class SceneMistake : public ::testing::TestWithParam<Mistake> {};
 
 TEST_P(SceneMistake, IsRefusedOnceNamingTheFileTheObjectAndTheField) {

@@ -57,7 +57,9 @@ TEST_P(UiArea, DimsCoverTheWindowAndTheBarSitsAtTheSafeBottomEdge) {
     EXPECT_TRUE(Near(px.At(midX, bottom), Green) || Near(px.At(midX, bottom - 1), Green)) << c.name;
     EXPECT_TRUE(Near(px.At(midX, bottom + 2), Red) || c.bottomInset == 0) << c.name << ": below the inset is dim";
     // Beside the column, the bar is not drawn.
-    if (view.x >= 4) EXPECT_TRUE(Near(px.At(static_cast<int>(view.x) - 3, bottom), Red)) << c.name;
+    if (view.x >= 4) {
+        EXPECT_TRUE(Near(px.At(static_cast<int>(view.x) - 3, bottom), Red)) << c.name;
+    }
 
     // A touch in the bar at the window's left edge lands on the dim.
     engine::UiInput::Reset();
