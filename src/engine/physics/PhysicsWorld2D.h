@@ -49,7 +49,8 @@ public:
     Collider2D* OverlapPoint(Vector2 point, unsigned layerMask);
     void OverlapCircleAll(Vector2 center, float radius, unsigned layerMask, std::vector<Collider2D*>& found);
 
-    // Internal: called by the components.
+    // Rigidbody2D and the colliders keep the world in step through these as they are enabled, changed
+    // and removed; game code changes those components instead.
     // Takes the body in, without a Box2D body while it needs none.
     void AddBody(Rigidbody2D& body);
     // Its Box2D body, made now if it has none.
