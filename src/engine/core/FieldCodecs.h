@@ -118,6 +118,21 @@ struct FieldCodec<Vector3> {
     }
 };
 
+// An object's "scale": one number for the same scale across and up (a picture keeps its shape),
+// [x, y] or [x, y, z]; z is 1 unless given.
+inline Vector3 ReadObjectScale(const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_number()) {
+        const float s = static_cast<float>(SceneNumber(j, ctx, "expected a number"));
+        return {s, s, 1.0f};
+    }
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+        ctx.Fail("expected a number (the same scale both ways), [x, y] or [x, y, z]");
+    Vector3 sc;
+    FieldCodec<Vector3>::Read(sc, j, ctx);
+    if (j.size() == 2) sc.z = 1.0f;
+    return sc;
+}
+
 template <>
 struct FieldIsValue<Vector2> : std::true_type {};
 template <>

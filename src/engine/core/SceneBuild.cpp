@@ -113,15 +113,7 @@ struct Builder {
                 FieldCodec<float>::Read(r, v, ctx);
                 plan.rotation = r;
             } else if (key == "scale") {
-                Vector3 sc;
-                if (v.is_array() && v.size() == 2) {
-                    Vector2 s2;
-                    FieldCodec<Vector2>::Read(s2, v, ctx);
-                    sc = {s2.x, s2.y, 1.0f};
-                } else {
-                    FieldCodec<Vector3>::Read(sc, v, ctx);
-                }
-                plan.scale = sc;
+                plan.scale = ReadObjectScale(v, ctx);
             } else {
                 ctx.Fail("unknown object field");
             }

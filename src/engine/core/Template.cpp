@@ -36,4 +36,15 @@ const nlohmann::json& Template::Description() const {
     return *spec;
 }
 
+Vector3 Template::Scale() const {
+    const nlohmann::json& spec = Description();
+    const auto it = spec.find("scale");
+    if (it == spec.end()) return Vector3::One();
+    LoadContext ctx;
+    ctx.file = _file->DisplayName();
+    ctx.templateName = _name;
+    ctx.field = "scale";
+    return ReadObjectScale(*it, ctx);
+}
+
 }  // namespace engine

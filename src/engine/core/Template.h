@@ -28,6 +28,8 @@ public:
     // The template's description as loaded (includes and copies expanded, its fields checked by the
     // scene's first build): what a copy will be, read without making one.
     const nlohmann::json& Description() const;
+    // The scale a copy is made at, as its description gives it (one where it gives none).
+    Vector3 Scale() const;
 
 private:
     std::shared_ptr<const SceneFile> _file;

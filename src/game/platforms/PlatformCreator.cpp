@@ -35,10 +35,7 @@ void PlatformCreator::AtCreation() {
             if (c.value("type", "") == "PlatformLook") look = &c;
     if (!look) throw engine::NullReferenceError("PlatformTemplate has no PlatformLook: its width is unknown");
     _baseWidth = look->value("Width", PlatformLook{}.Width);
-    float scale = 1.0f;
-    if (auto sc = platform.find("scale"); sc != platform.end() && sc->is_array() && !sc->empty())
-        scale = (*sc)[0].get<float>();
-    _baseWidth *= scale * GetTransform().LossyScale().x;
+    _baseWidth *= PlatformTemplate.Scale().x * GetTransform().LossyScale().x;
     _ratio = 1.0f;
     _currWidth = _baseWidth;
 }

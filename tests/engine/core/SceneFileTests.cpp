@@ -115,6 +115,29 @@ TEST(SceneFileBuild, TemplateCopiesPointAtTheirOwnParts) {
     EXPECT_EQ(JournalOf({"part.create"}).size(), 2u);
 }
 
+// An object's scale as written, and what a copy of a template written so is made at: one number is
+// the same scale both ways, so a picture keeps the shape its size gives it.
+TEST(SceneFileBuild, ScaleIsOneNumberOrAVector) {
+    struct Case {
+        const char* written;
+        engine::Vector3 scale;
+    };
+    for (const Case& c : {Case{"2.2", {2.2f, 2.2f, 1}}, Case{"-0.5", {-0.5f, -0.5f, 1}}, Case{"[2, 3]", {2, 3, 1}},
+                          Case{"[2, 3, 4]", {2, 3, 4}}}) {
+        SCOPED_TRACE(c.written);
+        const std::string s = c.written;
+        auto file = engine::SceneFile::Parse(R"({"scene": "t", "objects": [{"name": "O", "scale": )" + s +
+                                                 R"(}], "templates": [{"name": "T", "scale": )" + s +
+                                                 R"(}, {"name": "Plain"}]})",
+                                             "scale.json");
+        World w([file](engine::Scene& sc) { file->Build(sc); });
+        EXPECT_EQ(w.Object("O").GetTransform().LocalScale(), c.scale);
+        EXPECT_EQ(file->GetTemplate("T").Scale(), c.scale);
+        EXPECT_EQ(file->GetTemplate("T").Instantiate().GetTransform().LocalScale(), c.scale);
+        EXPECT_EQ(file->GetTemplate("Plain").Scale(), engine::Vector3::One());
+    }
+}
+
 // A scene "good" is running; loading a bad one is refused with one message naming the file, the
 // object and the field, and nothing of the bad scene starts; so is every later try (what a load
 // learns of a file is kept only from a load that went through).
@@ -208,6 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScene(Broken(R"({"type": "CoreFields", "Target": "$Piece/Part"})"),
                              PieceTemplate(R"({"type": "CoreProbe"})")),
                     {"object 'Holder/Broken'", "field 'Target'"}},
+        BadFileCase{"ScaleAsText",
+                    BadScene(R"({"name": "Broken", "scale": "2"})"),
+                    {"object 'Holder/Broken'", "field 'scale'", "expected a number"}},
+        BadFileCase{"ScaleOfOneEntry",
+                    BadScene(R"({"name": "Broken", "scale": [2]})"),
+                    {"object 'Holder/Broken'", "field 'scale'", "[x, y]"}},
+        BadFileCase{"HugeScale",
+                    BadScene(R"({"name": "Broken", "scale": 1e39})"),
+                    {"object 'Holder/Broken'", "field 'scale'", "out of range"}},
         BadFileCase{"UnknownObjectField",
                     BadScene(R"({"name": "Broken", "colour": "red"})"),
                     {"object 'Holder/Broken'", "field 'colour'"}},

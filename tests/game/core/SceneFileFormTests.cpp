@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneFile.h"
 #include "engine/math/Random.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -35,6 +37,19 @@ std::vector<std::string> Makeup(const engine::Scene& scene) {
         out.push_back(line.dump());
     }
     return out;
+}
+
+// The templates of every background stack, as the levels of the backdrop name them.
+std::vector<std::string> BackgroundStacks(const engine::SceneFile& file) {
+    std::vector<std::string> stacks;
+    std::function<void(const json&)> collect = [&](const json& o) {
+        for (const json& c : o.value("components", json::array()))
+            if (c["type"] == "LevelBgStacks")
+                for (const json& t : c["BgStacks"]) stacks.push_back(t.get<std::string>().substr(1));
+        for (const json& child : o.value("children", json::array())) collect(child);
+    };
+    for (const json& o : file.Document()["objects"]) collect(o);
+    return stacks;
 }
 
 // A new game loads the scene again, and a later load builds from what the first learned of the file.
@@ -83,14 +98,7 @@ TEST(GameSceneFile, TheGroundIsThePlatformTemplateWhereItStands) {
 // the middle sky and forgets a side one shows a seam the width of the view.
 TEST(GameSceneFile, EveryBackgroundStackShowsOneSkyAcrossItsThreePieces) {
     const auto file = engine::SceneFile::Load(engine::AssetPath("scenes/game.json"));
-    std::vector<std::string> stacks;
-    std::function<void(const json&)> collect = [&](const json& o) {
-        for (const json& c : o.value("components", json::array()))
-            if (c["type"] == "LevelBgStacks")
-                for (const json& t : c["BgStacks"]) stacks.push_back(t.get<std::string>().substr(1));
-        for (const json& child : o.value("children", json::array())) collect(child);
-    };
-    for (const json& o : file->Document()["objects"]) collect(o);
+    const std::vector<std::string> stacks = BackgroundStacks(*file);
     ASSERT_EQ(stacks.size(), 16u);
     const json* base = file->FindTemplate("BgStack");
     ASSERT_NE(base, nullptr);
@@ -110,6 +118,41 @@ TEST(GameSceneFile, EveryBackgroundStackShowsOneSkyAcrossItsThreePieces) {
         skies.insert(sky.get<std::string>());
     }
     EXPECT_EQ(skies.size(), stacks.size()) << "each stack has a sky of its own";
+}
+
+// A cloud's shape is the cloud template's size, written once; each copy gives one scale. A copy with a
+// size of its own, or a scale that differs across and up, would draw a squashed cloud.
+TEST(GameSceneFile, EveryCloudOfTheBackdropIsDrawnInTheCloudsOneShape) {
+    engine::Store::OpenInMemory();
+    engine::Engine engine;
+    const auto file = engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
+    engine.LoadSceneNow("game");
+    const engine::SceneObject& model = engine::Template(file, "BgCloud").Instantiate();
+    const engine::SpriteRenderer* base = model.GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(base, nullptr);
+    const engine::Vector2 shape = base->Size;
+    ASSERT_GT(shape.x, 0.0f);
+    int clouds = 0;
+    std::function<void(const engine::Transform&)> check = [&](const engine::Transform& t) {
+        for (const auto& c : t.Owner().Components())
+            if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && s->Sprite == base->Sprite) {
+                SCOPED_TRACE(t.Owner().Name());
+                ++clouds;
+                EXPECT_EQ(s->Size, shape) << "a size of its own: " << s->Size.x << " x " << s->Size.y;
+                const engine::Vector3 sc = t.LossyScale();
+                const engine::Vector2 drawn{s->LocalSize().x * std::fabs(sc.x), s->LocalSize().y * std::fabs(sc.y)};
+                EXPECT_NEAR(drawn.y / drawn.x, shape.y / shape.x, 1e-6f) << drawn.x << " x " << drawn.y;
+                EXPECT_GE(drawn.x, 1.0f) << "a cloud of the sky's size, not a speck";
+            }
+        for (const engine::Transform* child : t.Children()) check(*child);
+    };
+    const std::vector<std::string> stacks = BackgroundStacks(*file);
+    ASSERT_EQ(stacks.size(), 16u);
+    for (const std::string& stack : stacks) {
+        SCOPED_TRACE(stack);
+        check(engine::Template(file, stack).Instantiate().GetTransform());
+    }
+    EXPECT_GE(clouds, 30) << "the stacks' clouds were found";
 }
 
 }  // namespace
