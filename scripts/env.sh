@@ -8,3 +8,4 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ];
 fi
 FROG_TEST_HOME="$(mktemp -d)"
 export XDG_DATA_HOME="$FROG_TEST_HOME/data"
+export XDG_CACHE_HOME="$FROG_TEST_HOME/cache"

@@ -11,6 +11,7 @@
 #include "engine/platform/GameControllers.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Urls.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 
 namespace app {
@@ -45,6 +46,9 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
                   .iconFile = engine::AssetPath("icon/io.tavlo.frogclimb.svg")});
     engine::WindowRenderOptions render;
     if (inPage) render.backend = engine::RenderBackend::Accelerated;  // WebGL
+    // The menu's pictures as the last start rasterised them: the first frame need not wait for them.
+    if (const auto folder = engine::RasterCache::DefaultFolder(); !folder.empty())
+        render.rasters = std::make_shared<engine::RasterCache>(folder);
     _session.UseRenderer(engine::Renderer::CreateWindowed(_window, render));
     // A tap made while the window was away, or the click that brings it back, is no tap.
     _window.SetPauseChanged([this](bool paused) { _session.Touches().HoldNewTouches(paused); });

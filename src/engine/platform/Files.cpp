@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -49,6 +50,30 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, s
     if (!ok) {
         error = std::strerror(err);
         if (!special) ::unlink(target.c_str());
+    }
+    return ok;
+}
+
+bool ReplaceFileQuickly(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    std::string temp = path.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAllTo(fd, bytes);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        error = std::strerror(err);
+        ::unlink(temp.c_str());
     }
     return ok;
 }

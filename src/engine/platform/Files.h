@@ -14,4 +14,9 @@ bool WriteAllTo(int fd, std::string_view bytes);
 
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// Writes a new file under a name of its own beside the target and renames it over the target,
+// without waiting for the disk: for a file that may be lost with the machine (a cache) but is never
+// seen half written, also when two programs write it at once.
+bool ReplaceFileQuickly(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
 }  // namespace engine

@@ -105,6 +105,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
     r->_window = window.Handle();
     r->_owner = &window;
     r->_drawEveryFrame = true;
+    r->_rasters = std::move(options.rasters);
     if (options.backend == RenderBackend::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
         r->_sdl = CreateRendererSizedThreads(r->_window, flags);
@@ -120,6 +121,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
         if (!r->_sdl) throw std::runtime_error(std::string("Cannot draw into the window: ") + SDL_GetError());
     } else {
         r->_textures = std::make_unique<TextureCache>(r->_sdl);
+        r->_textures->SetRasterCache(r->_rasters);
         r->_frames = std::make_unique<FrameCache>(r->_sdl);
         r->_gradientGeometry = true;
         r->UpdateScreen();
@@ -164,6 +166,7 @@ void Renderer::UpdateScreen() {
             _sdl = _target ? SDL_CreateSoftwareRenderer(_target) : nullptr;
             if (_target) SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
             if (_sdl) _textures = std::make_unique<TextureCache>(_sdl);
+            if (_textures) _textures->SetRasterCache(_rasters);
             if (_sdl) _frames = std::make_unique<FrameCache>(_sdl);
             if (_frames) _frames->SetEnabled(_keepStill);
             _drawn = false;

@@ -16,6 +16,7 @@ struct SDL_Window;
 namespace engine {
 
 class Window;
+class RasterCache;
 class TextureCache;
 class DrawList;
 class FrameCache;
@@ -30,6 +31,7 @@ struct WindowRenderOptions {
     // Accelerated unless the platform has no such renderer: then software, with an information line.
     RenderBackend backend = RenderBackend::Accelerated;
     bool vsync = true;  // wait for the display's refresh when presenting (accelerated only)
+    std::shared_ptr<RasterCache> rasters = nullptr;  // SVG rasters kept from run to run; none: always rasterised
 };
 
 // Draws the active and the kept scene: the world through every live camera (by depth), world
@@ -110,6 +112,7 @@ private:
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _target = nullptr;  // software drawing target (headless, and windowed software)
     std::unique_ptr<TextureCache> _textures;
+    std::shared_ptr<RasterCache> _rasters;
     std::unique_ptr<FrameCache> _frames;  // draws each frame, the still part from a texture
     std::unique_ptr<Scratch> _scratch;
     bool _software = false;  // windowed: draws into _target and copies it to the window

@@ -15,6 +15,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/platform/Log.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -93,15 +94,12 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, bool& opaque) {
     }
     return t;
 }
-// The SVG at 2^(step / 2) times its natural size; thread-safe.
-SDL_Surface* Rasterise(const SpriteSource& src, int step) {
+// The SVG at 2^(step / 2) times its natural size, from the cache when it has it; thread-safe.
+SDL_Surface* Rasterise(const SpriteSource& src, int step, RasterCache* cache) {
     const float scale = std::pow(2.0f, static_cast<float>(step) / 2.0f);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.height) * scale)));
-    SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return s;
+    return cache ? cache->Raster(src.svgText, w, h) : RasteriseSvg(src.svgText, w, h);
 }
 
 // One colour on every pixel, fully opaque: such a picture stretched is a filled rectangle.
@@ -240,7 +238,7 @@ TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, floa
         if (std::find(_pending.begin(), _pending.end(), key) == _pending.end()) _pending.push_back(key);
         return {};
     }
-    Add(src, key.second, raster ? Rasterise(src, key.second) : nullptr);
+    Add(src, key.second, raster ? Rasterise(src, key.second, _rasters.get()) : nullptr);
     return _sprites[key];
 }
 
@@ -266,8 +264,8 @@ bool TextureCache::StartEarly(const Key& key) {
     try {
         Sprites ahead;
         ahead.emplace(key, TextureView{});
-        _early.emplace(key, Early{std::async(std::launch::async, [key] { return Rasterise(*key.first, key.second); }),
-                                  ahead.extract(key)});
+        auto make = [key, cache = _rasters] { return Rasterise(*key.first, key.second, cache.get()); };
+        _early.emplace(key, Early{std::async(std::launch::async, make), ahead.extract(key)});
         return true;
     } catch (const std::system_error&) {
         return false;  // no thread to be had
@@ -288,7 +286,7 @@ bool TextureCache::SolidColor(const SpriteSource& src, SDL_Color& color) {
         Solid solid;
         SDL_Surface* raster = nullptr;
         if (src.width > 0 && src.height > 0 && src.width * src.height <= 64 * 64)
-            raster = src.isSvg && !src.svgText.empty() ? Rasterise(src, 0) : nullptr;
+            raster = src.isSvg && !src.svgText.empty() ? Rasterise(src, 0, nullptr) : nullptr;
         SDL_Surface* picture = raster ? raster : src.surface;
         if (picture) solid = UniformColor(picture);
         if (raster) SDL_FreeSurface(raster);
@@ -317,7 +315,8 @@ bool TextureCache::ResolvePending() {
     std::vector<SDL_Surface*> out(jobs.size(), nullptr);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) out[i] = Rasterise(*jobs[i].first, jobs[i].second);
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            out[i] = Rasterise(*jobs[i].first, jobs[i].second, _rasters.get());
     };
     const std::size_t helpers =
         std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
@@ -405,6 +404,8 @@ TextureView TextureCache::Text(const std::string& text, int pixelSize, bool bold
 
 void TextureCache::EndFrame() {
     ++_frame;
+    if (_rasters)
+        if (const std::string problem = _rasters->TakeProblem(); !problem.empty()) Log::Info(problem);
     // Pictures rasterised early: one texture a frame, so that no frame takes them all at once.
     for (auto it = _early.begin(); it != _early.end(); ++it)
         if (it->second.raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -17,6 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class RasterCache;
 struct SpriteSource;
 
 // A colour down a picture whose every row is one colour: at this many texture rows from the top
@@ -50,6 +52,8 @@ public:
     // deferred, an SVG not yet rasterised at that size gives an empty view and is noted for later.
     TextureView Sprite(const SpriteSource& source, float pixelWidth, float pixelHeight);
     void SetDeferMisses(bool on) { _defer = on; }
+    // SVG rasters are taken from (and kept in) this cache; none: always rasterised.
+    void SetRasterCache(std::shared_ptr<RasterCache> cache) { _rasters = std::move(cache); }
     // The target's size in pixels: no raster is made larger than a few times its area, however large
     // a sprite is drawn (0 x 0: only the fixed limit on a side).
     void SetTargetSize(int width, int height);
@@ -111,6 +115,7 @@ private:
     std::map<Key, Early> _early;
     std::map<const SpriteSource*, Solid> _solid;
     std::map<const SpriteSource*, std::vector<GradientStop>> _gradients;  // empty: not a gradient
+    std::shared_ptr<RasterCache> _rasters;
     bool _defer = false;
     bool _standIns = false;
     double _rasterAreaCap = 0.0;  // pixels; 0: none
