@@ -48,6 +48,13 @@ public:
     std::uint64_t PlaceStamp() const { return _placeStamp; }
     // The stamp of the latest change: a shape built now is older than any later one.
     static std::uint64_t StampNow() { return s_stamps; }
+    // Whether nothing on the chain up has changed since StampNow() was `at`: a world place, turn
+    // or scale read then still holds.
+    bool ChainSince(std::uint64_t at) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_changeStamp > at) return false;
+        return true;
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 p);
@@ -61,13 +68,6 @@ public:
 
 private:
     void PutLocalRotation(float degrees);
-    // Whether a world value worked out at stamp `at` still holds: nothing on the chain up has
-    // changed since.
-    bool ChainSince(std::uint64_t at) const {
-        for (const Transform* t = this; t; t = t->_parent)
-            if (t->_changeStamp > at) return false;
-        return true;
-    }
 
     SceneObject* _owner;
     Transform* _parent = nullptr;

@@ -92,6 +92,7 @@ protected:
     ShapePose _builtPose{};
     Vector3 _ownSyncPos{};  // transform of the own static body as last synced
     float _ownSyncRot = 0.0f;
+    std::uint64_t _ownSyncStamp = 0;     // Transform::StampNow() when the transform last agreed with the above
     std::vector<Collider2D*> _contacts;  // solid contacts, oldest first
     // For the own overlap test: changed since the last test, moved in this step, and the step in
     // which its own static body was last moved.

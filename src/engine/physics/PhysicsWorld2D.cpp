@@ -159,10 +159,15 @@ inline bool PhysicsWorld2D::BuiltFromSame(const Collider2D& c) {
     return true;
 }
 
+// Every writer of a synced place writes the transform's own, so a transform whose chain is
+// unchanged since the last agreement needs no look at its place.
 void PhysicsWorld2D::SyncIn() {
+    const std::uint64_t now = Transform::StampNow();
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_bodyEnabled) continue;
         const Transform& t = rb->Owner().GetTransform();
+        if (t.ChainSince(rb->_syncStamp)) continue;
+        rb->_syncStamp = now;
         const Vector3 p = WorldPosition(t);
         const float r = WorldRotation(t);
         if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y || r != rb->_syncRot) {
@@ -184,7 +189,8 @@ void PhysicsWorld2D::SyncIn() {
             if (c->IsActiveAndEnabled()) Attach(*c);
             continue;
         }
-        if (c->_ownBody) {
+        if (c->_ownBody && !c->Owner().GetTransform().ChainSince(c->_ownSyncStamp)) {
+            c->_ownSyncStamp = now;
             const Transform& t = c->Owner().GetTransform();
             const Vector3 p = WorldPosition(t);
             const float r = WorldRotation(t);
@@ -249,10 +255,13 @@ void PhysicsWorld2D::WriteBack(Rigidbody2D& rb, Vector2 pos, float rot) {
         t.SetRotation(rot);
     } else {
         t.SetLocalPosition({pos.x, pos.y, t.LocalPosition().z});
-        t.SetLocalRotation(rot);
+        // A body that does not turn keeps its rotation's sine and cosine (the same bits: nothing changes).
+        const float was = t.LocalRotation();
+        if (std::memcmp(&was, &rot, sizeof rot) != 0) t.SetLocalRotation(rot);
     }
     rb._syncPos = WorldPosition(t);
     rb._syncRot = WorldRotation(t);
+    rb._syncStamp = Transform::StampNow();
     MarkMoved(rb, _steps);
 }
 

@@ -71,12 +71,11 @@ struct RayCallback : b2RayCastCallback {
 namespace {
 // Copied first, so that a report that adds or removes components goes to those there before it;
 // components whose class has no such step are passed by.
-template <class F>
-void ToObject(SceneObject& o, std::vector<Component*>& scratch, bool (*has)(const Component&), const char* step,
-              F&& report) {
+template <bool (*Has)(const Component&), class F>
+void ToObject(SceneObject& o, std::vector<Component*>& scratch, const char* step, F&& report) {
     scratch.clear();
     for (auto& c : o.Components())
-        if (has(*c)) scratch.push_back(c.get());
+        if (Has(*c)) scratch.push_back(c.get());
     for (Component* c : scratch)
         if (Lifecycle::Live(*c)) Lifecycle::Guard(*c, step, [&] { report(*c); });
 }
@@ -90,37 +89,33 @@ void PhysicsWorld2D::DeliverReports() {
         if (!_begins[i].a) continue;
         const BeginReport r = _begins[i];
         const Contact2D ab{r.a, r.b, r.point, r.normal};
-        ToObject(r.a->Owner(), scratch, Lifecycle::HasContactBegins, "WhenContactBegins",
-                 [&](Component& c) { c.WhenContactBegins(ab); });
+        ToObject<Lifecycle::HasContactBegins>(r.a->Owner(), scratch, "WhenContactBegins",
+                                              [&](Component& c) { c.WhenContactBegins(ab); });
         if (!_begins[i].a) continue;  // one of them left the world meanwhile
         const Contact2D ba{r.b, r.a, r.point, -r.normal};
-        ToObject(r.b->Owner(), scratch, Lifecycle::HasContactBegins, "WhenContactBegins",
-                 [&](Component& c) { c.WhenContactBegins(ba); });
+        ToObject<Lifecycle::HasContactBegins>(r.b->Owner(), scratch, "WhenContactBegins",
+                                              [&](Component& c) { c.WhenContactBegins(ba); });
     }
-    auto deliverPairs = [&](std::vector<TriggerPair>& pairs, bool entered) {
-        const auto has = entered ? Lifecycle::HasTriggerEntered : Lifecycle::HasTriggerStays;
-        const char* step = entered ? "WhenTriggerEntered" : "WhileTriggerStays";
+    auto deliverPairs = [&]<bool Entered>(std::vector<TriggerPair>& pairs) {
+        constexpr auto Has = Entered ? Lifecycle::HasTriggerEntered : Lifecycle::HasTriggerStays;
+        const char* step = Entered ? "WhenTriggerEntered" : "WhileTriggerStays";
+        auto report = [](Component& c, Collider2D& other) {
+            if constexpr (Entered)
+                c.WhenTriggerEntered(other);
+            else
+                c.WhileTriggerStays(other);
+        };
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             if (!pairs[i].a) continue;
             Collider2D* a = pairs[i].a;
             Collider2D* b = pairs[i].b;
-            ToObject(a->Owner(), scratch, has, step, [&](Component& c) {
-                if (entered)
-                    c.WhenTriggerEntered(*b);
-                else
-                    c.WhileTriggerStays(*b);
-            });
+            ToObject<Has>(a->Owner(), scratch, step, [&](Component& c) { report(c, *b); });
             if (!pairs[i].a) continue;
-            ToObject(b->Owner(), scratch, has, step, [&](Component& c) {
-                if (entered)
-                    c.WhenTriggerEntered(*a);
-                else
-                    c.WhileTriggerStays(*a);
-            });
+            ToObject<Has>(b->Owner(), scratch, step, [&](Component& c) { report(c, *a); });
         }
     };
-    deliverPairs(_enters, true);
-    deliverPairs(_stays, false);
+    deliverPairs.template operator()<true>(_enters);
+    deliverPairs.template operator()<false>(_stays);
     _delivering = false;
     _begins.clear();
     _enters.clear();

@@ -83,8 +83,9 @@ private:
     bool _hasMoveTarget = false;
     Vector2 _moveTarget{};
     PhysicsWorld2D* _world = nullptr;
-    Vector3 _syncPos{};     // transform position as last synced with the body
-    float _syncRot = 0.0f;  // transform rotation as last synced, degrees
+    Vector3 _syncPos{};            // transform position as last synced with the body
+    float _syncRot = 0.0f;         // transform rotation as last synced, degrees
+    std::uint64_t _syncStamp = 0;  // Transform::StampNow() when the transform last agreed with the above
     Vector2 _velocityBeforeMove{};
     Vector2 _stepStart{};  // position before the last fixed step, for drawing between steps
     bool _hasStepStart = false;

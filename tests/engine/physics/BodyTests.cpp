@@ -220,3 +220,93 @@ TEST_F(BodyTest, ABodyWithoutCollidersMovesAsABox2DBodyWould) {
         }
     }
 }
+
+// The world looks at a body's place only when its transform (or one above) changed since the last
+// sync: every way of moving one between steps must still reach the body, and nothing else moves.
+TEST_F(BodyTest, ATransformMovedBetweenStepsReachesItsBody) {
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject& root, SceneObject& stack);
+        Vector2 root, child, wall;  // expected places after the step
+        float rootTurn;             // expected rotation of the root body, degrees
+    } cases[] =
+        {
+            {"nothing", [](SceneObject&, SceneObject&) {}, {0, 0}, {4, 0}, {4, 3}, 0},
+            {"its local place",
+             [](SceneObject& r, SceneObject&) {
+        r.GetTransform().SetLocalPosition({2, 0, 0});
+             },
+             {2, 0},
+             {4, 0},
+             {4, 3},
+             0},
+            {"its world place",
+             [](SceneObject& r, SceneObject&) {
+        r.GetTransform().SetPosition({-2, 1, 0});
+             },
+             {-2, 1},
+             {4, 0},
+             {4, 3},
+             0},
+      {"its rotation",
+       [](SceneObject& r, SceneObject&) { r.GetTransform().SetLocalRotation(90); },
+       {0, 0},
+       {4, 0},
+       {4, 3},
+       90},
+      {"moved and put back",
+       [](SceneObject& r, SceneObject&) {
+        r.GetTransform().SetLocalPosition({5, 5, 0});
+        r.GetTransform().SetLocalPosition({0, 0, 0});
+       },
+       {0, 0},
+       {4, 0},
+       {4, 3},
+       0},
+        {"the container above a body and a static box",
+         [](SceneObject&, SceneObject& s) {
+        s.GetTransform().SetLocalPosition({6, 1, 0});
+         },
+         {0, 0},
+         {6, 1},
+         {6, 4},
+         0},
+        {"the container turned",
+         [](SceneObject&, SceneObject& s) { s.GetTransform().SetLocalRotation(90); },
+         {0, 0},
+         {4, 0},
+         {1, 0},
+         0},
+        {"moved while switched off",
+         [](SceneObject& r, SceneObject&) {
+        r.SetActive(false);
+        r.GetTransform().SetLocalPosition({3, -1, 0});
+        r.SetActive(true);
+         },
+         {3, -1},
+         {4, 0},
+         {4, 3},
+         0},
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("[" + BodyBox("root", 0, 0, 1, 1, "Kinematic") +
+             R"(, {"name": "stack", "position": [4, 0], "children": [)" + BodyBox("child", 0, 0, 1, 1, "Kinematic") +
+             "," + BodyBox("wall", 0, 3, 1, 1, "") + "]}]");
+        // The root was moved by the physics in the step before the game moves it.
+        Body("root").MovePosition({0.0f, 0.0f});
+        Steps(2);
+        c.change(Obj("root"), Obj("stack"));
+        Steps(1);
+        EXPECT_NEAR(Body("root").Position().x, c.root.x, 1e-5f);
+        EXPECT_NEAR(Body("root").Position().y, c.root.y, 1e-5f);
+        EXPECT_NEAR(Body("root").Rotation(), c.rootTurn, 1e-3f);
+        EXPECT_NEAR(Body("stack/child").Position().x, c.child.x, 1e-5f);
+        EXPECT_NEAR(Body("stack/child").Position().y, c.child.y, 1e-5f);
+        // The static box has no body of its own to ask: a ray finds its fixture.
+        const RaycastHit2D hit = Physics2D::Raycast({c.wall.x, c.wall.y + 10}, {0, -1}, 20);
+        ASSERT_EQ(hit.collider, &Box("stack/wall"));
+        EXPECT_NEAR(hit.point.x, c.wall.x, 1e-4f);
+        EXPECT_NEAR(hit.point.y, c.wall.y + 0.5f, 1e-4f);
+    }
+}
