@@ -23,6 +23,12 @@ else()
   message(FATAL_ERROR "FROG_WEB_EXCEPTIONS is wasm or js, not '${FROG_WEB_EXCEPTIONS}'")
 endif()
 add_compile_options(${FROG_WEB_EH} -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+# libc++'s leaner std::function: a small callable that copies as bytes shares one copy and destroy
+# instead of a class of its own with five virtual functions and a type name. The engine makes several
+# per component field; the .wasm is 32 KB smaller compressed. It changes std::function's layout, which
+# is safe here: every part of the page that holds one is built with this flag (the system libraries and
+# the cached ones hold none).
+add_compile_definitions(_LIBCPP_ABI_OPTIMIZED_FUNCTION)
 add_link_options(${FROG_WEB_EH})
 
 find_package(SDL2 REQUIRED CONFIG)
