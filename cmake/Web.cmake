@@ -117,6 +117,29 @@ function(frog_web_fonts out_var)
   set(${out_var} ${cut} PARENT_SCOPE)
 endfunction()
 
+# The music as the page ships it (tools/page_music.py): resampled to 16 kHz and encoded at Vorbis quality 0,
+# 82 KB less for the first visit; the desktop plays the original files. The page reads
+# them at the originals' paths. Sets the packager's options for them in options_var, the copies in files_var.
+function(frog_web_music options_var files_var)
+  file(GLOB music CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/audio/music_*.ogg)
+  set(dir ${CMAKE_BINARY_DIR}/page-music)
+  set(outputs)
+  set(options "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/audio/music_*.ogg")
+  foreach(clip IN LISTS music)
+    get_filename_component(name ${clip} NAME)
+    add_custom_command(OUTPUT ${dir}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${FROG_PYTHON} ${CMAKE_SOURCE_DIR}/tools/page_music.py ${clip} ${dir}/${name}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/page_music.py ${clip}
+      COMMENT "The page's copy of ${name}" VERBATIM)
+    list(APPEND outputs ${dir}/${name})
+    list(APPEND options "SHELL:--preload-file ${dir}/${name}@/assets/audio/${name}")
+  endforeach()
+  add_custom_target(frog_web_music DEPENDS ${outputs})
+  set(${options_var} ${options} PARENT_SCOPE)
+  set(${files_var} ${outputs} PARENT_SCOPE)
+endfunction()
+
 # The page: index.html beside frogclimb.js, .wasm and .data (the assets and the cut fonts, at the paths
 # the game reads them from), each with its .br and .gz for the server. The same frogclimb.js runs
 # headless under node.
@@ -124,7 +147,8 @@ function(frog_web_page target)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(fonts /usr/share/fonts/truetype/dejavu)
   frog_web_fonts(cut)
-  add_dependencies(${target} frog_web_fonts)
+  frog_web_music(music music_files)
+  add_dependencies(${target} frog_web_fonts frog_web_music)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page} SUFFIX .js)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -132,7 +156,7 @@ function(frog_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${cut}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${cut}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
-    "SHELL:--exclude-file *.md")
+    ${music} "SHELL:--exclude-file *.md")
   # A link straight to .html fails at -O1 and above in this Emscripten: the page is our own.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${page}/index.html COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${page}/manifest.webmanifest COPYONLY)
@@ -146,7 +170,8 @@ function(frog_web_page target)
   add_dependencies(frog_web_worker ${target} frog_web_icons)
   # The assets are packed at link time: a changed asset links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${cut}/DejaVuSans.ttf ${cut}/DejaVuSans-Bold.ttf)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${cut}/DejaVuSans.ttf ${cut}/DejaVuSans-Bold.ttf
+    ${music_files})
   # Last: every file of the page is there. A file made after this target only needs a dependency on it
   # to be compressed too (add_dependencies(frog_page_compressed ...)).
   add_custom_target(frog_page_compressed ALL
