@@ -63,7 +63,7 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::OpenDeviceSoon() {
-    if (_device || _opening.valid()) return;
+    if (_device || IsOpening()) return;
     _wantDevice = true;
     if (std::thread::hardware_concurrency() > 1) {
         try {
@@ -75,9 +75,11 @@ void AudioSystem::OpenDeviceSoon() {
             return;
         } catch (const std::system_error&) {
             // no thread to be had: opened here and now
+            OpenDevice();
+            return;
         }
     }
-    OpenDevice();
+    _updatesBeforeOpening = 2;
 }
 
 bool AudioSystem::TakeOpened() {
@@ -94,6 +96,7 @@ bool AudioSystem::OpenLoopback(int sampleRate) {
 }
 
 bool AudioSystem::OpenOutput(bool loopback, int sampleRate) {
+    _updatesBeforeOpening = 0;
     CloseOutput();
     ALCdevice* device = nullptr;
     std::vector<ALCint> attrs;
@@ -161,6 +164,7 @@ void AudioSystem::CloseOutput() {
 
 void AudioSystem::Close() {
     _wantDevice = false;
+    _updatesBeforeOpening = 0;
     CloseOutput();
 }
 
@@ -214,6 +218,10 @@ void AudioSystem::ApplyListener() {
 }
 
 void AudioSystem::Update() {
+    if (_updatesBeforeOpening > 0) {
+        if (--_updatesBeforeOpening == 0) OpenDevice();  // brought up to date as it opens
+        return;
+    }
     if (_opening.valid()) {
         if (!TakeOpened()) TellNoDevice();
         return;  // taken up: brought up to date already

@@ -28,9 +28,11 @@ public:
     bool OpenDevice();
     // The same, opened on a thread of its own so that the caller goes on (a sound server can take
     // a while to answer); taken up at the next Update, where the sources start sounding. Where there
-    // are no threads it opens at once.
+    // are no threads (a browser page) it opens at the second Update, after the first frame is drawn:
+    // its opening and the clips' decoding would hold that frame back, and the browser keeps the sound
+    // off until the player's first tap anyway.
     void OpenDeviceSoon();
-    bool IsOpening() const { return _opening.valid(); }
+    bool IsOpening() const { return _opening.valid() || _updatesBeforeOpening > 0; }
     // A loopback output of mono float samples at this rate; nothing plays until Mix is called.
     bool OpenLoopback(int sampleRate);
     void Close();
@@ -81,7 +83,8 @@ private:
         ALCdevice_struct* device;
         ALCcontext_struct* context;
     };
-    std::future<Opened> _opening;  // OpenDeviceSoon's, until taken up
+    std::future<Opened> _opening;   // OpenDeviceSoon's, until taken up
+    int _updatesBeforeOpening = 0;  // OpenDeviceSoon's without threads: the Update that opens it
 
     ALCdevice_struct* _device = nullptr;
     ALCcontext_struct* _context = nullptr;

@@ -9,7 +9,7 @@ namespace engine {
 DecodeQueue& DecodeQueue::Shared() {
     // A few threads: the clips of one scene are done in about the time of the longest, and the
     // pictures of the first frame are rasterised meanwhile on the other cores. A build without
-    // threads (the web page's) says 1 and decodes each clip as it is added.
+    // threads (the web page's) says 1: each clip is decoded where it is first needed.
     const unsigned cores = std::thread::hardware_concurrency();
     static DecodeQueue queue(cores > 1 ? std::clamp(cores / 2, 1u, 4u) : 0u);
     return queue;
@@ -28,10 +28,7 @@ DecodeQueue::~DecodeQueue() {
 }
 
 void DecodeQueue::Add(std::shared_ptr<const AudioClipData> clip) {
-    if (_workers == 0) {
-        clip->DecodeSamples();
-        return;
-    }
+    if (_workers == 0) return;  // AudioClipData::Decode does it when asked
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(std::move(clip));

@@ -16,7 +16,7 @@ struct AudioClipData;
 class DecodeQueue {
 public:
     static DecodeQueue& Shared();
-    explicit DecodeQueue(unsigned workers);  // 0: each clip is decoded as it is added
+    explicit DecodeQueue(unsigned workers);  // 0: each clip is decoded where it is first needed
     ~DecodeQueue();                          // finishes the clip under way, drops the rest
     DecodeQueue(const DecodeQueue&) = delete;
     DecodeQueue& operator=(const DecodeQueue&) = delete;
