@@ -30,7 +30,8 @@ WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
                {.width = options.windowWidth, .height = options.windowHeight, .haptics = DeviceHaptics(_controllers)}) {
     engine::Urls::Use(std::make_shared<engine::SdlUrlOpener>());
     // Asked for before the scene loads, so that its clips are decoded meanwhile; the device opens on
-    // the side and is taken up at the first frame. A page, without threads, opens it and decodes the
+    // the side and is taken up at the first frame after it has opened, and a sound starts once its
+    // clip is decoded: no frame waits for either. A page, without threads, opens it and decodes the
     // clips just after its first frame; the browser holds the sound back until the first tap anyway.
     if (!options.mute) _session.Audio().OpenDeviceSoon();
     _presentedProbe = std::getenv("FROG_PRESENTED_PROBE") != nullptr;

@@ -48,13 +48,14 @@ void AudioClipData::Decode() const {
 void AudioClipData::DecodeSamples() const {
     std::call_once(_decodeOnce, [this] {
         DecodedSound sound;
-        if (!DecodeVorbis(ReadAll(fullPath), sound)) {
+        if (decoder ? !decoder(sound) : !DecodeVorbis(ReadAll(fullPath), sound)) {
             _failed = true;
-            return;
+        } else {
+            channels = sound.channels;
+            sampleRate = sound.sampleRate;
+            samples = std::move(sound.samples);
         }
-        channels = sound.channels;
-        sampleRate = sound.sampleRate;
-        samples = std::move(sound.samples);
+        _done.store(true, std::memory_order_release);
     });
 }
 
@@ -75,11 +76,13 @@ AudioClip AudioClip::Load(const std::string& assetPath) {
     if (!in || !in.read(magic, 4) || std::string(magic, 4) != "OggS")
         throw AudioClipLoadError("Cannot read audio clip '" + data->fullPath + "' (an OGG Vorbis file)");
     cache.emplace(data->fullPath, data);
-    // With an output open the clip is needed soon: decoded meanwhile, not at the first play.
-    if (AudioSystem* system = AudioSystem::Current(); system && (system->IsOpen() || system->IsOpening()))
-        DecodeQueue::Shared().Add(data);
     AudioClip c;
     c._data = std::move(data);
+    // With an output open the clip is needed soon: decoded meanwhile on a worker, not at the first
+    // play (without workers, where it is first needed).
+    if (AudioSystem* system = AudioSystem::Current();
+        system && (system->IsOpen() || system->IsOpening()) && DecodeQueue::Shared().HasWorkers())
+        c.Ready();
     return c;
 }
 
@@ -87,12 +90,33 @@ AudioClip AudioClip::FromSamples(std::vector<std::int16_t> samples, int sampleRa
     auto data = std::make_shared<AudioClipData>();
     data->path = std::move(name);
     std::call_once(data->_decodeOnce, [] {});
+    data->_done = true;
     data->channels = channels;
     data->sampleRate = sampleRate;
     data->samples = std::move(samples);
     AudioClip c;
     c._data = std::move(data);
     return c;
+}
+
+AudioClip AudioClip::FromDecoder(std::function<bool(DecodedSound&)> decoder, std::string name) {
+    auto data = std::make_shared<AudioClipData>();
+    data->path = std::move(name);
+    data->decoder = std::move(decoder);
+    AudioClip c;
+    c._data = std::move(data);
+    return c;
+}
+
+bool AudioClip::Ready() const {
+    if (!_data || _data->Decoded()) return true;
+    DecodeQueue& queue = DecodeQueue::Shared();
+    if (!queue.HasWorkers()) {
+        _data->Decode();  // no threads (a page): decoded where it is first needed
+        return true;
+    }
+    if (!_data->_queued.exchange(true)) queue.Add(_data);
+    return _data->Decoded();
 }
 
 const std::string& AudioClip::Path() const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 
 namespace engine {
 
+struct DecodedSound;
 struct LoadContext;
 
 class AudioClipLoadError : public std::runtime_error {
@@ -32,6 +35,10 @@ struct AudioClipData {
     void Decode() const;
     // The decode itself, done once by whichever thread comes first while the others wait; logs nothing.
     void DecodeSamples() const;
+    // Decoded (or failed), without waiting.
+    bool Decoded() const { return _done.load(std::memory_order_acquire); }
+    // Where the samples come from instead of the file (a clip made by code); true on success.
+    std::function<bool(DecodedSound&)> decoder;
     // The sound device's copy, made on first play on each opened device.
     mutable unsigned buffer = 0;
     mutable std::uint64_t deviceGeneration = 0;
@@ -42,6 +49,8 @@ private:
     mutable std::once_flag _decodeOnce;
     mutable bool _failed = false;
     mutable bool _failureLogged = false;
+    mutable std::atomic<bool> _done = false;
+    mutable std::atomic<bool> _queued = false;  // handed to the decode queue
 };
 
 // A handle to a decoded clip; empty means "no clip". Cheap to copy; equal when it names the same data.
@@ -54,6 +63,8 @@ public:
     // A clip of the given samples (tests, generated sounds).
     static AudioClip FromSamples(std::vector<std::int16_t> samples, int sampleRate, int channels = 1,
                                  std::string name = "samples");
+    // A clip whose samples the decoder gives, on a worker thread like a file's (tests hold a decode back with it).
+    static AudioClip FromDecoder(std::function<bool(DecodedSound&)> decoder, std::string name);
 
     explicit operator bool() const { return static_cast<bool>(_data); }
     bool operator==(const AudioClip& o) const { return _data == o._data; }
@@ -64,8 +75,11 @@ public:
     // Sample frames (one per channel set).
     std::int64_t Frames() const;
     double Seconds() const;
-    // Decoded.
+    // Decoded: waits for the decode when it is not done.
     const AudioClipData* Data() const;
+    // True when the samples are there (or the decode failed); else false, and the decode is under way
+    // on a worker thread from now on. Never waits.
+    bool Ready() const;
 
 private:
     std::shared_ptr<const AudioClipData> _data;

@@ -98,6 +98,13 @@ void AudioSource::Stop() {
     Sync();
 }
 
+bool AudioSource::IsSounding() const {
+    if (!_id || _voice != Voice::Playing || !OpenSystem()) return false;
+    ALint st = AL_STOPPED;
+    alGetSourcei(_id, AL_SOURCE_STATE, &st);
+    return st == AL_PLAYING;
+}
+
 std::int64_t AudioSource::SampleOffset() const {
     if (!_id || _voice == Voice::Idle || !OpenSystem()) return _offset;
     ALint off = 0;
@@ -142,6 +149,13 @@ void AudioSource::DropVoice() {
 
 void AudioSource::Sync() {
     if (!EnsureVoice()) return;
+    // A device plays on while a clip decodes, so no frame waits for it: the source starts once the
+    // clip is ready, at a later update. A loopback output mixes on demand, exactly: it waits.
+    if (Clip && !AudioSystem::Current()->IsLoopback() && !Clip.Ready()) {
+        if (_voice != Voice::Idle) alSourceStop(_id);  // what played before is cut, as by Play
+        _voice = Voice::Idle;
+        return;
+    }
     const std::uint64_t generation = _generation;
     const AudioClipData* want = Clip ? Clip.Data() : nullptr;
     if (want != _bound || (want && want->deviceGeneration != generation)) {

@@ -33,6 +33,8 @@ public:
 
     bool IsPlaying() const { return _state == State::Playing; }
     bool IsPaused() const { return _state == State::Paused; }
+    // The output is playing the clip now (not while the clip is still being decoded, nor without an output).
+    bool IsSounding() const;
     // The sample frame of Clip that plays next (0 without an output).
     std::int64_t SampleOffset() const;
 

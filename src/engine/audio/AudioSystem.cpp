@@ -223,6 +223,8 @@ void AudioSystem::Update() {
         return;
     }
     if (_opening.valid()) {
+        // Taken up once it has opened: no frame waits for the sound server.
+        if (_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         if (!TakeOpened()) TellNoDevice();
         return;  // taken up: brought up to date already
     }

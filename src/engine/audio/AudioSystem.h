@@ -27,10 +27,10 @@ public:
     // The default device. False when there is none: the game runs silent and says so once in the log.
     bool OpenDevice();
     // The same, opened on a thread of its own so that the caller goes on (a sound server can take
-    // a while to answer); taken up at the next Update, where the sources start sounding. Where there
-    // are no threads (a browser page) it opens at the second Update, after the first frame is drawn:
-    // its opening and the clips' decoding would hold that frame back, and the browser keeps the sound
-    // off until the player's first tap anyway.
+    // a while to answer); taken up at the first Update after it has opened, where the sources start
+    // sounding (OpenDevice waits for it). Where there are no threads (a browser page) it opens at the
+    // second Update, after the first frame is drawn: its opening and the clips' decoding would hold
+    // that frame back, and the browser keeps the sound off until the player's first tap anyway.
     void OpenDeviceSoon();
     bool IsOpening() const { return _opening.valid() || _updatesBeforeOpening > 0; }
     // A loopback output of mono float samples at this rate; nothing plays until Mix is called.

@@ -11,8 +11,8 @@ namespace engine {
 struct AudioClipData;
 
 // Decodes clips on worker threads in the order they were added, so that a scene load does not wait
-// for its sounds. A clip wanted before its turn is decoded by whoever wants it (see
-// AudioClipData::Decode), never twice.
+// for its sounds. A clip wanted before its turn by a loopback output is decoded by whoever wants it
+// (see AudioClipData::Decode), never twice; a device starts it once it is done.
 class DecodeQueue {
 public:
     static DecodeQueue& Shared();
@@ -22,6 +22,8 @@ public:
     DecodeQueue& operator=(const DecodeQueue&) = delete;
 
     void Add(std::shared_ptr<const AudioClipData> clip);
+    // False without workers: nothing added is decoded here.
+    bool HasWorkers() const { return _workers > 0; }
 
 private:
     void Work();

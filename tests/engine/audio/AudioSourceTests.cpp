@@ -251,8 +251,8 @@ TEST(AudioSystemTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
                 bool first = false;
                 if (onTheSide) {
                     audio.OpenDeviceSoon();
-                    audio.Update();
-                    first = audio.IsOpen() || audio.IsOpening();
+                    while (audio.IsOpening()) audio.Update();  // until the opening thread has given up
+                    first = audio.IsOpen();
                 } else {
                     first = audio.OpenDevice();
                 }
@@ -270,19 +270,22 @@ TEST(AudioSystemTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
     }
 }
 
-// A device asked for on the side: nothing is open until the next update, which takes it up and
-// starts what was played meanwhile.
-TEST(AudioSystemTest, ADeviceOpenedOnTheSideIsTakenUpAtTheNextUpdate) {
+// A device asked for on the side: nothing is open until the first update after it has opened,
+// which takes it up and starts what was played meanwhile; the updates before it go on without it.
+TEST(AudioSystemTest, ADeviceOpenedOnTheSideIsTakenUpOnceItHasOpened) {
     engine::LogCapture log;
     engine::AudioSystem audio;
     audio.OpenDeviceSoon();
     EXPECT_FALSE(audio.IsOpen());
     engine::Engine engine;
     auto& s = PlayInNewScene(engine, Sine(440, 0.5));
-    audio.Update();
+    while (audio.IsOpening()) {
+        audio.Update();
+        EXPECT_TRUE(s.IsPlaying());
+    }
     ASSERT_TRUE(audio.IsOpen()) << "the tests' null sound backend opens";
-    EXPECT_FALSE(audio.IsOpening());
     EXPECT_TRUE(s.IsPlaying());
+    EXPECT_TRUE(s.IsSounding());
     audio.Close();
     EXPECT_FALSE(audio.IsOpen());
     // Asked for and closed before it was taken up: nothing is left open.
