@@ -173,7 +173,7 @@ bool DrawList::SamePrefix(const DrawList& other, std::size_t n) const {
     return true;
 }
 
-double DrawList::Area(std::size_t n, int targetWidth, int targetHeight) const {
+double DrawList::Area(std::size_t n, int targetWidth, int targetHeight, double plainShare) const {
     double sum = 0.0;
     for (std::size_t i = 0; i < std::min(n, Size()); ++i) {
         const DrawCommand& c = _commands[i];
@@ -190,7 +190,9 @@ double DrawList::Area(std::size_t n, int targetWidth, int targetHeight) const {
             x1 = std::min(x1, c.dest.x + c.dest.w);
             y1 = std::min(y1, c.dest.y + c.dest.h);
         }
-        if (x1 > x0 && y1 > y0) sum += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const double share = c.texture ? 1.0 : plainShare;
+        sum += share * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
     }
     return sum;
 }

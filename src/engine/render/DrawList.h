@@ -70,8 +70,9 @@ public:
     std::size_t CommonPrefix(const DrawList& other) const;
     // True when the first n commands of both lists draw exactly the same.
     bool SamePrefix(const DrawList& other, std::size_t n) const;
-    // Target pixels the first n commands cover, counted once per command (an estimate of their cost).
-    double Area(std::size_t n, int targetWidth, int targetHeight) const;
+    // Target pixels the first n commands cover, counted once per command (an estimate of their cost);
+    // those of a clear and of calls without a texture (plain colours) count plainShare each.
+    double Area(std::size_t n, int targetWidth, int targetHeight, double plainShare = 1.0) const;
 
     // Makes the calls of commands [from, to) on the renderer's current target.
     void Play(SDL_Renderer* renderer, std::size_t from, std::size_t to) const;

@@ -84,7 +84,7 @@ void FrameCache::Draw(int width, int height) {
         // More of the frame stands still: the texture takes it on top of what it holds.
         if (Keep(kept, still, width, height)) kept = still;
     } else if (kept == 0 && still > 0 &&
-               _frame.Area(still, width, height) >= KeepArea * static_cast<double>(width) * height) {
+               _frame.Area(still, width, height, _plainShare) >= KeepArea * static_cast<double>(width) * height) {
         if (Keep(0, still, width, height)) kept = still;
     }
     // What an opaque picture drawn later (a panel at full alpha) paints over is not drawn under it.

@@ -43,6 +43,9 @@ public:
     void Forget();
 
     void SetEnabled(bool on) { _enabled = on; }
+    // What a plain colour (a clear, a fill, coloured triangles) costs against a textured copy of as
+    // many pixels, in judging whether a still part is worth its copy (1 unless set).
+    void SetPlainShare(double share) { _plainShare = share; }
 
 private:
     bool Keep(std::size_t from, std::size_t to, int width, int height);
@@ -57,6 +60,7 @@ private:
     std::size_t _shown = 0;
     std::size_t _hidden = 0;
     bool _enabled = true;
+    double _plainShare = 1.0;
     bool _failed = false;  // no target textures here: everything is drawn
 };
 

@@ -33,6 +33,10 @@ namespace {
 // Software drawing target: SDL's fastest blending paths are for this layout (and X11 windows use it).
 constexpr Uint32 TargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// Measured with llvmpipe at 1080 x 1920 (CPU a frame over a cleared one): a full-screen copy 9.4 ms,
+// coloured triangles 3.0 ms, a blended fill 4.6 ms.
+constexpr double AcceleratedPlainShare = 1.0 / 3.0;
+
 enum class WorldKind { Sprite, Line, Particles };
 
 struct WorldItem {
@@ -80,6 +84,10 @@ void Renderer::SetKeepStillPart(bool on) {
     if (_frames) _frames->SetEnabled(on);
 }
 
+void Renderer::SetPlainColourShare(double share) {
+    if (_frames) _frames->SetPlainShare(share);
+}
+
 std::size_t Renderer::CallsKept() const { return _frames ? _frames->KeptCalls() : 0; }
 
 std::size_t Renderer::CallsInFrame() const { return _frames ? _frames->Calls() : 0; }
@@ -124,6 +132,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(Window& window, WindowRenderO
         r->_textures->SetRasterCache(r->_rasters);
         r->_frames = std::make_unique<FrameCache>(r->_sdl);
         r->_gradientGeometry = true;
+        r->SetPlainColourShare(AcceleratedPlainShare);
         r->UpdateScreen();
     }
     Renderer* raw = r.get();

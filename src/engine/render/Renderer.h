@@ -90,6 +90,12 @@ public:
     // CPU fills plain colours at about half the cost of a textured copy; off for software drawing,
     // where the copy is the cheaper.
     void SetGradientsAsGeometry(bool on) { _gradientGeometry = on; }
+    // What a plain colour (a clear, a fill, coloured triangles) costs against a textured copy of as
+    // many pixels, in judging whether the still part of a frame is worth keeping in a texture (whose
+    // copy is a textured one). 1 for software drawing; a third for the accelerated renderer, where a
+    // GPU that draws on the CPU fills a full-screen plain colour at a third of the cost of a
+    // full-screen copy: a sky of coloured rows under a few pictures is cheaper drawn than copied.
+    void SetPlainColourShare(double share);
     // Draw calls of the last frame that came from that texture (0: the frame was drawn in full).
     std::size_t CallsKept() const;
     std::size_t CallsInFrame() const;

@@ -132,6 +132,47 @@ TEST_F(FrameCacheTest, OnlyAPartWorthMoreThanTheCopyIsKept) {
     EXPECT_EQ(renderer->CallsKept(), 0u);
 }
 
+// Whether the still part is kept depends on what its calls cost against the copy of the kept
+// texture: a clear and plain colours count at the renderer's share of a textured copy.
+TEST_F(FrameCacheTest, AStillPartIsKeptOnlyWhenItCostsMoreThanItsCopy) {
+    struct Case {
+        const char* what;
+        double plainShare;
+        bool gradients;  // the backdrops (one colour each) drawn as coloured triangles
+        int backdrops;   // full-screen squares under the changing text
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"the clear and a copy, counted in full", 1.0, false, 1, 2},
+        {"the clear at a third and a copy: less than the copy and a half", 1.0 / 3.0, false, 1, 0},
+        {"the clear and a plain backdrop, counted in full", 1.0, true, 1, 2},
+        {"the clear and a plain backdrop at a third each", 1.0 / 3.0, true, 1, 0},
+        {"the clear at a third and two copies", 1.0 / 3.0, false, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string scene = std::string(BlueCamera) + "," + Square("Back0", 0, 0, 30, "[0.2,0.6,0.3,1]", -10);
+        if (c.backdrops > 1) scene += "," + Square("Back1", 0, 0, 30, "[0.9,0.1,0.3,0.5]", -9);
+        scene += R"(,{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+              {"name":"Words","components":[{"type":"RectTransform","Size":[900,150]},
+               {"type":"Text","Text":"0","FontSize":120,"Bold":true}]}]})";
+        Load(scene, 216, 384);
+        renderer->SetPlainColourShare(c.plainShare);
+        renderer->SetGradientsAsGeometry(c.gradients);
+        for (int i = 1; i <= 4; ++i) {
+            Get<engine::Text>("Canvas/Words").SetText(std::to_string(i));
+            const engine::PixelBuffer drawn = Frame();
+            auto full = engine::Renderer::CreateHeadless(renderer->Width(), renderer->Height());
+            full->SetKeepStillPart(false);
+            full->SetGradientsAsGeometry(c.gradients);
+            full->DrawFrame();
+            EXPECT_TRUE(drawn == full->ReadPixels()) << "frame " << i;
+        }
+        EXPECT_EQ(renderer->CallsInFrame(), static_cast<std::size_t>(c.backdrops) + 2u);
+        EXPECT_EQ(renderer->CallsKept(), c.kept);
+    }
+}
+
 TEST_F(FrameCacheTest, SwitchedOffEveryCallIsMade) {
     Load(StillAndMoving());
     renderer->SetKeepStillPart(false);

@@ -104,7 +104,9 @@ TEST_P(WindowBackends, AcceleratedFrameLooksLikeTheSoftwareOne) {
             .off,
         pixels / 2);
     // Nothing moves: the next frames are copied from the kept texture, drawn on the GPU into a
-    // texture rather than into the window, and look like the one drawn in full.
+    // texture rather than into the window, and look like the one drawn in full. (Plain colours
+    // count in full here, so that this frame is worth keeping whatever its make-up.)
+    accelerated->SetPlainColourShare(1.0);
     accelerated->ReadPixels();
     const engine::PixelBuffer kept = accelerated->ReadPixels();
     EXPECT_EQ(accelerated->CallsKept(), accelerated->CallsInFrame());
