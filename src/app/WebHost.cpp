@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/WindowGame.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BrowserSafeArea.h"
 #include "engine/platform/BrowserWakeLock.h"
 #include "engine/platform/DisplayPacer.h"
 #include "engine/platform/FrameRate.h"
@@ -162,6 +163,7 @@ int RunInPage(const Options& options, std::uint64_t seed) {
     thePage = page;
     MountStorage();
     CatchBackGesture();
+    engine::BrowserSafeArea::Follow();
     emscripten_set_main_loop_arg(Frame, page, 0, 1);  // does not return: the page runs on
     return 0;
 }

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
 import {
-  PageServer, at, fromCanvas, longOnly, openPage, peek, phone, picture, pixels, sleep, startMenuSeen, storedLevel, tapUi, uiCentre, until,
+  PageServer, at, fromCanvas, longOnly, openPage, peek, phone, picture, pixels, sleep, startMenuSeen, storedLevel, tapUi, uiBox, until,
 } from './support/page.mjs';
 
 const server = await new PageServer().start();
@@ -54,36 +54,87 @@ test('the win panel gives the screen back, the next level takes it again', {skip
   assert.deepEqual(errors, []);
 });
 
-// A notched phone (the notch and the home bar) in both ways round, and one whose screen the game's 9:16
-// picture would fill to the top. Nothing of the game is drawn outside the safe area, and the settings
-// gear and the progress bar are inside it.
+// Emulated safe-area insets: what a notched phone's browser gives the page.
+const insetsOverride = (insets) => ({insets: Object.fromEntries(Object.entries(insets).flatMap(([k, v]) => [[k, v], [k + 'Max', v]]))});
+
+// The game fills the whole screen, its sky under the notch and the home bar too, and keeps the settings
+// gear and the score's plate inside the safe area, where the insets the page gives it put them.
+async function checkSafeArea(page, screen, insets, shot) {
+  const pic = await picture(page), dpr = screen.deviceScaleFactor;
+  assert.deepEqual(pic.insets, insets, 'the page has the emulated insets');
+  assert.deepEqual([pic.cw, pic.ch], [screen.width * dpr, screen.height * dpr], 'the canvas fills the screen');
+  const safe = {x0: insets.left * dpr, y0: insets.top * dpr, x1: (screen.width - insets.right) * dpr, y1: (screen.height - insets.bottom) * dpr};
+  const inside = ([x, y]) => x >= safe.x0 && x <= safe.x1 && y >= safe.y0 && y <= safe.y1;
+  const png = await pixels(page, shot);
+  // The middle of a control's box, in screenshot pixels: inside the safe area, and drawn there in the
+  // control's own colours (a control laid out without the insets would stand a notch's height off).
+  const share = (what, looks, part) => {
+    const b = uiBox(what, pic), [x0, y1] = fromCanvas(pic, [b.x, b.y]), [x1, y0] = fromCanvas(pic, [b.x + b.w, b.y + b.h]);
+    assert.ok(inside([x0, y0]) && inside([x1, y1]), `${what} ${[x0, y0, x1, y1].map(Math.round)} in ${JSON.stringify(safe)}`);
+    const cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = (x1 - x0) * part / 2, hh = (y1 - y0) * part / 2;
+    let seen = 0, n = 0;
+    for (let y = cy - hh; y <= cy + hh; y += 2) for (let x = cx - hw; x <= cx + hw; x += 2, ++n) if (looks(at(png, x, y))) ++seen;
+    return seen / n;
+  };
+  const white = ([r, g, b]) => r > 235 && g > 235 && b > 235;
+  const notSky = ([, g, b]) => g >= b;  // the plate's green and its grey text; the sky is blue
+  // About half the gear's middle is its white cog and most of the plate's is the plate: a notch's
+  // height off, a quarter and a third (on the tablet), none (on the phones).
+  const cog = share('Toggle', white, 0.6), plate = share('Plate', notSky, 0.6);
+  assert.ok(cog > 0.4, `the gear's cog is drawn where the safe area puts it (${cog.toFixed(2)} of its middle is white)`);
+  assert.ok(plate > 0.7, `the score's plate is drawn where the safe area puts it (${plate.toFixed(2)} of its middle is not sky)`);
+  // Under the notch, the home bar and the rounded corners: the game's sky, not the page's own colour,
+  // and nothing of the controls or texts (white).
+  const isPage = ([r, g, b]) => r === 0x8a && g === 0xd9 && b === 0xff;
+  const strips = [];
+  for (let x = 0; x < png.width; x += 7) {
+    for (let y = 0; y < safe.y0 - 1; y += 3) strips.push(at(png, x, y));
+    for (let y = safe.y1 + 1; y < png.height; y += 3) strips.push(at(png, x, y));
+  }
+  for (let y = 0; y < png.height; y += 7) {
+    for (let x = 0; x < safe.x0 - 1; x += 3) strips.push(at(png, x, y));
+    for (let x = safe.x1 + 1; x < png.width; x += 3) strips.push(at(png, x, y));
+  }
+  assert.ok(strips.length > 1000, `${strips.length} pixels outside the safe area`);
+  assert.equal(strips.filter(isPage).length, 0, 'pixels outside the safe area that show the page, not the game');
+  assert.equal(strips.filter(white).length, 0, 'pixels outside the safe area that show a control or a text');
+}
+
+// A notched phone (the notch and the home bar), one whose screen the game's 9:16 picture would fill to
+// the top, and a notched tablet on its side.
+const tablet = {width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 for (const {name, screen, insets} of [
   {name: 'a notched phone', screen: phone, insets: {top: 47, bottom: 34, left: 0, right: 0}},
   {name: 'a phone the picture fills', screen: {...phone, height: 700}, insets: {top: 47, bottom: 34, left: 0, right: 0}},
-  {name: 'a notched tablet on its side', screen: {width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true}, insets: {top: 24, bottom: 20, left: 59, right: 59}},
+  {name: 'a notched tablet on its side', screen: tablet, insets: {top: 24, bottom: 20, left: 59, right: 59}},
 ]) {
-  test(`the game lies inside the safe area of ${name}`, async (t) => {
-    const safeArea = async (page, cdp) => cdp.send('Emulation.setSafeAreaInsetsOverride', {
-      insets: Object.fromEntries(Object.entries(insets).flatMap(([k, v]) => [[k, v], [k + 'Max', v]])),
-    });
-    const {page, context, errors, t0} = await openPage(server.base, {screen, setUp: safeArea});
+  test(`the game fills the screen of ${name} and keeps its controls in the safe area`, async (t) => {
+    const setUp = async (page, cdp) => cdp.send('Emulation.setSafeAreaInsetsOverride', insetsOverride(insets));
+    const {page, context, errors, t0} = await openPage(server.base, {screen, setUp});
     t.after(() => context.close());
     assert.ok(await startMenuSeen(page, t0) !== null);
-    const pic = await picture(page), dpr = screen.deviceScaleFactor;
-    const safe = {x0: insets.left * dpr, y0: insets.top * dpr, x1: (screen.width - insets.right) * dpr, y1: (screen.height - insets.bottom) * dpr};
-    const inside = ([x, y]) => x >= safe.x0 && x <= safe.x1 && y >= safe.y0 && y <= safe.y1;
-    assert.ok(inside([pic.x, pic.y]) && inside([pic.x + pic.w, pic.y + pic.h]), `picture ${JSON.stringify(pic)} in ${JSON.stringify(safe)}`);
-    for (const what of ['Toggle', 'ProgressBar']) assert.ok(inside(fromCanvas(pic, uiCentre(what, pic))), what);
-    // The unsafe edges show the page's own sky colour only.
-    const png = await pixels(page, `safe-area-${screen.width}x${screen.height}`);
-    const plain = ([r, g, b]) => r === 0x8a && g === 0xd9 && b === 0xff;
-    const edges = [];
-    for (let x = 0; x < png.width; x += 7) for (let y = 0; y < safe.y0 - 1; y += 3) edges.push(at(png, x, y));
-    for (let y = 0; y < png.height; y += 7) for (let x = 0; x < safe.x0 - 1; x += 3) edges.push(at(png, x, y));
-    assert.ok(edges.every(plain), `${edges.filter((p) => !plain(p)).length} of ${edges.length} pixels under the notch are the game's`);
+    await checkSafeArea(page, screen, insets, `safe-area-${screen.width}x${screen.height}`);
     assert.deepEqual(errors, []);
   });
 }
+
+// The insets change as the tablet turns: the page reads them again when its size changes.
+test('the safe area follows a notched tablet as it turns', async (t) => {
+  const upright = {width: tablet.height, height: tablet.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+  const turns = [[upright, {top: 59, bottom: 20, left: 0, right: 0}], [tablet, {top: 24, bottom: 20, left: 59, right: 59}]];
+  let cdp = null;
+  const setUp = async (page, session) => { cdp = session; await cdp.send('Emulation.setSafeAreaInsetsOverride', insetsOverride(turns[0][1])); };
+  const {page, context, errors, t0} = await openPage(server.base, {screen: upright, setUp});
+  t.after(() => context.close());
+  assert.ok(await startMenuSeen(page, t0) !== null);
+  for (const [screen, insets] of turns) {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', insetsOverride(insets));
+    await page.setViewport(screen);
+    await sleep(800);
+    await checkSafeArea(page, screen, insets, `safe-area-turned-${screen.width}x${screen.height}`);
+  }
+  assert.deepEqual(errors, []);
+});
 
 // A phone on its side asks to be turned and keeps the taps from the game; a desktop's wide window plays.
 for (const {name, screen, asks} of [

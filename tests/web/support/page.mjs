@@ -47,15 +47,18 @@ const inlinePieces = (node) => {
 };
 export const scene = inlinePieces(readScene('game.json'));
 
-// The middle of a UI object on the 1080 x 1920 canvas (origin at its centre, y up), from the anchors,
-// pivots, sizes and positions of its rectangle and of those above it. An element may measure itself
-// against the window (Area "Window") or the window's height by the canvas's width ("SafeArea"): pic,
-// the picture in the page's canvas (picture()), says how far the window reaches beyond the canvas.
-export function uiCentre(name, pic = null, where = scene) {
+// The box of a UI object on the 1080 x 1920 canvas (origin at its centre, y up: {x, y, w, h}, x and y
+// its lower left corner), from the anchors, pivots, sizes and positions of its rectangle and of those
+// above it. An element may measure itself against the window (Area "Window") or the safe area down
+// the window by the canvas's width ("SafeArea"): pic, the picture in the page's canvas (picture()),
+// says how far the window reaches beyond the canvas and how far the safe-area insets reach into it.
+export function uiBox(name, pic = null, where = scene) {
   const k = pic ? pic.w / 1080 : 1, wide = pic ? pic.cw / k : 1080, high = pic ? pic.ch / k : 1920;
+  const inset = Object.fromEntries(['top', 'right', 'bottom', 'left'].map((side) => [side, pic ? pic.insets[side] * pic.dpr / k : 0]));
+  const left = Math.max(-wide / 2 + inset.left, -540), right = Math.max(left, Math.min(wide / 2 - inset.right, 540));
   const areas = {
     Window: {x: -wide / 2, y: -high / 2, w: wide, h: high},
-    SafeArea: {x: Math.max(-wide / 2, -540), y: -high / 2, w: Math.min(wide, 1080), h: high},
+    SafeArea: {x: left, y: -high / 2 + inset.bottom, w: right - left, h: high - inset.top - inset.bottom},
   };
   const walk = (o, outer) => {
     const r = o.components?.find((c) => c.type === 'RectTransform');
@@ -66,7 +69,7 @@ export function uiCentre(name, pic = null, where = scene) {
       const ax = parent.x + anchor[0] * parent.w + pos[0], ay = parent.y + anchor[1] * parent.h + pos[1];
       box = {x: ax - pivot[0] * size[0], y: ay - pivot[1] * size[1], w: size[0], h: size[1]};
     }
-    if (o.name === name) return [box.x + box.w / 2, box.y + box.h / 2];
+    if (o.name === name) return box;
     for (const c of o.children ?? []) { const found = walk(c, box); if (found) return found; }
     return null;
   };
@@ -75,6 +78,11 @@ export function uiCentre(name, pic = null, where = scene) {
     if (found) return found;
   }
   throw new Error(`no ${name} on a canvas of the scene`);
+}
+// The middle of a UI object on the canvas.
+export function uiCentre(name, pic = null, where = scene) {
+  const b = uiBox(name, pic, where);
+  return [b.x + b.w / 2, b.y + b.h / 2];
 }
 
 // ---- the page, served on 127.0.0.1 from a folder that may change, on a port that stays when the
@@ -242,12 +250,22 @@ export async function peek(page, fn) {
 export async function pixels(page, name) { return PNG.sync.read(await page.screenshot({path: path.join(shots, name + '.png')})); }
 export function at(png, x, y) { const i = (Math.round(y) * png.width + Math.round(x)) * 4; return [png.data[i], png.data[i + 1], png.data[i + 2]]; }
 
-// The 9:16 picture inside the page's canvas, in screenshot pixels, and points of the UI canvas in it.
+// The 9:16 picture inside the page's canvas, in screenshot pixels, and points of the UI canvas in it;
+// insets: how far the page's safe-area insets reach in from each edge, in CSS pixels.
 export async function picture(page) {
-  const r = await peek(page, () => { const b = document.getElementById('canvas').getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height, dpr: devicePixelRatio}; });
+  const r = await peek(page, () => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position: fixed; visibility: hidden; padding: env(safe-area-inset-top, 0px) env(safe-area-inset-right, 0px) env(safe-area-inset-bottom, 0px) env(safe-area-inset-left, 0px)';
+    document.body.appendChild(probe);
+    const s = getComputedStyle(probe);
+    const insets = {top: parseFloat(s.paddingTop), right: parseFloat(s.paddingRight), bottom: parseFloat(s.paddingBottom), left: parseFloat(s.paddingLeft)};
+    probe.remove();
+    return {x: b.x, y: b.y, w: b.width, h: b.height, dpr: devicePixelRatio, insets};
+  });
   const W = r.w * r.dpr, H = r.h * r.dpr;
   const w = Math.min(W, H * 9 / 16), h = w * 16 / 9;
-  return {x: r.x * r.dpr + (W - w) / 2, y: r.y * r.dpr + (H - h) / 2, w, h, dpr: r.dpr, cw: W, ch: H};
+  return {x: r.x * r.dpr + (W - w) / 2, y: r.y * r.dpr + (H - h) / 2, w, h, dpr: r.dpr, cw: W, ch: H, insets: r.insets};
 }
 export const fromCanvas = (pic, [x, y]) => [pic.x + (0.5 + x / 1080) * pic.w, pic.y + (0.5 - y / 1920) * pic.h];
 // A tap at a point of the UI canvas.
