@@ -281,8 +281,10 @@ void PhysicsWorld2D::BeforeRender() {
         if (p.x != rb->_syncPos.x || p.y != rb->_syncPos.y) continue;  // the game moved it since the step
         const Vector2 now{p.x, p.y};
         const Vector2 shown = rb->_stepStart + (now - rb->_stepStart) * alpha;
+        const bool synced = t.ChainSince(rb->_syncStamp);
         rb->_drawnPos = t.LocalPosition();  // put back exactly after drawing
         t.SetPosition({shown.x, shown.y, p.z});
+        rb->_drawnStamp = synced ? Transform::StampNow() : 0;
         rb->_drawnBetween = true;
     }
 }
@@ -291,7 +293,11 @@ void PhysicsWorld2D::AfterRender() {
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_drawnBetween) continue;
         rb->_drawnBetween = false;
-        rb->Owner().GetTransform().SetLocalPosition(rb->_drawnPos);
+        Transform& t = rb->Owner().GetTransform();
+        const bool untouched = rb->_drawnStamp && t.ChainSince(rb->_drawnStamp);
+        t.SetLocalPosition(rb->_drawnPos);
+        // Back on the same bits as at the last sync, with nothing else moved while it was drawn.
+        if (untouched) rb->_syncStamp = Transform::StampNow();
     }
 }
 

@@ -89,8 +89,9 @@ private:
     Vector2 _velocityBeforeMove{};
     Vector2 _stepStart{};  // position before the last fixed step, for drawing between steps
     bool _hasStepStart = false;
-    bool _drawnBetween = false;  // the transform shows an in-between pose right now
-    Vector3 _drawnPos{};         // local position to put back after drawing
+    bool _drawnBetween = false;     // the transform shows an in-between pose right now
+    Vector3 _drawnPos{};            // local position to put back after drawing
+    std::uint64_t _drawnStamp = 0;  // Transform::StampNow() after the in-between pose was set (0: it was not synced)
     float _angularBeforeMove = 0.0f;
     std::uint64_t _serial = 0;
     std::uint64_t _movedStep = 0;  // the world's step in which the body last moved

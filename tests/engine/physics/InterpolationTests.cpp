@@ -67,5 +67,36 @@ TEST_F(Interpolation, OffByDefaultAndNeverAcrossATeleport) {
     EXPECT_FLOAT_EQ(probe.drawnX.back(), 50.0f);
 }
 
+// A body is put back after drawing on the very bits it was synced on, so the next step need not
+// look at it again; a container moved while the frame was drawn still takes the body along.
+TEST_F(Interpolation, AContainerMovedWhileDrawnTakesItsBodyAlong) {
+    struct Mover : engine::EngineService {
+        engine::SceneObject* box = nullptr;
+        bool move = false;
+        void Render() override {
+            if (move) box->GetTransform().SetLocalPosition({0.0f, 10.0f, 0.0f});
+        }
+    };
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved while drawn" : "left alone");
+        Load(R"([{"name": "box", "children": [{"name": "P", "components": [
+                    {"type": "Rigidbody2D", "Type": "Kinematic", "Interpolate": true}]}]}])");
+        Mover mover;
+        mover.box = &Obj("box");
+        engine_.AddService(&mover);
+        const float step = engine::Time::FixedDeltaTime();
+        engine_.Frame(step * 1.5);
+        mover.move = move;
+        engine_.Frame(step * 0.25);  // drawn between steps, no step
+        mover.move = false;
+        engine_.Frame(step);
+        engine_.RemoveService(&mover);
+        const engine::Vector2 body = Obj("box/P").GetComponent<engine::Rigidbody2D>()->Position();
+        EXPECT_FLOAT_EQ(body.x, 0.0f);
+        EXPECT_FLOAT_EQ(body.y, move ? 10.0f : 0.0f);
+        EXPECT_FLOAT_EQ(Obj("box/P").GetTransform().Position().y, body.y);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
