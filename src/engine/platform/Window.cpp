@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <SDL.h>
@@ -25,6 +27,16 @@ void Window::Open(const WindowOptions& options) {
     if (!options.appId.empty()) {
         setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    // The icon is drawn on the side while SDL's video starts (a thread of its own where there is one).
+    std::future<Icon> icon;
+    if (!options.iconFile.empty()) {
+        const auto load = [file = options.iconFile] { return LoadIcon(file); };
+        try {
+            icon = std::async(std::launch::async, load);
+        } catch (const std::system_error&) {
+            icon = std::async(std::launch::deferred, load);
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
@@ -56,7 +68,7 @@ void Window::Open(const WindowOptions& options) {
     _settleSteps = _onDesktop ? SettleSteps : 0;
     if (_onDesktop) {
         _windowManager = WindowManager::Runs(_window);
-        SetIcon();
+        SetIcon(icon);
         if (options.fullscreen && _windowManager) SetFullscreen(true);
         SDL_ShowWindow(_window);
     }
@@ -85,24 +97,31 @@ void Window::Place() {
     SDL_SetWindowPosition(_window, r.x, r.y);
 }
 
-void Window::SetIcon() {
-    if (_options.iconFile.empty()) return;
-    const std::string& file = _options.iconFile;
-    SDL_Surface* icon = nullptr;
+// The icon file's picture (an SVG at 128 x 128 pixels); null, with SDL's error (which belongs to
+// the thread that loaded it), when it cannot be read.
+Window::Icon Window::LoadIcon(const std::string& file) {
+    Icon icon;
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            icon = IMG_LoadSizedSVG_RW(rw, 128, 128);
+            icon.picture = IMG_LoadSizedSVG_RW(rw, 128, 128);
             SDL_RWclose(rw);
         }
     } else {
-        icon = IMG_Load(file.c_str());
+        icon.picture = IMG_Load(file.c_str());
     }
-    if (!icon) {
-        Log::Warning("Cannot load the window's icon " + file + ": " + SDL_GetError());
+    if (!icon.picture) icon.error = SDL_GetError();
+    return icon;
+}
+
+void Window::SetIcon(std::future<Icon>& loading) {
+    if (!loading.valid()) return;
+    const Icon icon = loading.get();
+    if (!icon.picture) {
+        Log::Warning("Cannot load the window's icon " + _options.iconFile + ": " + icon.error);
         return;
     }
-    SDL_SetWindowIcon(_window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(_window, icon.picture);
+    SDL_FreeSurface(icon.picture);
 }
 
 // Once the renderer has the window (it may make the window again, where it was made): full screen,

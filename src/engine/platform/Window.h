@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <string>
 
 #include <SDL_events.h>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -88,7 +90,12 @@ private:
     double Now() const;
     void Place();
     void Settle();
-    void SetIcon();
+    struct Icon {
+        SDL_Surface* picture = nullptr;
+        std::string error;
+    };
+    static Icon LoadIcon(const std::string& file);
+    void SetIcon(std::future<Icon>& loading);
     SDL_Window* _window = nullptr;
     WindowOptions _options;
     bool _closing = false;
