@@ -117,6 +117,7 @@ void DrawList::SetCover(DrawCommand& c, int x0, int y0, int x1, int y1) const {
 void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount, SDL_BlendMode blend, bool fillsBounds) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    if (JoinGeometry(texture, vertices, vertexCount, indices, indexCount, blend, fillsBounds)) return;
     DrawCommand& c = Add(DrawCommand::Kind::Geometry);
     c.blend = blend;
     if (texture) {
@@ -142,6 +143,32 @@ void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, 
         SetCover(c, static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(y0)) + 1,
                  static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1);
     }
+}
+
+bool DrawList::JoinGeometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, SDL_BlendMode blend, bool fillsBounds) {
+    if (_commands.empty() || fillsBounds) return false;
+    DrawCommand& c = _commands.back();
+    const SDL_Texture* tex = texture ? texture->texture : nullptr;
+    const std::uint64_t id = texture ? texture->id : 0;
+    if (c.kind != DrawCommand::Kind::Geometry || c.blend != blend || c.texture != tex || c.textureId != id ||
+        c.cover.w > 0 || c.clipped != _clipped || (_clipped && !SameRect(c.clip, _clip)) ||
+        c.firstVertex + c.vertexCount != _vertices.size() || c.firstIndex + c.indexCount != _indices.size())
+        return false;
+    const int base = static_cast<int>(c.vertexCount);
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) _indices.push_back(indices[i] + base);
+    c.vertexCount += static_cast<std::uint32_t>(vertexCount);
+    c.indexCount += static_cast<std::uint32_t>(indexCount);
+    float x0 = c.dest.x, y0 = c.dest.y, x1 = c.dest.x + c.dest.w, y1 = c.dest.y + c.dest.h;
+    for (int i = 0; i < vertexCount; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        x1 = std::max(x1, vertices[i].position.x);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    c.dest = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {

@@ -60,6 +60,8 @@ public:
               SDL_RendererFlip flip, SDL_Color color);
     // Triangles with the texture (or none) tinted white. fillsBounds: they fill the box around them
     // (a band of coloured rows); drawn without blending, that box is then painted over whole.
+    // Triangles right after others of the same texture, blend and clip (the bursts of one effect
+    // picture, a line over its outline) join their call: drawn in the same order, one call fewer.
     void Geometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                   int indexCount, SDL_BlendMode blend = SDL_BLENDMODE_BLEND, bool fillsBounds = false);
 
@@ -99,6 +101,9 @@ public:
 
 private:
     bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
+    // Adds the triangles to the last call when it can draw them too; false when it cannot.
+    bool JoinGeometry(const TextureView* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, SDL_BlendMode blend, bool fillsBounds);
     void PlayOne(SDL_Renderer* r, const DrawCommand& c) const;
     // Target pixels the command can touch: its box (turned, for a turned copy) and a pixel around.
     SDL_Rect Footprint(const DrawCommand& c, int targetWidth, int targetHeight) const;
