@@ -102,6 +102,7 @@ private:
     static void SetShapeKey(Collider2D& c, Vector2 localCenter, Vector2 localSize);
     static bool BuiltFromSame(const Collider2D& c);
     static b2AABB NearBox(const Collider2D& c);
+    static bool SurelyOverlap(const Collider2D& a, const Collider2D& b);
 
     Scene* _scene;
     std::unique_ptr<b2World> _world;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
@@ -117,6 +118,30 @@ bool Inside(const b2AABB& inner, const b2AABB& outer) {
            inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
 }
 }  // namespace
+
+// Two boxes built unturned on unturned bodies whose shapes overlap by well more than the
+// roundings of their coordinates along both axes: they overlap for sure, as ShapesOverlap would
+// find at more cost (a trigger area staying inside a wall is told at once). Their places come from
+// the bodies, not from the fixtures' boxes, which cover the whole sweep of a step.
+bool PhysicsWorld2D::SurelyOverlap(const Collider2D& a, const Collider2D& b) {
+    const Collider2D::ShapePose& pa = a._builtPose;
+    const Collider2D::ShapePose& pb = b._builtPose;
+    if (pa.angle != 0.0f || pb.angle != 0.0f) return false;
+    const b2Transform& xa = a._fixture->GetBody()->GetTransform();
+    const b2Transform& xb = b._fixture->GetBody()->GetTransform();
+    if (xa.q.s != 0.0f || xa.q.c != 1.0f || xb.q.s != 0.0f || xb.q.c != 1.0f) return false;
+    const float ax = xa.p.x + pa.center.x, ay = xa.p.y + pa.center.y;
+    const float bx = xb.p.x + pb.center.x, by = xb.p.y + pb.center.y;
+    const float far = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) +
+                      std::max({pa.halfExtents.x, pa.halfExtents.y, pb.halfExtents.x, pb.halfExtents.y});
+    if (!std::isfinite(far)) return false;
+    const float margin = 1e-3f + 1e-5f * far;
+    const float acrossX =
+        std::min(ax + pa.halfExtents.x, bx + pb.halfExtents.x) - std::max(ax - pa.halfExtents.x, bx - pb.halfExtents.x);
+    const float acrossY =
+        std::min(ay + pa.halfExtents.y, by + pb.halfExtents.y) - std::max(ay - pa.halfExtents.y, by - pb.halfExtents.y);
+    return acrossX > margin && acrossY > margin;
+}
 
 inline void PhysicsWorld2D::MarkEntryMoved(const OverlapEntry& e, bool& anyMoved) {
     Collider2D* c = e.collider;
@@ -269,8 +294,8 @@ void PhysicsWorld2D::KinematicOverlaps() {
             b2Fixture* f = other->_fixture;
             if (!f || !f->GetBody()->IsEnabled() || !BoxesMeet(box, f->GetAABB(0))) continue;
             if (!Collides(c->_builtLayer, other->_builtLayer)) continue;
-            if (ShapesOverlap(*e->fixture->GetShape(), e->body->GetTransform(), *f->GetShape(),
-                              f->GetBody()->GetTransform()))
+            if (SurelyOverlap(*c, *other) || ShapesOverlap(*e->fixture->GetShape(), e->body->GetTransform(),
+                                                           *f->GetShape(), f->GetBody()->GetTransform()))
                 _ownScratch.push_back(MakePair(c, other));
         }
     }
