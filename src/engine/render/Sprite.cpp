@@ -1,7 +1,9 @@
 #include "engine/render/Sprite.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,6 +47,25 @@ bool SvgSize(const std::string& text, int& w, int& h) {
     return attr("width", w) && attr("height", h);
 }
 
+// The width and height in a PNG file's header (its first chunk, IHDR, by the format's rules);
+// false when the file does not start as a PNG does.
+bool PngSize(const std::string& file, int& w, int& h) {
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, Signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto big = [&](int at) {
+        return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+               static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
+    };
+    const std::uint32_t width = big(16), height = big(20);
+    if (width == 0 || height == 0 || width > 1u << 16 || height > 1u << 16) return false;
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
 bool EndsWith(const std::string& s, std::string_view tail) {
     if (s.size() < tail.size()) return false;
     for (std::size_t i = 0; i < tail.size(); ++i)
@@ -55,6 +76,20 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 
 SpriteSource::~SpriteSource() {
     if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* SpriteSource::Surface() const {
+    if (decodeLater) {
+        decodeLater = false;
+        surface = IMG_Load(fullPath.c_str());
+        // A picture of another size than its header said is none: the layout was made for that size.
+        if (surface && (surface->w != width || surface->h != height)) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+            SDL_SetError("the picture is not of the size its header gives");
+        }
+    }
+    return surface;
 }
 
 Sprite Sprite::Load(const std::string& assetPath) {
@@ -81,6 +116,8 @@ Sprite Sprite::Load(const std::string& assetPath) {
             if (!src->surface)
                 throw SpriteLoadError("Cannot load sprite '" + src->fullPath + "': " + std::string(IMG_GetError()));
         }
+    } else if (EndsWith(assetPath, ".png") && PngSize(src->fullPath, src->width, src->height)) {
+        src->decodeLater = true;
     } else {
         src->surface = IMG_Load(src->fullPath.c_str());
         if (!src->surface)

@@ -221,7 +221,7 @@ TextureCache::Key TextureCache::KeyFor(const SpriteSource& src, float pixelWidth
 TextureView TextureCache::Sprite(const SpriteSource& src, float pixelWidth, float pixelHeight) {
     const Key key = KeyFor(src, pixelWidth, pixelHeight);
     if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
-    const bool raster = src.isSvg && (key.second != 0 || !src.surface);
+    const bool raster = src.isSvg && (key.second != 0 || !src.Surface());
     const TextureView* near = raster && _standIns ? StandIn(key) : nullptr;
     if (auto it = _early.find(key); it != _early.end()) {
         // Under way on its own thread: waited for rather than done twice, unless another size of
@@ -274,7 +274,7 @@ bool TextureCache::StartEarly(const Key& key) {
 
 void TextureCache::Prefetch(const SpriteSource& src, float pixelWidth, float pixelHeight) {
     const Key key = KeyFor(src, pixelWidth, pixelHeight);
-    if (!src.isSvg || (key.second == 0 && src.surface)) return;  // nothing to rasterise
+    if (!src.isSvg || (key.second == 0 && src.Surface())) return;  // nothing to rasterise
     if (_sprites.contains(key) || _early.contains(key)) return;
     if (std::find(_wanted.begin(), _wanted.end(), key) == _wanted.end()) _wanted.push_back(key);
 }
@@ -287,7 +287,7 @@ bool TextureCache::SolidColor(const SpriteSource& src, SDL_Color& color) {
         SDL_Surface* raster = nullptr;
         if (src.width > 0 && src.height > 0 && src.width * src.height <= 64 * 64)
             raster = src.isSvg && !src.svgText.empty() ? Rasterise(src, 0, nullptr) : nullptr;
-        SDL_Surface* picture = raster ? raster : src.surface;
+        SDL_Surface* picture = raster ? raster : src.Surface();
         if (picture) solid = UniformColor(picture);
         if (raster) SDL_FreeSurface(raster);
         it = _solid.emplace(&src, solid).first;
@@ -301,8 +301,9 @@ const std::vector<GradientStop>* TextureCache::VerticalGradient(const SpriteSour
     if (it == _gradients.end()) {
         std::vector<GradientStop> stops;
         // Narrow strips only: a gradient worth drawing as one is stretched, not kept at full size.
-        if (src.surface && src.surface->w <= 64 && src.surface->h >= 2 && src.surface->h <= 4096)
-            if (const std::vector<SDL_Color> rows = RowColors(src.surface); !rows.empty()) stops = Stops(rows);
+        SDL_Surface* picture = src.Surface();
+        if (picture && picture->w <= 64 && picture->h >= 2 && picture->h <= 4096)
+            if (const std::vector<SDL_Color> rows = RowColors(picture); !rows.empty()) stops = Stops(rows);
         it = _gradients.emplace(&src, std::move(stops)).first;
     }
     return it->second.empty() ? nullptr : &it->second;
@@ -335,7 +336,7 @@ bool TextureCache::ResolvePending() {
 
 // Takes the raster (null: the source's own picture) and keeps its texture, or an empty view.
 void TextureCache::Add(const SpriteSource& src, int step, SDL_Surface* raster, Sprites::node_type place) {
-    SDL_Surface* surface = raster ? raster : src.surface;
+    SDL_Surface* surface = raster ? raster : src.Surface();
     TextureView view;
     if (surface) {
         view.texture = Upload(_renderer, surface, view.opaque);

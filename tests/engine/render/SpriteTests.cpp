@@ -1,5 +1,14 @@
 #include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Assets.h"
+#include "engine/platform/Log.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -140,6 +149,61 @@ TEST(TextureCache, FindsTheOpaqueBodyOfAPicture) {
 TEST(TextureCache, FindsTheSystemFont) {
     EXPECT_FALSE(engine::FindFontFile(false).empty()) << "install fonts-dejavu-core";
     EXPECT_FALSE(engine::FindFontFile(true).empty());
+}
+
+// A PNG's size comes from its header at load; its picture is decoded only when it is first drawn, so
+// a run that draws nothing never decodes one. One whose body cannot be decoded draws nothing and
+// says so in one error line.
+TEST(Sprite, PngIsDecodedWhenFirstDrawn) {
+    namespace fs = std::filesystem;
+    static int runs = 0;  // the sprite cache keeps every file of the process: new names each run
+    const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++runs);
+    const fs::path root = fs::temp_directory_path() / ("frog_png_" + tag);
+    fs::create_directories(root / "sprites");
+    const std::string real = engine::AssetPath("sprites/bg_day_0.png");
+    std::ifstream in(real, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream(root / "sprites" / ("good" + tag + ".png"), std::ios::binary) << bytes;
+    std::ofstream(root / "sprites" / ("broken" + tag + ".png"), std::ios::binary)
+        << bytes.substr(0, 33) << std::string(64, '\x42');
+    const std::string previous = engine::AssetRoot();
+    engine::SetAssetRoot(root.string());
+    const engine::Sprite good = engine::Sprite::Load("sprites/good" + tag + ".png");
+    const engine::Sprite broken = engine::Sprite::Load("sprites/broken" + tag + ".png");
+    engine::SetAssetRoot(previous);
+
+    SDL_Surface* whole = IMG_Load(real.c_str());
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(good.Width(), whole->w);
+    EXPECT_EQ(good.Height(), whole->h);
+    EXPECT_EQ(broken.Width(), whole->w) << "its header is whole";
+    EXPECT_TRUE(good.Source()->decodeLater) << "not decoded at load";
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::TextureCache cache(r);
+        const engine::TextureView t = cache.Sprite(*good.Source(), 10.0f, 10.0f);
+        EXPECT_NE(t.texture, nullptr);
+        EXPECT_EQ(t.width, whole->w);
+        SDL_Surface* decoded = good.Source()->Surface();
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->format->format, whole->format->format);
+        ASSERT_EQ(decoded->pitch, whole->pitch);
+        EXPECT_EQ(std::memcmp(decoded->pixels, whole->pixels, static_cast<std::size_t>(whole->pitch) * whole->h), 0);
+
+        engine::LogCapture log;
+        EXPECT_EQ(cache.Sprite(*broken.Source(), 10.0f, 10.0f).texture, nullptr);
+        EXPECT_EQ(cache.Sprite(*broken.Source(), 10.0f, 10.0f).texture, nullptr);
+        const auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("broken" + tag + ".png"), std::string::npos) << errors[0];
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(whole);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 }  // namespace

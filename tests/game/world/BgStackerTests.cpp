@@ -247,7 +247,7 @@ TEST(BackdropInGameScene, LevelsOfFourSeamlessStacks) {
             const engine::Sprite& sky =
                 stack.GetTransform().Find("Sky")->Owner().GetComponent<engine::SpriteRenderer>()->Sprite;
             SDL_Surface* s =
-                SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(sky.Source()->surface), SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(sky.Source()->Surface()), SDL_PIXELFORMAT_RGBA32, 0);
             ASSERT_NE(s, nullptr);
             auto pixel = [s](int y) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4]; };
             ends.emplace_back(pixel(s->h - 1), pixel(0));
