@@ -1,10 +1,11 @@
 #include "engine/core/Lifecycle.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
@@ -12,14 +13,36 @@
 namespace engine {
 
 namespace {
-// A class the registry does not know (one attached in code) by its own name, without namespaces.
+// A class the registry does not know (one attached in code) by its own name, without namespaces or
+// template arguments: the last name in its mangled form that is no template argument
+// (N12_GLOBAL__N_16RaiserE: Raiser), read here because the C++ runtime's demangler would add 50 KB to
+// the page's code for this one message. A form this does not follow is given as it stands.
 std::string ClassName(const Component& c) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                                 std::free);
-    std::string name = status == 0 && plain ? plain.get() : typeid(c).name();
-    if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
+    const std::string_view mangled = typeid(c).name();
+    std::string_view last;
+    std::vector<char> open;  // the nestings entered: N (names), I (template arguments), Z (a function)
+    for (std::size_t i = 0; i < mangled.size();) {
+        const char ch = mangled[i];
+        if (ch >= '0' && ch <= '9') {
+            std::size_t length = 0;
+            while (i < mangled.size() && mangled[i] >= '0' && mangled[i] <= '9')
+                length = length * 10 + (mangled[i++] - '0');
+            if (length > mangled.size() - i) return std::string(mangled);
+            if (length > 0 && std::find(open.begin(), open.end(), 'I') == open.end()) last = mangled.substr(i, length);
+            i += length;
+        } else if (ch == 'L') {  // a literal, up to its E
+            const std::size_t end = mangled.find('E', i);
+            if (end == std::string_view::npos) return std::string(mangled);
+            i = end + 1;
+        } else {
+            if (ch == 'N' || ch == 'I' || ch == 'Z')
+                open.push_back(ch);
+            else if (ch == 'E' && !open.empty())
+                open.pop_back();
+            ++i;
+        }
+    }
+    return last.empty() ? std::string(mangled) : std::string(last);
 }
 }  // namespace
 

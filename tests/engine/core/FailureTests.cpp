@@ -7,6 +7,7 @@
 
 #include "CoreFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFile.h"
 #include "engine/platform/Log.h"
@@ -105,6 +106,36 @@ TEST(FailureInAHandler, StopsTheRestOfItsRaiseAndTheRaisingStepOnly) {
     EXPECT_EQ(JournalOf({"before", "after", "L1", "L2", "L3", "Later.frame"}),
               (Lines{"before", "L1:2", "L2:2", "L3:2", "after", "Later.frame"}))
         << "the next raise runs normally";
+}
+
+// Classes no registry knows, in the shapes C++ names them: each line names the class alone.
+template <class T>
+class Counted : public engine::Component {};
+struct Holder {
+    class Inner : public engine::Component {};
+};
+}  // namespace
+
+namespace failuretest {
+class Named : public engine::Component {};
+}  // namespace failuretest
+
+namespace {
+
+TEST(FailureLine, NamesAClassKnownOnlyToTheCodeByItsOwnName) {
+    class Local : public engine::Component {};
+    World w([](engine::Scene& s) {
+        Put<Raiser>(s, "A");
+        Put<Counted<std::vector<int>>>(s, "B");
+        Put<Holder::Inner>(s, "C");
+        Put<failuretest::Named>(s, "D");
+        Put<Local>(s, "E");
+    });
+    EXPECT_EQ(engine::Lifecycle::StepName(w.Get<Raiser>("A"), "EveryFrame"), "A/Raiser.EveryFrame");
+    EXPECT_EQ(engine::Lifecycle::StepName(w.Get<Counted<std::vector<int>>>("B"), "AtCreation"), "B/Counted.AtCreation");
+    EXPECT_EQ(engine::Lifecycle::StepName(w.Get<Holder::Inner>("C"), "Destroyed"), "C/Inner.Destroyed");
+    EXPECT_EQ(engine::Lifecycle::StepName(w.Get<failuretest::Named>("D"), nullptr), "D/Named");
+    EXPECT_EQ(engine::Lifecycle::StepName(w.Get<Local>("E"), "AtCreation"), "E/Local.AtCreation");
 }
 
 }  // namespace
