@@ -18,6 +18,17 @@ Tables& Get() {
 }
 }  // namespace
 
+FieldInfo& ComponentType::AddField(std::string name, std::string (*kind)(), FieldInfo::Show show, FieldInfo::Read read,
+                                   FieldInfo::Prepare prepare) {
+    FieldInfo& field = fields.emplace_back();
+    field.name = std::move(name);
+    field.kind = kind;
+    field.show = std::move(show);
+    field.read = std::move(read);
+    field.prepare = std::move(prepare);
+    return field;
+}
+
 const FieldInfo* ComponentType::FindField(std::string_view field) const {
     for (const auto& f : fields)
         if (f.name == field) return &f;

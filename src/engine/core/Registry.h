@@ -24,15 +24,18 @@ struct FieldInfo {
     std::string name;
     // What --list-components says of it: its kind of value, its unit, the values and the number of
     // entries it takes, and its value in a new component.
-    std::function<std::string()> kind;  // asked for when listed: every type is registered by then
+    using Show = std::function<std::string(const Component&)>;
+    using Read = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
+    using Prepare = std::function<std::function<void(Component&)>(const nlohmann::json&, LoadContext&)>;
+    std::string (*kind)() = nullptr;  // asked for when listed: every type is registered by then
     std::string unit;
     std::optional<Range> range;
     std::optional<Entries> entries;
-    std::function<std::string(const Component&)> show;
-    std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+    Show show;
+    Read read;
     // For a field whose value follows from its text alone (FieldIsValue): reads and checks it once
     // and gives what sets that value, which later builds of the same text call in place of read.
-    std::function<std::function<void(Component&)>(const nlohmann::json&, LoadContext&)> prepare;
+    Prepare prepare;
 };
 
 // What the scene loader knows of a component class: its name, its fields and its named operations
@@ -49,6 +52,9 @@ struct ComponentType {
     bool repeatable = false;  // an object may hold more than one (a solid box and a trigger box)
 
     const FieldInfo* FindField(std::string_view field) const;
+    // Out of line: a registered field costs its registration only the making of its calls.
+    FieldInfo& AddField(std::string name, std::string (*kind)(), FieldInfo::Show show, FieldInfo::Read read,
+                        FieldInfo::Prepare prepare);
     const std::function<void(Component&)>* FindOperation(std::string_view operation) const;
     const std::function<void(Component&, const std::string&)>* FindTextOperation(std::string_view operation) const;
 };
@@ -98,47 +104,54 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        FieldInfo field = Described(std::move(name), member);
-        field.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-        };
+        FieldInfo::Prepare prepare;
         if constexpr (FieldIsValue<F>::value)
-            field.prepare = [member](const nlohmann::json& j, LoadContext& ctx) {
+            prepare = [member](const nlohmann::json& j, LoadContext& ctx) {
                 F value{};
                 FieldCodec<F>::Read(value, j, ctx);
                 return Setter(member, std::move(value));
             };
-        _type.fields.push_back(std::move(field));
+        _type.AddField(
+            std::move(name), &FieldDescribe<F>::Kind, Shower(member),
+            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+            },
+            std::move(prepare));
         return *this;
     }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, Range range) {
-        FieldInfo field = Described(std::move(name), member);
-        field.range = range;
-        field.read = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
-        };
+        FieldInfo::Prepare prepare;
         if constexpr (FieldIsValue<F>::value)
-            field.prepare = [member, range](const nlohmann::json& j, LoadContext& ctx) {
+            prepare = [member, range](const nlohmann::json& j, LoadContext& ctx) {
                 F value{};
                 FieldCodec<F>::Read(value, j, ctx);
                 FieldRange<F>::Check(value, range, ctx);
                 return Setter(member, std::move(value));
             };
-        _type.fields.push_back(std::move(field));
+        _type
+            .AddField(
+                std::move(name), &FieldDescribe<F>::Kind, Shower(member),
+                [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
+            FieldRange<F>::Check(static_cast<T&>(c).*member, range, ctx);
+                },
+                std::move(prepare))
+            .range = range;
         return *this;
     }
     template <class F>
     TypeBuilder& Field(std::string name, std::vector<F> T::*member, Entries entries) {
-        FieldInfo field = Described(std::move(name), member);
-        field.entries = entries;
-        field.read = [member, entries](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        _type
+            .AddField(
+                std::move(name), &FieldDescribe<std::vector<F>>::Kind, Shower(member),
+                [member, entries](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             std::vector<F>& list = static_cast<T&>(c).*member;
             FieldCodec<std::vector<F>>::Read(list, j, ctx);
             FieldEntries::Check(list.size(), entries, ctx);
-        };
-        _type.fields.push_back(std::move(field));
+                },
+                {})
+            .entries = entries;
         return *this;
     }
     template <class C>
@@ -171,12 +184,8 @@ public:
 
 private:
     template <class F>
-    static FieldInfo Described(std::string name, F T::*member) {
-        FieldInfo field;
-        field.name = std::move(name);
-        field.kind = [] { return FieldDescribe<F>::Kind(); };
-        field.show = [member](const Component& c) { return FieldDescribe<F>::Text(static_cast<const T&>(c).*member); };
-        return field;
+    static FieldInfo::Show Shower(F T::*member) {
+        return [member](const Component& c) { return FieldDescribe<F>::Text(static_cast<const T&>(c).*member); };
     }
     template <class F>
     static std::function<void(Component&)> Setter(F T::*member, F value) {
