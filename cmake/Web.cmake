@@ -31,6 +31,14 @@ add_compile_options(${FROG_WEB_EH} -Wno-deprecated-experimental-coroutine -Wno-u
 add_compile_definitions(_LIBCPP_ABI_OPTIMIZED_FUNCTION)
 add_link_options(${FROG_WEB_EH})
 
+# scripts/web names the prefix by how the libraries were built: in a new one they are looked for again.
+if(NOT FROG_WEB_PREFIX STREQUAL FROG_WEB_PREFIX_SEARCHED)
+  foreach(found SDL2_DIR SDL2_ttf_DIR SDL2_image_DIR box2d_DIR freetype_DIR FREETYPE_INCLUDE_DIR_freetype2
+                FREETYPE_INCLUDE_DIR_ft2build FREETYPE_LIBRARY_RELEASE FREETYPE_LIBRARY_DEBUG)
+    unset(${found} CACHE)
+  endforeach()
+  set(FROG_WEB_PREFIX_SEARCHED "${FROG_WEB_PREFIX}" CACHE INTERNAL "")
+endif()
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
