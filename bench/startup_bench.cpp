@@ -3,9 +3,12 @@
 //                            540 x 960 window, against startup_floor, which opens the same window on
 //                            the same accelerated renderer and presents one frame
 //   startup.window.sdl.large the same in a 1080 x 1920 window
+//   startup.window.sdl.first the 540 x 960 start as the first after installing: no rasters kept
 // Our side is the shipped executable (frogclimb beside this program) as a player starts it:
 // settings read, sound device opened, the game scene loaded, the window and its renderer opened,
 // one frame drawn and presented. FROG_PRESENTED_PROBE makes it say when that frame is shown, and quit.
+// Its settings and its cache folder (the rasters of the menu's pictures) are folders of the bench's
+// own, which the first start fills as a player's first start does; the median is of later starts.
 // Needs a display: xvfb-run -a -s "-screen 0 1280x2048x24" build-bench/startup_bench
 // Ends with "ratio NAME VALUE" lines (our median / the floor's median, lower is better).
 // g++ 12 warns falsely about std::string copies inlined at -O3 (GCC bug 105329).
@@ -19,12 +22,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -38,7 +43,8 @@ long long MonotonicNs() {
 }
 
 // Seconds from spawning the program to its "presented <ns>" line; negative on failure.
-double StartupSeconds(const std::vector<std::string>& argv) {
+// env: variables set for the program ("NAME=value"), over the bench's own.
+double StartupSeconds(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -50,7 +56,17 @@ double StartupSeconds(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     const long long start = MonotonicNs();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    std::vector<char*> vars;
+    for (const auto& e : env) vars.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        const std::string_view var(*e);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& mine) {
+            return var.substr(0, var.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+        });
+        if (!replaced) vars.push_back(*e);
+    }
+    vars.push_back(nullptr);
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
@@ -70,9 +86,15 @@ double StartupSeconds(const std::vector<std::string>& argv) {
     return static_cast<double>(presented - start) / 1e9;
 }
 
-void BM_Startup(benchmark::State& state, std::vector<std::string> argv) {
+// cacheHome: the program's own XDG_CACHE_HOME, emptied before each start (untimed), so that every
+// start is a first one; empty: the bench's cache folder, kept.
+void BM_Startup(benchmark::State& state, std::vector<std::string> argv, std::filesystem::path cacheHome) {
+    std::vector<std::string> env;
+    if (!cacheHome.empty()) env.push_back("XDG_CACHE_HOME=" + cacheHome.string());
     for (auto _ : state) {
-        const double s = StartupSeconds(argv);
+        std::error_code ec;
+        if (!cacheHome.empty()) std::filesystem::remove_all(cacheHome / "tavlo", ec);
+        const double s = StartupSeconds(argv, env);
         if (s < 0) {
             state.SkipWithError("the program did not present a frame");
             break;
@@ -112,6 +134,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::string cacheDir = std::string(storeDir) + "/cache";
+    setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);
+
     const Size sizes[] = {{"startup.window.sdl", "startup.window.540", 540, 960},
                           {"startup.window.sdl.large", "startup.window.1080", 1080, 1920}};
     const int reps = 21;  // one start varies by tens of milliseconds on a busy machine
@@ -120,18 +145,28 @@ int main(int argc, char** argv) {
         // The settings live in storeDir, so that every run after the first reads them as a player's start does.
         benchmark::RegisterBenchmark(
             (std::string(s.name) + ".ours").c_str(), BM_Startup,
-            std::vector<std::string>{game.string(), "--store", storeDir, "--window", w + "x" + h})
+            std::vector<std::string>{game.string(), "--store", storeDir, "--window", w + "x" + h},
+            std::filesystem::path())
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(reps);
         benchmark::RegisterBenchmark((std::string(s.name) + ".floor").c_str(), BM_Startup,
-                                     std::vector<std::string>{(dir / "startup_floor").string(), w, h})
+                                     std::vector<std::string>{(dir / "startup_floor").string(), w, h},
+                                     std::filesystem::path())
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(reps);
     }
+    // The first start after installing (startup.window.sdl.first): no rasters kept from a start before.
+    benchmark::RegisterBenchmark("startup.window.540.first.ours", BM_Startup,
+                                 std::vector<std::string>{game.string(), "--store", storeDir, "--window", "540x960"},
+                                 std::filesystem::path(storeDir) / "first-cache")
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(reps);
 
     bench::MedianReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
@@ -140,5 +175,6 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const Size& s : sizes)
         reporter.PrintRatio(s.ratio, std::string(s.name) + ".ours", std::string(s.name) + ".floor");
+    reporter.PrintRatio("startup.window.sdl.first", "startup.window.540.first.ours", "startup.window.540.floor");
     return 0;
 }
