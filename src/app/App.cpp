@@ -138,6 +138,7 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
     RunStats& stats = session.Stats();
     if (!o.screenshot.empty()) session.UseRenderer(engine::Renderer::CreateHeadless(width, height));
     engine::Renderer* renderer = session.Renderer();
+    engine.SetDrawnFrames(renderer != nullptr);  // no picture: nothing is shown between fixed steps
     // No sound device; a recording mixes exactly one frame of sound per frame of the virtual clock.
     engine::AudioSystem& audio = session.Audio();
     std::vector<float> recording;

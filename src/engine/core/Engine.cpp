@@ -202,9 +202,9 @@ void Engine::Frame(double realSeconds) {
             if (scene)
                 for (SceneModule* m : scene->Modules()) Lifecycle::Guard([&] { (m->*hook)(); });
     };
-    eachModule(&SceneModule::BeforeRender);
+    if (_drawnFrames) eachModule(&SceneModule::BeforeRender);
     for (EngineService* s : _services) Lifecycle::Guard([&] { s->Render(); });
-    eachModule(&SceneModule::AfterRender);
+    if (_drawnFrames) eachModule(&SceneModule::AfterRender);
     ResumeWaits(true);
 
     DestroyPending();

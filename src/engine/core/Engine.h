@@ -99,6 +99,9 @@ public:
     // runs a burst of fixed steps. Real time is never clamped: real-time waits, touches and
     // real-time animators follow the clock.
     void SetMaxFrameTime(double seconds) { _maxFrameTime = seconds; }
+    // Whether anything draws the frames (so by default). Without, the scene modules' work for the
+    // picture alone (bodies shown between their steps) is left out; the game plays the same.
+    void SetDrawnFrames(bool drawn) { _drawnFrames = drawn; }
 
     // Scene objects in the active and the kept scene.
     std::size_t LiveObjectCount() const;
@@ -174,6 +177,7 @@ private:
     bool _inFrame = false;
     int _holdDestroy = 0;  // new components run their creation and enabled steps: destruction waits
     double _maxFrameTime = 0.25;
+    bool _drawnFrames = true;
     Engine* _previous = nullptr;
 };
 

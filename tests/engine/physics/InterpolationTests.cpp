@@ -67,6 +67,21 @@ TEST_F(Interpolation, OffByDefaultAndNeverAcrossATeleport) {
     EXPECT_FLOAT_EQ(probe.drawnX.back(), 50.0f);
 }
 
+// With nothing drawing the frames, nothing is shown between steps: what a service sees while the
+// frame would be drawn is the pose the game sees, the step's own.
+TEST_F(Interpolation, FramesNobodyDrawsShowOnlyTheStepPoses) {
+    Build(true);
+    engine_.SetDrawnFrames(false);
+    const float step = engine::Time::FixedDeltaTime();
+    for (int i = 0; i < 6; ++i) {
+        engine_.Frame(step * 0.5);
+        const float x = Obj("P").GetTransform().Position().x;
+        EXPECT_FLOAT_EQ(x, std::round(x));
+        EXPECT_FLOAT_EQ(probe.drawnX.back(), x) << i;
+        EXPECT_FLOAT_EQ(Obj("P").GetComponent<engine::Rigidbody2D>()->Position().x, x);
+    }
+}
+
 // A body is put back after drawing on the very bits it was synced on, so the next step need not
 // look at it again; a container moved while the frame was drawn still takes the body along.
 TEST_F(Interpolation, AContainerMovedWhileDrawnTakesItsBodyAlong) {
