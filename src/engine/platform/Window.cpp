@@ -28,12 +28,14 @@ void Window::Open(const WindowOptions& options) {
         setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     }
-    // The icon is drawn on the side while SDL's video starts (a thread of its own where there is one).
+    // A desktop window's icon is drawn on the side while SDL's video starts (on a thread of its own
+    // where there are threads; a page has neither threads nor an icon).
     std::future<Icon> icon;
-    if (!options.iconFile.empty()) {
+    if (!options.iconFile.empty() && !options.hostPaced) {
         const auto load = [file = options.iconFile] { return LoadIcon(file); };
         try {
-            icon = std::async(std::launch::async, load);
+            icon =
+                std::async(std::thread::hardware_concurrency() > 1 ? std::launch::async : std::launch::deferred, load);
         } catch (const std::system_error&) {
             icon = std::async(std::launch::deferred, load);
         }
