@@ -38,6 +38,7 @@ double PlayLevels(std::uint64_t seed) {
     engine::Store::OpenInMemory();
     engine::Screen::SetSize(540, 960);
     engine::Engine engine(seed);
+    engine.SetDrawnFrames(false);  // as the headless game without a picture
     engine::RegisterSceneFile(engine, engine::AssetPath("scenes/game.json"));
     app::Bot bot(app::BotKind::Perfect, seed);
     engine.AddService(&bot);
