@@ -7,7 +7,8 @@
 // Each run is a first visit (a new browser context: nothing cached). Per profile it prints the medians of:
 // the bytes transferred, the first frame (the end of the first frame drawn after the stored settings
 // were read, from navigation), the frame work (the time the page's frame callbacks take) while the bot
-// plays, and the shares of the CPU in the crossings between JavaScript and wasm, in JavaScript and in wasm.
+// plays, the frame interval (median, p99 over all runs and each run's p99) and the framebuffer checks a
+// second, and the shares of the CPU in the crossings between JavaScript and wasm, in JavaScript and in wasm.
 import {spawn} from 'node:child_process';
 import {createRequire} from 'node:module';
 import path from 'node:path';
@@ -57,16 +58,28 @@ const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, ha
 
 function timeFrames() {
   const works = [];
+  const starts = [];
   const raf = window.requestAnimationFrame.bind(window);
-  const seen = {firstFrameEnd: null};
+  const seen = {firstFrameEnd: null, checks: 0};
   window.requestAnimationFrame = (cb) => raf((t) => {
     const a = performance.now();
     cb(t);
     const b = performance.now();
-    if (seen.firstFrameEnd !== null) works.push(b - a);
+    if (seen.firstFrameEnd !== null) {
+      works.push(b - a);
+      starts.push(a);
+    }
     if (seen.firstFrameEnd === null && window.frogModule && window.frogModule.frogStorageReady) seen.firstFrameEnd = b;
   });
-  window.frogFrames = {works, seen};
+  // A framebuffer check (SDL makes one at each switch to a texture target) waits for the GPU process.
+  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    const check = gl.prototype.checkFramebufferStatus;
+    gl.prototype.checkFramebufferStatus = function(...args) {
+      if (seen.firstFrameEnd !== null) seen.checks++;
+      return check.apply(this, args);
+    };
+  }
+  window.frogFrames = {works, starts, seen};
 }
 
 // Self time of the profile's nodes by kind, over all that is not idle: the crossings between JavaScript
@@ -135,9 +148,11 @@ async function visit(profile, {base, served}) {
   await cdp.send('Profiler.start');
   await sleep(4000);
   const {profile: cpuProfile} = await cdp.send('Profiler.stop');
-  const works = await page.evaluate(() => window.frogFrames.works);
+  const {works, starts, seen} = await page.evaluate(() => window.frogFrames);
   await context.close();
-  return {bytes, served: served.bytes - servedBefore, first, works, ...shares(cpuProfile)};
+  const intervals = starts.slice(1).map((t, i) => t - starts[i]);
+  const checks = seen.checks / (starts.length > 1 ? (starts[starts.length - 1] - starts[0]) / 1000 : 1);
+  return {bytes, served: served.bytes - servedBefore, first, works, intervals, checks, ...shares(cpuProfile)};
 }
 
 const phoneLink = {latency: 150, download: 9e6 / 8, upload: 9e6 / 8};
@@ -157,6 +172,10 @@ for (const profile of profiles) {
     console.log(`${profile.name}${pages.length > 1 ? ` [${pages[k].dir}]` : ''}: transfer ${median(rs.map((r) => r.bytes))} bytes (bodies served, the worker's too: ${median(rs.map((r) => r.served))}), ` +
       `first frame ${firsts[k].toFixed(0)} ms (runs: ${rs.map((r) => r.first?.toFixed(0)).join(', ')}), ` +
       `frame work median ${works[k].toFixed(2)} ms p99 ${quantile(all, 0.99).toFixed(2)} ms, ` +
+      `frame interval median ${median(rs.flatMap((r) => r.intervals)).toFixed(1)} ms ` +
+      `p99 ${quantile(rs.flatMap((r) => r.intervals), 0.99).toFixed(1)} ms ` +
+      `(runs: ${rs.map((r) => quantile(r.intervals, 0.99).toFixed(1)).join(', ')}), ` +
+      `framebuffer checks ${median(rs.map((r) => r.checks)).toFixed(1)}/s, ` +
       `CPU: crossings JavaScript-wasm ${pct(median(rs.map((r) => r.crossing)))} ` +
       `(invoke_ ${pct(median(rs.map((r) => r.invoke)))}), JavaScript ${pct(median(rs.map((r) => r.js)))}, ` +
       `wasm ${pct(median(rs.map((r) => r.wasm)))}` +
