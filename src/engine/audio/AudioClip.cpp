@@ -45,8 +45,15 @@ void AudioClipData::Decode() const {
     }
 }
 
+namespace {
+std::atomic<std::uint64_t> decodesDone = 0;  // decodes begun, by every thread
+}  // namespace
+
+std::uint64_t AudioClipData::DecodesDone() { return decodesDone.load(std::memory_order_relaxed); }
+
 void AudioClipData::DecodeSamples() const {
     std::call_once(_decodeOnce, [this] {
+        decodesDone.fetch_add(1, std::memory_order_relaxed);
         DecodedSound sound;
         if (decoder ? !decoder(sound) : !DecodeVorbis(ReadAll(fullPath), sound)) {
             _failed = true;
@@ -79,10 +86,14 @@ AudioClip AudioClip::Load(const std::string& assetPath) {
     AudioClip c;
     c._data = std::move(data);
     // With an output open the clip is needed soon: decoded meanwhile on a worker, not at the first
-    // play (without workers, where it is first needed).
-    if (AudioSystem* system = AudioSystem::Current();
-        system && (system->IsOpen() || system->IsOpening()) && DecodeQueue::Shared().HasWorkers())
-        c.Ready();
+    // play. Without workers (a page) the sound's updates decode such clips one at a time (AudioSystem::
+    // Update), so that a clip first played in a level is ready and no frame of play waits for it.
+    if (AudioSystem* system = AudioSystem::Current(); system && (system->IsOpen() || system->IsOpening())) {
+        if (DecodeQueue::Shared().HasWorkers())
+            c.Ready();
+        else
+            DecodeQueue::Shared().Add(c._data);
+    }
     return c;
 }
 

@@ -37,6 +37,8 @@ struct AudioClipData {
     void DecodeSamples() const;
     // Decoded (or failed), without waiting.
     bool Decoded() const { return _done.load(std::memory_order_acquire); }
+    // How many clips have begun decoding so far, on every thread.
+    static std::uint64_t DecodesDone();
     // Where the samples come from instead of the file (a clip made by code); true on success.
     std::function<bool(DecodedSound&)> decoder;
     // The sound device's copy, made on first play on each opened device.

@@ -10,9 +10,11 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/BrowserAudio.h"
+#include "engine/audio/DecodeQueue.h"
 #include "engine/audio/SoundLibraryNoise.h"
 #include "engine/platform/Log.h"
 
@@ -247,10 +249,14 @@ void AudioSystem::Update() {
         if (!Reopen()) return;
     }
     ApplyListener();
+    const std::uint64_t decodes = AudioClipData::DecodesDone();
     for (AudioSource* s : AudioSource::All()) {
         s->Sync();
         s->Advance();
     }
+    // Without decode threads (a page) the clips loaded for later are decoded meanwhile, one an update
+    // and only in one that decoded none for its sources: no single frame does much of it.
+    if (AudioClipData::DecodesDone() == decodes) DecodeQueue::Shared().DecodeOneHere();
 }
 
 }  // namespace engine

@@ -28,13 +28,28 @@ DecodeQueue::~DecodeQueue() {
 }
 
 void DecodeQueue::Add(std::shared_ptr<const AudioClipData> clip) {
-    if (_workers == 0) return;  // AudioClipData::Decode does it when asked
+    if (_workers == 0) {
+        _queue.push_back(std::move(clip));  // no thread to share it with
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(std::move(clip));
         if (_threads.size() < _workers) _threads.emplace_back([this] { Work(); });
     }
     _wake.notify_one();
+}
+
+bool DecodeQueue::DecodeOneHere() {
+    if (_workers > 0) return false;
+    while (!_queue.empty()) {
+        const std::shared_ptr<const AudioClipData> clip = std::move(_queue.front());
+        _queue.pop_front();
+        if (clip->Decoded()) continue;  // needed before its turn
+        clip->Decode();
+        return true;
+    }
+    return false;
 }
 
 void DecodeQueue::Work() {

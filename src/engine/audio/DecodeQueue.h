@@ -16,14 +16,18 @@ struct AudioClipData;
 class DecodeQueue {
 public:
     static DecodeQueue& Shared();
-    explicit DecodeQueue(unsigned workers);  // 0: each clip is decoded where it is first needed
-    ~DecodeQueue();                          // finishes the clip under way, drops the rest
+    // 0: no threads (a page): each clip is decoded where it is first needed, or by DecodeOneHere.
+    explicit DecodeQueue(unsigned workers);
+    ~DecodeQueue();  // finishes the clip under way, drops the rest
     DecodeQueue(const DecodeQueue&) = delete;
     DecodeQueue& operator=(const DecodeQueue&) = delete;
 
     void Add(std::shared_ptr<const AudioClipData> clip);
-    // False without workers: nothing added is decoded here.
+    // False without workers: a clip added waits for DecodeOneHere or for whoever needs it first.
     bool HasWorkers() const { return _workers > 0; }
+    // Without workers: decodes the oldest clip added that is not decoded yet, here and now; true when
+    // there was one. With workers it does nothing.
+    bool DecodeOneHere();
 
 private:
     void Work();

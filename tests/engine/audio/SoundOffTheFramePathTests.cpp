@@ -6,10 +6,13 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DecodeQueue.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -112,6 +115,34 @@ TEST_F(SoundOffTheFramePath, ASoundAskedForDuringItsDecodePlaysWhenReadyUnlessSt
     EXPECT_TRUE(played.IsSounding());
     EXPECT_FALSE(stopped.IsSounding());
     EXPECT_FALSE(stopped.IsPlaying());
+}
+
+// Without decode threads (a page) the clips loaded for later wait in the queue, and each call decodes
+// the oldest still to be done: one clip a frame, none twice, the one needed early skipped.
+TEST(DecodeQueueWithoutWorkers, DecodesTheOldestClipLeftOneAtATime) {
+    std::vector<std::string> decoded;
+    const auto clip = [&](std::string name) {
+        auto data = std::make_shared<engine::AudioClipData>();
+        data->path = name;
+        data->decoder = [&decoded, name](engine::DecodedSound& out) {
+            decoded.push_back(name);
+            out.samples.assign(100, 0);
+            return true;
+        };
+        return data;
+    };
+    engine::DecodeQueue queue(0);
+    EXPECT_FALSE(queue.HasWorkers());
+    const auto menu = clip("menu"), play = clip("play"), drama = clip("drama");
+    for (const auto& c : {menu, play, drama}) queue.Add(c);
+    EXPECT_TRUE(decoded.empty()) << "adding decodes nothing";
+    EXPECT_TRUE(queue.DecodeOneHere());
+    EXPECT_EQ(decoded, std::vector<std::string>{"menu"});
+    play->Decode();  // played before its turn
+    EXPECT_TRUE(queue.DecodeOneHere());
+    EXPECT_EQ(decoded, (std::vector<std::string>{"menu", "play", "drama"}));
+    EXPECT_FALSE(queue.DecodeOneHere()) << "nothing left";
+    EXPECT_TRUE(menu->Decoded() && play->Decoded() && drama->Decoded());
 }
 
 }  // namespace
