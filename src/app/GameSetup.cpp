@@ -139,7 +139,7 @@ void SettingsProblemNotice::ProcessInput() {
     if (!_steadyFrames)
         engine::Store::Shared().Poll();
     else if (engine::Time::FrameCount() % SteadyFrames == 0)
-        engine::Store::Shared().Flush();
+        engine::Store::Shared().Checkpoint();
 }
 
 void SettingsProblemNotice::Show(const std::string& line) {

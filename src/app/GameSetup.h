@@ -38,11 +38,12 @@ bool WriteRecording(const Options& o, Recording& rec, const std::string& stateHa
 
 // The first settings problem of the run is shown on screen once (the log has every one). Each
 // frame it collects what the store's saves came to, so a failed save is told on the main thread.
-// With steady frames (headless) it collects them, waiting if need be, only every SteadyFrames
-// frames: a run then plays the same whatever the disk's speed.
+// With steady frames (headless) it collects them only every SteadyFrames frames, and then only the
+// saves asked before the previous such frame (Store::Checkpoint): a run then plays the same whatever
+// the disk's speed, and its frames seldom wait for the disk, which had SteadyFrames frames or more.
 class SettingsProblemNotice : public engine::EngineService {
 public:
-    static constexpr std::uint64_t SteadyFrames = 600;  // ten seconds: saves rarely come closer
+    static constexpr std::uint64_t SteadyFrames = 600;  // ten seconds of frames: saves rarely come closer
     explicit SettingsProblemNotice(engine::Engine& engine, bool steadyFrames = false);
     ~SettingsProblemNotice();
     SettingsProblemNotice(const SettingsProblemNotice&) = delete;

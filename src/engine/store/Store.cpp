@@ -244,8 +244,16 @@ void Store::Reload() {
 }
 
 void Store::Poll() {
+    if (_writer) Hand(_writer->Take());
+}
+
+void Store::Checkpoint() {
     if (!_writer) return;
-    store::Outcome out = _writer->Take();
+    Hand(_writer->TakeThrough(_checkpoint));
+    _checkpoint = _writer->Asked();
+}
+
+void Store::Hand(store::Outcome out) {
     Emit(out.notes);
     if (out.lastSaveFailed) _unsaved = *out.lastSaveFailed;
     if (!out.saved) return;

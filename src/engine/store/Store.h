@@ -15,6 +15,7 @@ namespace engine {
 namespace store {
 class Writer;
 struct Job;
+struct Outcome;
 }  // namespace store
 
 // The persistent settings: 32-bit integers under text keys, kept in memory and written to one JSON
@@ -100,6 +101,11 @@ public:
     void Poll();
     // Waits for every save asked, then Poll; false when the last one did not reach the disk.
     bool Flush();
+    // Hands on, as Poll, what the work asked before the previous checkpoint came to, waiting for it
+    // if need be, and marks the work asked until now for the next one. What a run is told at each
+    // checkpoint then depends only on when it asked, not on the disk's speed, and the writer has
+    // the time between two checkpoints for each save before anyone waits. Main thread only.
+    void Checkpoint();
     // Runs after every save that reached the disk (the web build then copies the folder to the
     // browser's storage, which is not written by the save itself).
     static void SetAfterSave(std::function<void()> hook);
@@ -131,6 +137,7 @@ private:
     store::Job TakeChanges();
     void NotInteger(std::string_view key) const;
     void Adopt(IntMap values, KeptMap kept);
+    void Hand(store::Outcome out);
 
     std::filesystem::path _folder;
     IntMap _values;
@@ -139,9 +146,10 @@ private:
     std::map<std::string, Merge, std::less<>> _merge;
     std::map<std::string, std::optional<std::int32_t>, std::less<>> _before;  // changed keys' values at the last save
     bool _clearKept = false;                                                  // DeleteAll since the last save
-    bool _changed = false;     // a value or a kept entry changed since the file was read or written
-    bool _unsaved = false;     // the last save did not reach the disk
-    std::uint64_t _asked = 0;  // saves asked for
+    bool _changed = false;          // a value or a kept entry changed since the file was read or written
+    bool _unsaved = false;          // the last save did not reach the disk
+    std::uint64_t _asked = 0;       // saves asked for
+    std::uint64_t _checkpoint = 0;  // the writer's work asked before the last Checkpoint
     mutable std::set<std::string, std::less<>> _toldNotInteger;
     std::unique_ptr<store::Writer> _writer;
 };

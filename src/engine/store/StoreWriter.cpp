@@ -1,5 +1,6 @@
 #include "engine/store/StoreWriter.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -22,9 +23,13 @@ Outcome RunSafely(Ledger& ledger, Job&& job) {
     }
 }
 
+std::atomic<Writer::Pace> PaceOfNew{Writer::Pace::Free};
+
 }  // namespace
 
-Writer::Writer(std::unique_ptr<Ledger> ledger, bool onThread) : _ledger(std::move(ledger)) {
+void Writer::SetPaceForTests(Pace pace) { PaceOfNew = pace; }
+
+Writer::Writer(std::unique_ptr<Ledger> ledger, bool onThread) : _ledger(std::move(ledger)), _pace(PaceOfNew) {
     if (!onThread) return;
     try {
         _thread = std::thread([this] { Loop(); });
@@ -44,50 +49,80 @@ Writer::~Writer() {
 }
 
 void Writer::Push(Job&& job) {
+    const std::uint64_t number = ++_asked;
     if (!_thread.joinable()) {
-        _done.Absorb(RunSafely(*_ledger, std::move(job)));
+        _finished.push_back({number, RunSafely(*_ledger, std::move(job))});
+        _doneThrough = number;
         return;
     }
     {
         std::lock_guard lock(_mutex);
-        if (job.kind == Job::Kind::Save && _jobs.size() >= MaxWaiting && _jobs.back().kind == Job::Kind::Save)
-            _jobs.back().Absorb(std::move(job));
-        else
-            _jobs.push_back(std::move(job));
+        if (job.kind == Job::Kind::Save && _jobs.size() >= MaxWaiting && _jobs.back().job.kind == Job::Kind::Save) {
+            _jobs.back().job.Absorb(std::move(job));
+            _jobs.back().last = number;
+        } else {
+            _jobs.push_back({std::move(job), number, number});
+        }
     }
     _wake.notify_one();
+    if (_pace == Pace::Instant) Wait();
+}
+
+void Writer::WaitThrough(std::unique_lock<std::mutex>& lock, std::uint64_t asked) {
+    if (_doneThrough >= asked) return;
+    if (asked > _wanted) {
+        _wanted = asked;
+        if (_pace == Pace::WhenWaitedFor) _wake.notify_one();
+    }
+    _idle.wait(lock, [&] { return _doneThrough >= asked; });
+}
+
+Outcome Writer::TakeFinished(std::uint64_t through) {
+    Outcome out;
+    while (!_finished.empty() && _finished.front().first <= through) {
+        out.Absorb(std::move(_finished.front().out));
+        _finished.pop_front();
+    }
+    return out;
 }
 
 Outcome Writer::RunHere(Job&& job) {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
+    WaitThrough(lock, _asked);
     return RunSafely(*_ledger, std::move(job));
 }
 
 Outcome Writer::Take() {
     std::lock_guard lock(_mutex);
-    return std::exchange(_done, Outcome{});
+    return TakeFinished(_asked);
+}
+
+Outcome Writer::TakeThrough(std::uint64_t asked) {
+    std::unique_lock lock(_mutex);
+    WaitThrough(lock, asked);
+    return TakeFinished(asked);
 }
 
 void Writer::Wait() {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
+    WaitThrough(lock, _asked);
 }
 
 void Writer::Loop() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        _wake.wait(lock, [this] {
+            return _stop || (!_jobs.empty() && (_pace != Pace::WhenWaitedFor || _jobs.front().first <= _wanted));
+        });
         if (_jobs.empty()) return;  // stopped, with nothing left to do
-        Job job = std::move(_jobs.front());
+        Queued queued = std::move(_jobs.front());
         _jobs.pop_front();
-        _busy = true;
         lock.unlock();
-        Outcome out = RunSafely(*_ledger, std::move(job));
+        Outcome out = RunSafely(*_ledger, std::move(queued.job));
         lock.lock();
-        _done.Absorb(std::move(out));
-        _busy = false;
-        if (_jobs.empty()) _idle.notify_all();
+        _finished.push_back({queued.first, std::move(out)});
+        _doneThrough = queued.last;
+        _idle.notify_all();
     }
 }
 

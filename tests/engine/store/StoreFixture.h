@@ -1,5 +1,5 @@
 #pragma once
-// A throw-away folder and plain file helpers shared by the store's tests.
+// A throw-away folder, plain file helpers and the writer's pace, shared by the store's tests.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/store/StoreWriter.h"
 
 namespace storetest {
 
@@ -30,6 +32,15 @@ public:
 
 private:
     fs::path _path;
+};
+
+// The pace of the store writers made while it lives (the fastest or the slowest disk); the game's after.
+class WriterPace {
+public:
+    explicit WriterPace(engine::store::Writer::Pace pace) { engine::store::Writer::SetPaceForTests(pace); }
+    ~WriterPace() { engine::store::Writer::SetPaceForTests(engine::store::Writer::Pace::Free); }
+    WriterPace(const WriterPace&) = delete;
+    WriterPace& operator=(const WriterPace&) = delete;
 };
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {
