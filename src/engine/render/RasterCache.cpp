@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -16,6 +16,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/render/RasterCacheFiles.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ namespace {
 constexpr char Magic[8] = {'f', 'r', 'o', 'g', 'r', 'a', 's', 't'};
 constexpr std::uint32_t FormatVersion = 1;  // of the file; a new layout gets a new number
 constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
+// The folder is trimmed the first time the writes pause in a run, again after this many bytes more
+// are written (about one window's worth), and after the run's last write.
+constexpr std::uintmax_t TrimEvery = 16u << 20;
+// A temp file this old was left by a run that stopped during its write (a write takes milliseconds).
+constexpr std::chrono::seconds TempAge{300};
 
 // What a file starts with; the pixels follow, row after row. All of it must match what is asked.
 struct Header {
@@ -84,7 +90,8 @@ std::filesystem::path RasterCache::DefaultFolder() {
 #endif
 }
 
-RasterCache::RasterCache(std::filesystem::path folder) : _folder(std::move(folder)) {}
+RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes)
+    : _folder(std::move(folder)), _maxBytes(maxBytes) {}
 
 RasterCache::~RasterCache() {
     {
@@ -96,10 +103,7 @@ RasterCache::~RasterCache() {
 }
 
 std::filesystem::path RasterCache::FileFor(std::string_view svg, int width, int height) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb",
-                  static_cast<unsigned long long>(std::hash<std::string_view>{}(svg)), width, height);
-    return _folder / name;
+    return _folder / RasterFileName(std::hash<std::string_view>{}(svg), width, height);
 }
 
 SDL_Surface* RasterCache::Find(std::string_view svg, int width, int height) const {
@@ -122,10 +126,15 @@ SDL_Surface* RasterCache::Find(std::string_view svg, int width, int height) cons
             ok =
                 ReadFully(fd, static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, want.rowBytes);
     }
+    if (ok) ::futimens(fd, nullptr);  // used now: the trim keeps the files in use longest
     ::close(fd);
     if (!ok && s) {
         SDL_FreeSurface(s);
         s = nullptr;
+    }
+    if (s) {
+        std::lock_guard lock(_mutex);
+        _used.insert(FileFor(svg, width, height).filename().string());
     }
     return s;
 }
@@ -155,6 +164,7 @@ void RasterCache::Keep(std::string_view svg, const SDL_Surface& raster) {
                 return;  // no thread to be had: the picture is rasterised again next time
             }
         }
+        _used.insert(w.file.filename().string());
         _writes.push_back(std::move(w));
     }
     _wake.notify_one();
@@ -162,10 +172,25 @@ void RasterCache::Keep(std::string_view svg, const SDL_Surface& raster) {
 
 void RasterCache::Work() {
     bool folderMade = false;
+    bool trimmed = false;
+    std::uintmax_t sinceTrim = 0;  // bytes written
     std::unique_lock lock(_mutex);
+    auto trim = [&] {
+        const std::set<std::string, std::less<>> keep = _used;
+        lock.unlock();
+        std::string why;
+        const bool ok = PruneRasterFolder(_folder, {_maxBytes, TempAge}, keep, why);
+        lock.lock();
+        trimmed = true;
+        sinceTrim = 0;
+        if (!ok) Tell("Old pictures are not cleared from the cache: " + why);
+    };
     for (;;) {
         _wake.wait(lock, [this] { return _stop || !_writes.empty(); });
-        if (_writes.empty()) return;  // stopped, and everything written
+        if (_writes.empty()) {  // stopped, and everything written
+            if (sinceTrim > 0) trim();
+            return;
+        }
         Write w = std::move(_writes.front());
         _writes.pop_front();
         _writing = true;
@@ -177,14 +202,19 @@ void RasterCache::Work() {
             why = "cannot write '" + w.file.string() + "': " + why;
             ok = false;
         }
+        if (ok) sinceTrim += w.bytes.size();
         lock.lock();
+        if (!ok) Tell("Pictures are not kept for the next start: " + why);
+        if (_writes.empty() && sinceTrim > 0 && (!trimmed || sinceTrim >= TrimEvery || _stop)) trim();
         _writing = false;
-        if (!ok && !_failed) {
-            _failed = true;
-            _problem = "Pictures are not kept for the next start: " + why;
-        }
         if (_writes.empty()) _idle.notify_all();
     }
+}
+
+void RasterCache::Tell(std::string problem) {
+    if (_failed) return;
+    _failed = true;
+    _problem = std::move(problem);
 }
 
 void RasterCache::Flush() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/render/RasterCache.h"
+#include "engine/render/RasterCacheFiles.h"
 #include "engine/store/StoreFixture.h"
 
 namespace frogtest {
@@ -25,6 +28,8 @@ constexpr const char* Svg =
     R"(<circle cx="14" cy="7" r="5" fill="#f80" fill-opacity="0.5"/></svg>)";
 constexpr const char* OtherSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="12"><rect width="20" height="12" fill="#00f"/></svg>)";
+constexpr const char* ThirdSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="12"><rect width="20" height="12" fill="#0f0"/></svg>)";
 
 // The pixels row after row (4 bytes each), and the surface freed.
 std::vector<Uint8> Pixels(SDL_Surface* s) {
@@ -159,6 +164,86 @@ TEST(RasterCache, UnwritableFolderCostsOnlyTheRasterAndOneLine) {
     EXPECT_NE(problem.find("a-file"), std::string::npos) << problem;
     EXPECT_EQ(cache.TakeProblem(), "") << "told once";
     EXPECT_EQ(storetest::Entries(dir.Path()), std::vector<std::string>{"a-file"});
+}
+
+constexpr std::uintmax_t RasterBytes = 48 + 40 * 24 * 4;  // a file of a 40 x 24 raster
+
+// Over its cap the folder loses the rasters used longest ago, never one this run has read (which a
+// read marks as used now, for the runs after) or written; a temp file a crash left goes too.
+TEST(RasterCache, TrimAfterTheWritesDropsTheLeastRecentlyUsed) {
+    TempFolder dir;
+    fs::path used, old, newer, made;
+    {
+        engine::RasterCache first(dir.Path());
+        Pixels(first.Raster(Svg, 40, 24));
+        Pixels(first.Raster(OtherSvg, 40, 24));
+        used = first.FileFor(Svg, 40, 24);
+        old = first.FileFor(OtherSvg, 40, 24);
+        newer = dir.Path() / engine::RasterFileName(0xa1, 40, 24);
+        made = first.FileFor(ThirdSvg, 40, 24);
+    }
+    WriteFile(newer, std::string(RasterBytes, 'p'));
+    WriteFile(used.string() + ".Crash0", "half a raster");
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(used, now - std::chrono::hours(3));
+    fs::last_write_time(old, now - std::chrono::hours(2));
+    fs::last_write_time(newer, now - std::chrono::hours(1));
+    fs::last_write_time(used.string() + ".Crash0", now - std::chrono::hours(1));
+
+    // Room for three rasters of the four there will be.
+    engine::RasterCache next(dir.Path(), 3 * RasterBytes);
+    EXPECT_NE(Pixels(next.Find(Svg, 40, 24)).size(), 0u);
+    EXPECT_EQ(storetest::Entries(dir.Path()).size(), 4u) << "a read alone trims nothing";
+    Pixels(next.Raster(ThirdSvg, 40, 24));
+    next.Flush();
+    std::vector<std::string> left = {used.filename().string(), newer.filename().string(), made.filename().string()};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(storetest::Entries(dir.Path()), left);
+    EXPECT_GT(fs::last_write_time(used), now - std::chrono::minutes(1)) << "marked as used by the read";
+    EXPECT_EQ(next.TakeProblem(), "");
+}
+
+// A folder whose files can be written but not listed: the rasters are kept as ever, and one line
+// says that old ones are not cleared. As root (who lists any folder) the player is the user nobody
+// for the while.
+TEST(RasterCache, FolderThatCannotBeListedCostsOneLine) {
+    constexpr uid_t Nobody = 65534;
+    TempFolder dir;
+    const fs::path folder = dir.Path() / "rasters";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.Path().c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
+    }
+    std::string problem, again;
+    {
+        struct Player {  // root again at the end of the scope, whatever happens in it
+            bool was = false;
+            ~Player() {
+                if (was) {
+                    EXPECT_EQ(::seteuid(0), 0);
+                }
+            }
+        } player;
+        if (root) {
+            ASSERT_EQ(::seteuid(Nobody), 0);
+            player.was = true;
+        }
+        engine::RasterCache cache(folder);
+        Pixels(cache.Raster(Svg, 40, 24));
+        cache.Flush();
+        problem = cache.TakeProblem();
+        Pixels(cache.Raster(OtherSvg, 40, 24));
+        cache.Flush();
+        again = cache.TakeProblem();
+    }
+    EXPECT_NE(problem.find("not cleared"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("cannot read '" + folder.string() + "'"), std::string::npos) << problem;
+    EXPECT_EQ(again, "") << "told once";
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(storetest::Entries(folder).size(), 2u) << "both rasters written";
 }
 
 // No cache folder at all (no HOME): rasters are made as without a cache.
