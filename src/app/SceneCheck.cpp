@@ -14,6 +14,7 @@
 #include "engine/core/SceneText.h"
 #include "engine/input/TouchService.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PictureCheck.h"
 #include "engine/store/Store.h"
 
 namespace app {
@@ -75,6 +76,8 @@ int CheckScenes(const std::string& given) {
     for (const fs::path& p : scenes) {
         engine::Engine engine;
         engine::TouchService touches(engine);
+        // Every PNG decoded whole as it is read: play decodes one only when it is first drawn.
+        engine::PictureCheck pictures(engine);
         std::shared_ptr<engine::SceneFile> file;
         try {
             file = RegisterSceneFileAs(engine, p.string());
@@ -86,9 +89,11 @@ int CheckScenes(const std::string& given) {
         try {
             engine.LoadSceneNow(file->SceneName());
         } catch (const std::exception& e) {
+            for (const std::string& picture : pictures.Faults()) fault(picture);
             fault(e.what());
             continue;
         }
+        for (const std::string& picture : pictures.Faults()) fault(picture);
         // Each creation step that failed has said so on its own line above; this says where it is written.
         for (const std::string& place : engine.LastLoadFaults()) fault(place + ": failed at creation");
     }

@@ -121,22 +121,37 @@ TEST(SceneCheck, TheGamesOwnScenesAreCleanAndEveryFaultOfABrokenFolderIsSaid) {
     EXPECT_NE(clean.out.find("no faults"), std::string::npos) << clean.out;
     EXPECT_EQ(clean.err, "");
 
-    // A fault in each of two files, and two components of one scene that fail at creation.
-    SceneCopy files, steps;
+    // A fault in each of two files, two components of one scene that fail at creation, and two PNG
+    // pictures whose headers are whole and bodies cut off (play decodes one only when it is first
+    // drawn): the day's sky, named in many places, and a sky of space, drawn only at a high score.
+    // Each is said once, where it is first named.
+    SceneCopy files, steps, pictures;
     files.ReplaceText("pieces/level_complete_fx.json", "{", "{,");
     files.ReplaceText("privacy.json", R"("scene": "privacy")", R"("scene": "Privacy")");
     steps.ReplaceText("game.json", R"("Frog": "Frog", "Speed")", R"("Frog": null, "Speed")");
     steps.ReplaceText("game.json", R"({"type": "PlatformPositioner", "Frog": "Frog"})",
                       R"({"type": "PlatformPositioner", "Frog": null})");
+    for (const char* cut : {"sprites/bg_day_0.png", "sprites/bg_space_1.png"}) {
+        const fs::path png = fs::path(pictures.Assets()) / cut;
+        fs::resize_file(png, fs::file_size(png) / 2);
+    }
+    const auto cutIn = [&](const char* object, const char* png) {
+        return pictures.File("pieces/backdrops.json").string() + ": object '" + object +
+               "', component 'SpriteRenderer', field 'Sprite': Cannot load sprite '" +
+               (fs::path(pictures.Assets()) / png).string() + "'";
+    };
     const std::vector<std::pair<const SceneCopy*, std::vector<std::string>>> cases = {
         {&files,
          {files.File("pieces/level_complete_fx.json").string() + ": malformed JSON",
           files.File("privacy.json").string() + ": field 'scene'"}},
         {&steps,
          {"Vevevod/VevevodMover.AtCreation: Frog not set!", "object 'Vevevod', component 'VevevodMover'",
-          "Probe/PlatformPositioner.AtCreation", "object 'Probe', component 'PlatformPositioner'"}}};
+          "Probe/PlatformPositioner.AtCreation", "object 'Probe', component 'PlatformPositioner'"}},
+        {&pictures,
+         {cutIn("BgStack/Sky", "sprites/bg_day_0.png"), cutIn("BgSpace1/Sky", "sprites/bg_space_1.png"),
+          "frogclimb: 2 faults in"}}};
     for (const auto& [copy, faults] : cases) {
-        const FrogRun broken = RunFrog({"--check-scenes", copy->Scenes().string()});
+        const FrogRun broken = RunFrog({"--check-scenes", copy->Scenes().string()}, {{"FROG_ASSETS", copy->Assets()}});
         EXPECT_EQ(broken.exitCode, 1) << broken.Describe();
         for (const std::string& fault : faults)
             EXPECT_NE(broken.err.find(fault), std::string::npos) << fault << " in:\n" << broken.err;

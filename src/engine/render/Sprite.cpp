@@ -12,7 +12,9 @@
 #include <SDL_image.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/render/PictureCheck.h"
 
 namespace engine {
 
@@ -88,6 +90,7 @@ SDL_Surface* SpriteSource::Surface() const {
             surface = nullptr;
             SDL_SetError("the picture is not of the size its header gives");
         }
+        if (!surface) decodeProblem = IMG_GetError();
     }
     return surface;
 }
@@ -149,6 +152,8 @@ void FieldCodec<Sprite>::Read(Sprite& out, const nlohmann::json& j, LoadContext&
     } catch (const SpriteLoadError& e) {
         ctx.Fail(e.what());
     }
+    if (Engine::HasCurrent())
+        if (auto* check = Engine::Current().FindService<PictureCheck>()) check->Look(ctx.Where(), *out.Source());
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct SpriteSource {
     std::string svgText;                     // kept to rasterise at the size drawn
     mutable SDL_Surface* surface = nullptr;  // the picture at its natural size (PNG; SVG without a pixel size)
     mutable bool decodeLater = false;        // a PNG whose size its header gave: decoded when first drawn
+    mutable std::string decodeProblem;       // why that decode failed, once tried
     // The picture at its natural size, a PNG decoded now if not yet (a run that draws nothing never
     // decodes one); null when there is none or it cannot be decoded. On the drawing thread.
     SDL_Surface* Surface() const;
