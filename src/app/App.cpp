@@ -281,7 +281,6 @@ int RunHeadless(const Options& o, std::uint64_t seed, const Recording* replay) {
 }
 
 int RunWindow(const Options& o, std::uint64_t seed) {
-    ReadScenesSoon();
     WindowGame game(o, seed);
     while (game.Step()) {
     }

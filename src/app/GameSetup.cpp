@@ -1,10 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <filesystem>
-#include <future>
-#include <map>
 #include <string>
-#include <system_error>
 
 #include "app/Notice.h"
 #include "engine/core/Assets.h"
@@ -29,37 +26,10 @@ struct SceneOfFile {
 };
 constexpr SceneOfFile GameScenes[] = {{"game.json", NewGameBtn::GameSceneName},
                                       {"privacy.json", PrivacyLoader::PrivacySceneName}};
-
-// Scene files being read on the side (ReadScenesSoon), by path, until they are registered.
-std::map<std::string, std::future<std::shared_ptr<engine::SceneFile>>>& ReadSoon() {
-    static std::map<std::string, std::future<std::shared_ptr<engine::SceneFile>>> reading;
-    return reading;
-}
-
-std::shared_ptr<engine::SceneFile> LoadSceneFile(const std::string& path) {
-    auto& reading = ReadSoon();
-    if (auto it = reading.find(path); it != reading.end()) {
-        auto file = std::move(it->second);
-        reading.erase(it);
-        return file.get();  // or its fault, thrown here as Load throws it
-    }
-    return engine::SceneFile::Load(path);
-}
 }  // namespace
 
-void ReadScenesSoon() {
-    for (const SceneOfFile& s : GameScenes) {
-        const std::string path = engine::AssetPath(std::string("scenes/") + s.file);
-        try {
-            ReadSoon()[path] = std::async(std::launch::async, [path] { return engine::SceneFile::Load(path); });
-        } catch (const std::system_error&) {
-            // no thread to be had: read where it is registered
-        }
-    }
-}
-
 std::shared_ptr<engine::SceneFile> RegisterSceneFileAs(engine::Engine& engine, const std::string& path) {
-    auto file = LoadSceneFile(path);
+    auto file = engine::SceneFile::Load(path);
     const std::string leaf = std::filesystem::path(path).filename().string();
     for (const SceneOfFile& s : GameScenes)
         if (leaf == s.file && file->SceneName() != s.scene)

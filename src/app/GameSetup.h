@@ -17,10 +17,6 @@ namespace app {
 
 // What every run sets up alike, in a window, headless or in a browser page.
 void RegisterScenes(engine::Engine& engine);
-// Starts reading the game's scene files on threads of their own, for the RegisterScenes that comes
-// next: a window's start goes on with SDL's devices meanwhile. A file's faults are told when it is
-// registered, as without.
-void ReadScenesSoon();
 // Registers one scene file under the name it gives; the game's own files (game.json, privacy.json)
 // are refused when that is not the name the game loads them by.
 std::shared_ptr<engine::SceneFile> RegisterSceneFileAs(engine::Engine& engine, const std::string& path);

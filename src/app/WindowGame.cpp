@@ -25,6 +25,9 @@ std::shared_ptr<engine::HapticsBackend> DeviceHaptics(const std::shared_ptr<engi
 
 WindowGame::WindowGame(const Options& options, std::uint64_t seed, bool inPage)
     : _options(options),
+      // Before any thread of the window's own: SDL's controller start may reach D-Bus, which forks to
+      // launch a missing session bus, and a child forked while another thread holds the allocator's
+      // lock waits for it forever (seen under ASan).
       _controllers(inPage ? nullptr : std::make_shared<engine::GameControllers>()),
       _session(options, seed,
                {.width = options.windowWidth, .height = options.windowHeight, .haptics = DeviceHaptics(_controllers)}) {
