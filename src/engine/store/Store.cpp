@@ -248,9 +248,7 @@ void Store::Poll() {
 }
 
 void Store::Checkpoint() {
-    if (!_writer) return;
-    Hand(_writer->TakeThrough(_checkpoint));
-    _checkpoint = _writer->Asked();
+    if (_writer) Hand(_writer->Checkpoint());
 }
 
 void Store::Hand(store::Outcome out) {

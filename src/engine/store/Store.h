@@ -146,10 +146,9 @@ private:
     std::map<std::string, Merge, std::less<>> _merge;
     std::map<std::string, std::optional<std::int32_t>, std::less<>> _before;  // changed keys' values at the last save
     bool _clearKept = false;                                                  // DeleteAll since the last save
-    bool _changed = false;          // a value or a kept entry changed since the file was read or written
-    bool _unsaved = false;          // the last save did not reach the disk
-    std::uint64_t _asked = 0;       // saves asked for
-    std::uint64_t _checkpoint = 0;  // the writer's work asked before the last Checkpoint
+    bool _changed = false;     // a value or a kept entry changed since the file was read or written
+    bool _unsaved = false;     // the last save did not reach the disk
+    std::uint64_t _asked = 0;  // saves asked for
     mutable std::set<std::string, std::less<>> _toldNotInteger;
     std::unique_ptr<store::Writer> _writer;
 };

@@ -57,7 +57,8 @@ void Writer::Push(Job&& job) {
     }
     {
         std::lock_guard lock(_mutex);
-        if (job.kind == Job::Kind::Save && _jobs.size() >= MaxWaiting && _jobs.back().job.kind == Job::Kind::Save) {
+        if (job.kind == Job::Kind::Save && !_jobs.empty() && _jobs.back().job.kind == Job::Kind::Save &&
+            _jobs.back().first > _checkpoint) {
             _jobs.back().job.Absorb(std::move(job));
             _jobs.back().last = number;
         } else {
@@ -97,10 +98,12 @@ Outcome Writer::Take() {
     return TakeFinished(_asked);
 }
 
-Outcome Writer::TakeThrough(std::uint64_t asked) {
+Outcome Writer::Checkpoint() {
     std::unique_lock lock(_mutex);
-    WaitThrough(lock, asked);
-    return TakeFinished(asked);
+    WaitThrough(lock, _checkpoint);
+    Outcome out = TakeFinished(_checkpoint);
+    _checkpoint = _asked;
+    return out;
 }
 
 void Writer::Wait() {

@@ -12,9 +12,8 @@ namespace engine::store {
 
 // Does the store's disk work in the order asked: on a thread of its own, so that no frame waits
 // for the disk, or at once where there is none (a build without threads, or one that could not
-// start). Saves asked faster than the disk takes them join the last one waiting (the disk sees the
-// newest), so the work waiting stays small. Each piece of work asked is counted, so that what it
-// came to can be taken up to a given count (TakeThrough) while later work goes on.
+// start). A save asked while another waits joins it (the disk sees the newest), so however slow the
+// disk, the work waiting stays one save (one for each checkpoint, below), and so does a final wait.
 class Writer {
 public:
     Writer(std::unique_ptr<Ledger> ledger, bool onThread);
@@ -27,11 +26,10 @@ public:
     Outcome RunHere(Job&& job);
     // What the work done since the last call came to.
     Outcome Take();
-    // How many pieces of work were asked so far (work is asked from one thread only).
-    std::uint64_t Asked() const { return _asked; }
-    // Waits until the first `asked` pieces of work are done, then what they came to; work asked
-    // after them is kept for a later call, done or not.
-    Outcome TakeThrough(std::uint64_t asked);
+    // Waits until the work asked before the previous checkpoint is done, then what it came to; the
+    // work asked since is told at the next one, done or not. A save never joins one asked before a
+    // checkpoint, so what each checkpoint tells does not depend on how far the disk got.
+    Outcome Checkpoint();
     // Until all the work asked so far is done.
     void Wait();
     bool OnThread() const { return _thread.joinable(); }
@@ -43,7 +41,6 @@ public:
     static void SetPaceForTests(Pace pace);
 
 private:
-    static constexpr std::size_t MaxWaiting = 4;
     struct Queued {
         Job job;
         std::uint64_t first, last;  // the pieces of work it holds (several when saves joined)
@@ -54,14 +51,15 @@ private:
     };
     void Loop();
     void WaitThrough(std::unique_lock<std::mutex>& lock, std::uint64_t asked);
-    Outcome TakeFinished(std::uint64_t through);
+    Outcome TakeFinished(std::uint64_t through);  // of the work up to this one
 
     std::unique_ptr<Ledger> _ledger;
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
     std::deque<Queued> _jobs;
     std::deque<Finished> _finished;  // in the order done, not yet taken
-    std::uint64_t _asked = 0;
+    std::uint64_t _asked = 0;        // pieces of work asked (all from one thread)
+    std::uint64_t _checkpoint = 0;   // the work asked before the last checkpoint
     std::uint64_t _doneThrough = 0;  // every piece of work up to this one is done
     std::uint64_t _wanted = 0;       // someone waits for the work up to this one
     Pace _pace;

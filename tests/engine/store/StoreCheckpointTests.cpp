@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,18 @@ using storetest::WriterPace;
 
 namespace {
 
-// What the store told at each of six checkpoints, with saves asked right after the second and
-// the third.
+// What the store told at each of six checkpoints, with two saves asked right after the second and
+// one after the third.
 struct Told {
-    std::vector<int> problems;  // the checkpoints at which a save's failure was told
-    std::vector<int> stored;    // the level the store knew the disk to hold, after each checkpoint
+    std::set<int> problems;   // the checkpoints at which a save's failure was told
+    std::vector<int> stored;  // the level the store knew the disk to hold, after each checkpoint
     bool operator==(const Told&) const = default;
+    friend void PrintTo(const Told& t, std::ostream* os) {
+        *os << "problems at";
+        for (int c : t.problems) *os << ' ' << c;
+        *os << "; stored level";
+        for (int v : t.stored) *os << ' ' << v;
+    }
 };
 
 Told Checkpoints(Pace pace, bool savesFail, bool* waitedForLatest = nullptr) {
@@ -31,7 +39,7 @@ Told Checkpoints(Pace pace, bool savesFail, bool* waitedForLatest = nullptr) {
     if (savesFail) std::filesystem::create_directories(dir.Path() / "settings.json.tmp" / "x");
     Told told;
     int checkpoint = 0;
-    Store::SetProblemHandler([&](const std::string&) { told.problems.push_back(checkpoint); });
+    Store::SetProblemHandler([&](const std::string&) { told.problems.insert(checkpoint); });
     engine::LogCapture log;
     {
         Store store(dir.Path(), Store::Writes::Behind);
@@ -41,6 +49,10 @@ Told Checkpoints(Pace pace, bool savesFail, bool* waitedForLatest = nullptr) {
             if (checkpoint == 2 && waitedForLatest) *waitedForLatest = Store(dir.Path()).HasKey("LevelKey");
             if (checkpoint == 1 || checkpoint == 2) {
                 store.SetInt("LevelKey", checkpoint);
+                store.Save();
+            }
+            if (checkpoint == 1) {  // on a slow disk this one joins the one before
+                store.SetInt("GamesPlayed", 1);
                 store.Save();
             }
         }
@@ -54,8 +66,9 @@ Told Checkpoints(Pace pace, bool savesFail, bool* waitedForLatest = nullptr) {
 }  // namespace
 
 // Each checkpoint takes the saves asked before the one before it, waiting for them if need be: on
-// the fastest disk and on the slowest the same failures are told at the same checkpoints, and the
-// store knows the same of the disk, so nothing the run does hangs on the disk's speed.
+// the fastest disk and on the slowest the same failures are told at the same checkpoints (how many
+// lines tell them may differ: saves asked faster than the disk takes them join), and the store
+// knows the same of the disk, so nothing the run does hangs on the disk's speed.
 TEST(StoreCheckpoint, TellsTheSameAtEachCheckpointWhateverTheDisksSpeed) {
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "saves fail" : "saves reach the disk");
@@ -63,7 +76,7 @@ TEST(StoreCheckpoint, TellsTheSameAtEachCheckpointWhateverTheDisksSpeed) {
         const Told slowest = Checkpoints(Pace::WhenWaitedFor, fail);
         EXPECT_EQ(fastest, slowest);
         if (fail) {
-            EXPECT_EQ(fastest.problems, (std::vector<int>{3, 4})) << "each save told two checkpoints on";
+            EXPECT_EQ(fastest.problems, (std::set<int>{3, 4})) << "each save told two checkpoints on";
             EXPECT_EQ(fastest.stored, (std::vector<int>(6, -1)));
         } else {
             EXPECT_TRUE(fastest.problems.empty());
