@@ -12,6 +12,15 @@ namespace {
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// Widens the box x0..x1, y0..y1 to take in the vertices.
+void Grow(const SDL_Vertex* vertices, int count, float& x0, float& y0, float& x1, float& y1) {
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        x1 = std::max(x1, vertices[i].position.x);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+}
 }  // namespace
 
 void DrawList::Reset() {
@@ -131,12 +140,7 @@ void DrawList::Geometry(const TextureView* texture, const SDL_Vertex* vertices, 
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     _indices.insert(_indices.end(), indices, indices + indexCount);
     float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
-    for (int i = 1; i < vertexCount; ++i) {
-        x0 = std::min(x0, vertices[i].position.x);
-        y0 = std::min(y0, vertices[i].position.y);
-        x1 = std::max(x1, vertices[i].position.x);
-        y1 = std::max(y1, vertices[i].position.y);
-    }
+    Grow(vertices + 1, vertexCount - 1, x0, y0, x1, y1);
     c.dest = {x0, y0, x1 - x0, y1 - y0};
     if (fillsBounds && blend == SDL_BLENDMODE_NONE) {
         // A pixel in from the edges, which the rasteriser may leave to a neighbour.
@@ -161,12 +165,7 @@ bool DrawList::JoinGeometry(const TextureView* texture, const SDL_Vertex* vertic
     c.vertexCount += static_cast<std::uint32_t>(vertexCount);
     c.indexCount += static_cast<std::uint32_t>(indexCount);
     float x0 = c.dest.x, y0 = c.dest.y, x1 = c.dest.x + c.dest.w, y1 = c.dest.y + c.dest.h;
-    for (int i = 0; i < vertexCount; ++i) {
-        x0 = std::min(x0, vertices[i].position.x);
-        y0 = std::min(y0, vertices[i].position.y);
-        x1 = std::max(x1, vertices[i].position.x);
-        y1 = std::max(y1, vertices[i].position.y);
-    }
+    Grow(vertices, vertexCount, x0, y0, x1, y1);
     c.dest = {x0, y0, x1 - x0, y1 - y0};
     return true;
 }
